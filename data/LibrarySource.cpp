@@ -1,0 +1,66 @@
+#include "LibrarySource.h"
+
+#include "Cp1250.h"
+#include "DataLibrary.h"
+#include "TextCodec.h"
+
+#include <charconv>
+#include <string>
+
+namespace zort {
+namespace {
+
+Error AtLine(std::size_t line, const std::string& what) {
+    return Error{ErrorKind::InvalidSource, "line " + std::to_string(line) + ": " + what};
+}
+
+} // namespace
+
+Result<StringTable> ParseLibrarySource(std::istream& in) {
+    StringTable table;
+    std::string line;
+    for (std::size_t number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line.front() == '#')
+            continue;
+        const auto tab = line.find('\t');
+        if (tab == std::string::npos)
+            return AtLine(number, "expected ID, a tab and the text");
+        unsigned long id = 0;
+        const char* first = line.data();
+        const char* last = line.data() + tab;
+        auto [end, ec] = std::from_chars(first, last, id);
+        if (tab == 0 || ec != std::errc() || end != last)
+            return AtLine(number, "ID '" + line.substr(0, tab) + "' is not a number");
+        if (id > 0xFFFF)
+            return AtLine(number, "ID " + std::to_string(id) + " is out of range 0 to 65535");
+        auto text = UnescapeDumpText(std::string_view(line).substr(tab + 1));
+        if (!text)
+            return AtLine(number, text.error().message);
+        if (text->size() > 0xFFFF)
+            return AtLine(number, "text longer than 65535 UTF-16 units");
+        if (!table.emplace(static_cast<std::uint16_t>(id), std::move(*text)).second)
+            return AtLine(number, "duplicate ID " + std::to_string(id));
+    }
+    if (in.bad())
+        return Error{ErrorKind::CannotRead, "read failed"};
+    return table;
+}
+
+void WriteLibraryDump(const DataLibrary& library, DumpMode mode, std::ostream& out) {
+    for (std::uint32_t id = 0; id <= 0xFFFF; ++id) {
+        const auto key = static_cast<std::uint16_t>(id);
+        std::u16string text;
+        if (mode == DumpMode::Stored) {
+            text = library.StoredString(key).value_or(u"");
+        } else {
+            text = Cp1250ToUtf16(
+                LoadDataString(library, key, id == 0 ? kHeaderCapacity : kRecordCapacity));
+        }
+        if (!text.empty())
+            out << id << '\t' << EscapeDumpText(text) << '\n';
+    }
+}
+
+} // namespace zort

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Result.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zort {
+
+// String ID -> stored text (UTF-16, at most 65535 units each).
+using StringTable = std::map<std::uint16_t, std::u16string>;
+
+// A resource-only PE32 library (i386 DLL, one .rsrc section, no code, entry
+// point 0) whose string table holds `strings` in Polish (0x0415). Empty
+// strings are stored as absent. The output depends on the strings only.
+std::vector<std::uint8_t> BuildStringLibrary(const StringTable& strings);
+
+// Writes through a temporary file in the same directory and renames it over
+// `path`, so a failed write never leaves a partial file behind.
+Result<bool> WriteFileReplacing(const std::filesystem::path& path,
+                                const std::vector<std::uint8_t>& bytes);
+
+} // namespace zort

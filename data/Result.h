@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace zort {
+
+enum class ErrorKind {
+    CannotRead,    // the file could not be read at all
+    NotPeImage,    // the bytes are not a PE image
+    InvalidSource, // a library source text is malformed
+    CannotWrite,   // an output file could not be written
+};
+
+struct Error {
+    ErrorKind kind;
+    std::string message;
+};
+
+// A value or the error that prevented it; errors travel as values.
+template <typename T> class Result {
+  public:
+    Result(T value) : state_(std::move(value)) {}
+    Result(Error error) : state_(std::move(error)) {}
+
+    bool ok() const { return std::holds_alternative<T>(state_); }
+    explicit operator bool() const { return ok(); }
+
+    T& value() { return std::get<T>(state_); }
+    const T& value() const { return std::get<T>(state_); }
+    T& operator*() { return value(); }
+    const T& operator*() const { return value(); }
+    T* operator->() { return &value(); }
+    const T* operator->() const { return &value(); }
+
+    const Error& error() const { return std::get<Error>(state_); }
+
+  private:
+    std::variant<T, Error> state_;
+};
+
+} // namespace zort

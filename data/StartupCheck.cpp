@@ -1,0 +1,108 @@
+#include "StartupCheck.h"
+
+#include "DataLibrary.h"
+#include "DataString.h"
+
+#include <system_error>
+
+#ifndef ZORT_MAKER_TAG
+#error "ZORT_MAKER_TAG must be defined by the build"
+#endif
+
+namespace zort {
+namespace {
+
+std::string_view TrimControlAndBlank(std::string_view text) {
+    auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::optional<unsigned> HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return unsigned(c - '0');
+    if (c >= 'a' && c <= 'f')
+        return unsigned(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F')
+        return unsigned(c - 'A' + 10);
+    return std::nullopt;
+}
+
+std::optional<std::int32_t> ParseHex(std::string_view digits) {
+    if (digits.empty())
+        return std::nullopt;
+    std::uint32_t value = 0;
+    int significant = 0;
+    for (char c : digits) {
+        auto digit = HexDigit(c);
+        if (!digit)
+            return std::nullopt;
+        if (significant > 0 || *digit != 0)
+            ++significant;
+        if (significant > 8)
+            return std::nullopt;
+        value = (value << 4) | *digit;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+std::optional<std::int32_t> ParseDecimal(std::string_view text) {
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty())
+        return std::nullopt;
+    const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
+    std::int64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > limit)
+            return std::nullopt;
+    }
+    return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+} // namespace
+
+std::string_view BuiltInMakerTag() { return ZORT_MAKER_TAG; }
+
+std::optional<std::int32_t> ParseInteger(std::string_view text) {
+    for (std::string_view prefix : {"0x", "0X", "$", "x", "X"}) {
+        if (text.starts_with(prefix))
+            return ParseHex(text.substr(prefix.size()));
+    }
+    return ParseDecimal(text);
+}
+
+LibraryHeader ParseLibraryHeader(std::string_view header) {
+    LibraryHeader result;
+    result.versionText = std::string(Field(header, 1, 4)) + "  " + std::string(Field(header, 6, 10));
+    std::string_view number = header;
+    if (auto star = number.find('*'); star != std::string_view::npos)
+        number.remove_prefix(star + 1);
+    result.lastRegionId = ParseInteger(TrimControlAndBlank(number)).value_or(kFallbackLastRegionId);
+    return result;
+}
+
+StartupCheckResult CheckDataLibrary(const std::filesystem::path& libraryPath,
+                                    std::string_view makerTag) {
+    // Any regular file counts as present, whatever its time stamps.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(libraryPath, ec))
+        return {StartupStatus::Missing, std::nullopt};
+    auto library = DataLibrary::Open(libraryPath);
+    if (!library)
+        return {StartupStatus::CannotOpen, std::nullopt};
+    const std::string header = LoadDataString(*library, 0, kHeaderCapacity);
+    const bool ours = Field(header, 17, 6) == makerTag;
+    return {ours ? StartupStatus::Ok : StartupStatus::Foreign, ParseLibraryHeader(header)};
+}
+
+} // namespace zort

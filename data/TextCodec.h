@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Result.h"
+
+#include <string>
+#include <string_view>
+
+namespace zort {
+
+// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view text);
+
+// The text column of the library dump: UTF-8 with every character that would
+// break a line or hide in a terminal escaped, so that any stored string,
+// unpaired surrogates included, survives a round trip through a text file.
+//   \\  \t  \n  \r   \xHH for the other units below U+0020 and U+007F..U+009F
+//   \uHHHH for an unpaired surrogate
+std::string EscapeDumpText(std::u16string_view text);
+
+// The inverse of EscapeDumpText. Fails on malformed UTF-8 and on unknown or
+// incomplete escapes; the message says what and where (1-based column).
+Result<std::u16string> UnescapeDumpText(std::string_view text);
+
+} // namespace zort

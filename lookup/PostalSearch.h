@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zort {
+
+class DataLibrary;
+
+enum TLookupStatus {
+    lsEmptyCode,    // the field was never filled
+    lsLibraryError, // the data library could not be opened
+    lsNotFound,     // no range encloses the code
+    lsNoRegion,     // the range's region has no record
+    lsFound,
+};
+
+// The outcome of one search. Texts are Windows-1250, as read from the
+// library; all are empty unless the status is lsFound.
+struct TLookupResult {
+    TLookupStatus status = lsEmptyCode;
+    std::string zortDesignator;
+    std::string polskaDesignator;
+    std::string provinceName;
+    std::string countyName;
+    std::vector<std::string> localities; // in record order
+};
+
+// What the code field reads when nothing was typed into it.
+inline constexpr std::string_view kEmptyFieldText = "  -   ";
+
+inline constexpr std::uint16_t kFirstRangeId = 1;
+inline constexpr std::uint16_t kLastRangeId = 5150;
+inline constexpr std::int32_t kFirstRegionId = 10000;
+
+// Looks up the code field's text (six characters, blanks as spaces) in the
+// data library at `libraryPath`, which is opened for this search only.
+TLookupResult SearchPostalCode(std::string_view fieldText, std::int32_t lastRegionId,
+                               const std::filesystem::path& libraryPath);
+
+// The same search on a library that is already open.
+TLookupResult SearchPostalCode(std::string_view fieldText, std::int32_t lastRegionId,
+                               const DataLibrary& library);
+
+// Splits a region record into the result's values.
+TLookupResult SplitRegionRecord(std::string_view record, std::string regionKey);
+
+} // namespace zort
