@@ -20,17 +20,18 @@
 namespace zort::cli {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: zort-cli lookup [--library FILE] [--json] [CODE ...]\n"
-    "       zort-cli dump [--ansi] FILE\n"
-    "       zort-cli build SOURCE -o FILE\n";
+constexpr const char* kUsage = "usage: zort-cli lookup [--library FILE] [--json] [CODE ...]\n"
+                               "       zort-cli dump [--ansi] FILE\n"
+                               "       zort-cli build SOURCE -o FILE\n";
 
 int UsageError(std::ostream& err, const std::string& what) {
     err << "zort-cli: " << what << "\n" << kUsage;
     return kExitUsage;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string OneLine(std::string_view text) {
     std::string line(text);

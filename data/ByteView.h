@@ -41,8 +41,8 @@ class ByteView {
     std::optional<ByteView> sub(std::uint64_t offset, std::uint64_t length) const {
         if (!contains(offset, length))
             return std::nullopt;
-        return ByteView(bytes_.subspan(static_cast<std::size_t>(offset),
-                                       static_cast<std::size_t>(length)));
+        return ByteView(
+            bytes_.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(length)));
     }
 
     // From offset to the end, or nothing when offset lies past the end.

@@ -35,7 +35,9 @@ const std::array<char16_t, 0x100>& FromAnsiTable() {
 
 } // namespace
 
-char Utf16UnitToCp1250(char16_t unit) { return static_cast<char>(ToAnsiTable()[unit]); }
+char Utf16UnitToCp1250(char16_t unit) {
+    return static_cast<char>(ToAnsiTable()[unit]);
+}
 
 char16_t Cp1250ToUtf16Unit(char byte) {
     return FromAnsiTable()[static_cast<unsigned char>(byte)];
@@ -49,6 +51,8 @@ std::u16string Cp1250ToUtf16(std::string_view text) {
     return out;
 }
 
-std::string Cp1250ToUtf8(std::string_view text) { return Utf16ToUtf8(Cp1250ToUtf16(text)); }
+std::string Cp1250ToUtf8(std::string_view text) {
+    return Utf16ToUtf8(Cp1250ToUtf16(text));
+}
 
 } // namespace zort

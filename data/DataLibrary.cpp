@@ -31,7 +31,9 @@ struct ImageLayout {
     std::uint32_t resourceSize = 0;
 };
 
-Error NotPe(std::string why) { return Error{ErrorKind::NotPeImage, "not a PE image: " + why}; }
+Error NotPe(std::string why) {
+    return Error{ErrorKind::NotPeImage, "not a PE image: " + why};
+}
 
 // The headers that make a file a PE image; what lies beyond them (sections,
 // the resource directory) may be damaged without the image failing to open.
@@ -67,8 +69,8 @@ Result<ImageLayout> ReadLayout(ByteView file) {
         auto header = file.sub(sectionTable + std::uint64_t{i} * 40, 40);
         if (!header)
             break;
-        layout.sections.push_back(Section{*header->u32(12), *header->u32(8), *header->u32(16),
-                                          *header->u32(20)});
+        layout.sections.push_back(
+            Section{*header->u32(12), *header->u32(8), *header->u32(16), *header->u32(20)});
     }
     return layout;
 }
@@ -148,7 +150,9 @@ std::optional<DirectoryEntry> ChooseLanguage(const std::vector<DirectoryEntry>& 
     for (const auto& choice : {
              find([](std::uint32_t l) { return l == kLanguageNeutral; }),
              find([](std::uint32_t l) { return l == kLanguagePolish; }),
-             find([](std::uint32_t l) { return l <= 0xFFFF && (l & 0x3FF) == kPrimaryLanguagePolish; }),
+             find([](std::uint32_t l) {
+                 return l <= 0xFFFF && (l & 0x3FF) == kPrimaryLanguagePolish;
+             }),
              find([](std::uint32_t l) { return l == kLanguageEnglishUs; }),
          }) {
         if (choice)

@@ -126,12 +126,12 @@ std::vector<std::uint8_t> BuildStringLibrary(const StringTable& strings) {
     w.u32(0x40);
 
     w.text("PE\0\0", 4);
-    w.u16(0x014C);            // i386
-    w.u16(1);                 // one section
-    w.u32(0);                 // time stamp
-    w.u32(0);                 // symbol table
-    w.u32(0);                 // symbols
-    w.u16(0xE0);              // optional header size
+    w.u16(0x014C);                                     // i386
+    w.u16(1);                                          // one section
+    w.u32(0);                                          // time stamp
+    w.u32(0);                                          // symbol table
+    w.u32(0);                                          // symbols
+    w.u16(0xE0);                                       // optional header size
     w.u16(0x2000 | 0x0100 | 0x0008 | 0x0004 | 0x0002); // DLL, 32-bit, stripped, executable
 
     w.u16(0x010B); // PE32

@@ -71,7 +71,9 @@ std::optional<std::int32_t> ParseDecimal(std::string_view text) {
 
 } // namespace
 
-std::string_view BuiltInMakerTag() { return ZORT_MAKER_TAG; }
+std::string_view BuiltInMakerTag() {
+    return ZORT_MAKER_TAG;
+}
 
 std::optional<std::int32_t> ParseInteger(std::string_view text) {
     for (std::string_view prefix : {"0x", "0X", "$", "x", "X"}) {
@@ -83,7 +85,8 @@ std::optional<std::int32_t> ParseInteger(std::string_view text) {
 
 LibraryHeader ParseLibraryHeader(std::string_view header) {
     LibraryHeader result;
-    result.versionText = std::string(Field(header, 1, 4)) + "  " + std::string(Field(header, 6, 10));
+    result.versionText =
+        std::string(Field(header, 1, 4)) + "  " + std::string(Field(header, 6, 10));
     std::string_view number = header;
     if (auto star = number.find('*'); star != std::string_view::npos)
         number.remove_prefix(star + 1);

@@ -6,8 +6,12 @@
 namespace zort {
 namespace {
 
-bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool IsHighSurrogate(char16_t u) {
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t u) {
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
 
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -112,7 +116,8 @@ Error Malformed(std::string what, std::size_t index) {
 std::string Utf16ToUtf8(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());
-    ForEachCodePoint(text, [&](char32_t cp, bool unpaired) { AppendUtf8(out, unpaired ? 0xFFFD : cp); });
+    ForEachCodePoint(text,
+                     [&](char32_t cp, bool unpaired) { AppendUtf8(out, unpaired ? 0xFFFD : cp); });
     return out;
 }
 

@@ -53,12 +53,14 @@ TLookupResult SplitRegionRecord(std::string_view record, std::string regionKey) 
 
 TLookupResult SearchPostalCode(std::string_view fieldText, std::int32_t lastRegionId,
                                const DataLibrary& library) {
-    const std::string key = std::string(Field(fieldText, 1, 2)) + std::string(Field(fieldText, 4, 3));
+    const std::string key =
+        std::string(Field(fieldText, 1, 2)) + std::string(Field(fieldText, 4, 3));
 
     std::string regionKey;
     bool matched = false;
     for (std::uint32_t id = kFirstRangeId; id <= kLastRangeId && !matched; ++id) {
-        const std::string range = LoadDataString(library, static_cast<std::uint16_t>(id), kRecordCapacity);
+        const std::string range =
+            LoadDataString(library, static_cast<std::uint16_t>(id), kRecordCapacity);
         if (RangeEncloses(range, key)) {
             regionKey = Field(range, 13, 2);
             matched = true;

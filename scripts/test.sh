@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the whole test suite.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/common.sh
+zort_install_missing "${ZORT_PACKAGES[@]}"
+
+cmake -S . -B build -G Ninja -DBUILD_TESTING=ON
+cmake --build build -j "$(zort_jobs)"
+(cd build && ctest --output-on-failure -j "$(zort_jobs)")
+
+# The reader, the search and the tools once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer: a read outside the file fails the run here.
+cmake -S . -B build-sanitize -G Ninja -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+cmake --build build-sanitize -j "$(zort_jobs)" --target zort_tests
+(cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -L core -j "$(zort_jobs)")

@@ -1,0 +1,239 @@
+#include "DataLibrary.h"
+#include "LibrarySource.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace zort {
+namespace {
+
+using test::FixturePath;
+using test::Strings;
+
+DataLibrary Library(const StringTable& strings) {
+    auto library = DataLibrary::FromBytes(BuildStringLibrary(strings));
+    if (!library)
+        throw std::runtime_error(library.error().message);
+    return std::move(*library);
+}
+
+DataLibrary OpenOrFail(const std::filesystem::path& path) {
+    auto library = DataLibrary::Open(path);
+    if (!library)
+        throw std::runtime_error(path.string() + ": " + library.error().message);
+    return std::move(*library);
+}
+
+TEST(LoadDataString, CutsAtCapacityMinusOne) {
+    const std::string s240(240, 'x');
+    const DataLibrary library = Library(Strings({
+        {0, std::string(30, 'h')},
+        {1, std::string(31, 'h')},
+        {2, s240},
+        {3, s240 + "y"},
+        {4, std::string(239, 'x') + "Ż"},
+        {5, "ab\\x00cd"},
+        {6, "\\x00leading NUL"},
+    }));
+    struct Case {
+        std::uint16_t id;
+        int capacity;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {0, kHeaderCapacity, std::string(30, 'h')},           // header that fits exactly
+        {1, kHeaderCapacity, std::string(30, 'h')},           // one too long
+        {2, kRecordCapacity, s240},                           // exactly 240: whole
+        {3, kRecordCapacity, s240},                           // 241: cut to 240
+        {4, kRecordCapacity, std::string(239, 'x') + "\xAF"}, // a Polish last character counts once
+        {5, kRecordCapacity, "ab"},                           // cut at the first NUL
+        {6, kRecordCapacity, ""},
+        {2, 2, "x"},
+        {2, 1, ""}, // room for the NUL only
+        {2, 0, ""},
+        {7, kRecordCapacity, ""},   // missing in a block that exists
+        {100, kRecordCapacity, ""}, // missing block
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LoadDataString(library, c.id, c.capacity), c.expected)
+            << "ID " << c.id << ", capacity " << c.capacity;
+}
+
+TEST(LoadDataString, ConvertsToWindows1250) {
+    const DataLibrary library = Library(Strings({
+        {16, "Zażółć gęślą jaźń"},
+        {17, "ñ → €"},
+        {18, "a😀b"},
+    }));
+    EXPECT_EQ(LoadDataString(library, 16, kRecordCapacity), "Za\xBF\xF3\xB3\xE6 g\xEA\x9C"
+                                                            "l\xB9 ja\x9F\xF1");
+    EXPECT_EQ(LoadDataString(library, 17, kRecordCapacity), "n \x9B \x80");
+    EXPECT_EQ(LoadDataString(library, 18, kRecordCapacity), "a??b");
+}
+
+// The GNU-built libraries hold the strings of fixtures/strings.txt; our
+// reader must see in them exactly what it sees in our own build of that text.
+TEST(GnuLibraries, ReadTheSameAsOurOwn) {
+    std::ifstream source(test::SourceFixturePath("strings.txt"));
+    auto table = ParseLibrarySource(source);
+    ASSERT_TRUE(table) << table.error().message;
+    const DataLibrary ours = Library(*table);
+    for (const char* name : {"gnu-strings.dll", "gnu-strings-pe32plus.dll"}) {
+        SCOPED_TRACE(name);
+        const DataLibrary gnu = OpenOrFail(FixturePath(name));
+        int nonEmpty = 0;
+        for (std::uint32_t id = 0; id <= 0xFFFF; ++id) {
+            const auto key = static_cast<std::uint16_t>(id);
+            ASSERT_EQ(gnu.StoredString(key), ours.StoredString(key)) << "ID " << id;
+            ASSERT_EQ(LoadDataString(gnu, key, kRecordCapacity),
+                      LoadDataString(ours, key, kRecordCapacity))
+                << "ID " << id;
+            nonEmpty += gnu.StoredString(key).has_value();
+        }
+        EXPECT_EQ(nonEmpty, static_cast<int>(table->size()));
+        EXPECT_EQ(LoadDataString(gnu, 65535, kRecordCapacity), "last id");
+    }
+}
+
+TEST(GnuLibraries, ChooseTheLanguageAsAPolishWindowsDoes) {
+    const DataLibrary library = OpenOrFail(FixturePath("gnu-languages.dll"));
+    const std::pair<std::uint16_t, std::string> cases[] = {
+        {1, "polski jeden"},   // Polish over US English
+        {2, ""},               // the Polish block lacks it; English is not consulted
+        {16, "neutral"},       // neutral over Polish
+        {32, "polski 0x0815"}, // another Polish sublanguage over US English
+        {48, "english"},       // US English over German and French
+        {64, "deutsch"},       // otherwise the first entry: windres sorts 0x0407 first
+    };
+    for (const auto& [id, expected] : cases)
+        EXPECT_EQ(LoadDataString(library, id, kRecordCapacity), expected) << "ID " << id;
+}
+
+TEST(OpenDataLibrary, TellsUnreadableFromNonPe) {
+    test::TempDir dir;
+    const auto pe = [&](std::vector<std::uint8_t> bytes) {
+        test::WriteBytes(dir / "f.dll", bytes);
+        return DataLibrary::Open(dir / "f.dll");
+    };
+    std::vector<std::uint8_t> good = BuildStringLibrary(Strings({{1, "x"}}));
+
+    EXPECT_EQ(DataLibrary::Open(dir / "absent.dll").error().kind, ErrorKind::CannotRead);
+    std::filesystem::create_directory(dir / "folder.dll");
+    EXPECT_EQ(DataLibrary::Open(dir / "folder.dll").error().kind, ErrorKind::CannotRead);
+
+    EXPECT_EQ(pe({}).error().kind, ErrorKind::NotPeImage);
+    EXPECT_EQ(pe({'M', 'Z'}).error().kind, ErrorKind::NotPeImage);
+    auto noPeSignature = good;
+    noPeSignature[0x40] = 'N';
+    EXPECT_EQ(pe(noPeSignature).error().kind, ErrorKind::NotPeImage);
+    auto headerOutside = good;
+    headerOutside[0x3C] = 0xF0, headerOutside[0x3D] = 0xFF;
+    EXPECT_EQ(pe(headerOutside).error().kind, ErrorKind::NotPeImage);
+    auto badMagic = good;
+    badMagic[0x58] = 0x07;
+    EXPECT_EQ(pe(badMagic).error().kind, ErrorKind::NotPeImage);
+    EXPECT_TRUE(pe(good));
+}
+
+TEST(OpenDataLibrary, DamagedResourcesOpenAndReadEmpty) {
+    const std::vector<std::uint8_t> good = BuildStringLibrary(Strings({{1, "x"}}));
+    auto withU32 = [&](std::size_t offset, std::uint32_t value) {
+        auto bytes = good;
+        for (int i = 0; i < 4; ++i)
+            bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+        return bytes;
+    };
+    // Offsets in our writer's layout: data directory 2 at 0xC8, the .rsrc
+    // section header at 0x138, the resource directory at 0x200.
+    const std::pair<const char*, std::vector<std::uint8_t>> cases[] = {
+        {"no resource directory", withU32(0xC8, 0)},
+        {"directory count too small", withU32(0xB4, 2)},
+        {"resource RVA outside every section", withU32(0xC8, 0x9000)},
+        {"section raw data past the end", withU32(0x138 + 20, 0x7FFFFFF0)},
+        {"type entry points outside", withU32(0x200 + 20, 0x8FFFFFFF)},
+        {"data entry RVA outside", withU32(0x200 + 24 + 24 + 24, 0xFFFFFFF0)},
+        {"truncated after the headers",
+         std::vector<std::uint8_t>(good.begin(), good.begin() + 0x210)},
+    };
+    for (const auto& [what, bytes] : cases) {
+        auto library = DataLibrary::FromBytes(bytes);
+        ASSERT_TRUE(library) << what;
+        EXPECT_EQ(LoadDataString(*library, 1, kRecordCapacity), "") << what;
+    }
+}
+
+// No damage may crash the reader or make it read outside the file (the
+// sanitizer build checks the latter): every prefix of a library, and many
+// byte flips, either fail to open or read strings within bounds.
+TEST(OpenDataLibrary, SurvivesTruncationAndCorruption) {
+    const std::vector<std::uint8_t> good =
+        BuildStringLibrary(Strings({{0, "1.05 2006-01-15 ZORT01 *10378"},
+                                    {1, "00001 01999 WA"},
+                                    {17, "Łódź"},
+                                    {10000, "WA A x;y;z"}}));
+    auto readAll = [](const DataLibrary& library) {
+        std::size_t total = 0;
+        for (std::uint16_t id : {0, 1, 2, 15, 16, 17, 31, 10000, 65535})
+            total += LoadDataString(library, id, kRecordCapacity).size();
+        return total;
+    };
+    for (std::size_t length = 0; length <= good.size(); ++length) {
+        auto library = DataLibrary::FromBytes({good.begin(), good.begin() + length});
+        if (library)
+            readAll(*library);
+        EXPECT_EQ(library.ok(), length >= 0x5A) << "prefix of " << length << " bytes";
+    }
+    std::mt19937 random(12345);
+    const std::size_t interesting = 0x200 + 0x100; // headers and directories
+    for (int round = 0; round < 3000; ++round) {
+        auto bytes = good;
+        for (int flips = 1 + round % 4; flips > 0; --flips)
+            bytes[random() % interesting] ^= static_cast<std::uint8_t>(1u << (random() % 8));
+        auto library = DataLibrary::FromBytes(std::move(bytes));
+        if (library)
+            readAll(*library);
+    }
+}
+
+// Many block entries pointing at one huge language directory must not make
+// the open quadratic: each directory is looked at once.
+TEST(OpenDataLibrary, SharedDirectoriesAreReadOnce) {
+    std::vector<std::uint8_t> bytes = BuildStringLibrary(Strings({{1, "x"}}));
+    const std::size_t rsrc = 0x200;
+    const std::uint32_t entries = 60000;
+    std::vector<std::uint8_t> resources(16 + 8 + 16 + 8 * entries + 16 + 8 * entries);
+    auto put = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            resources[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    const std::uint32_t typeDir = 24, languageDir = 24 + 16 + 8 * entries;
+    put(12, 1 << 16); // root: one numbered entry
+    put(16, 6);
+    put(20, 0x80000000u | typeDir);
+    put(typeDir + 12, entries << 16);
+    put(languageDir + 12, entries << 16);
+    for (std::uint32_t i = 0; i < entries; ++i) {
+        put(typeDir + 16 + 8 * i, 1 + i % 4096);
+        put(typeDir + 20 + 8 * i, 0x80000000u | languageDir);
+        put(languageDir + 16 + 8 * i, 0x0407);
+        put(languageDir + 20 + 8 * i, 0x7FFFFFF0);
+    }
+    bytes.resize(rsrc);
+    bytes.insert(bytes.end(), resources.begin(), resources.end());
+    auto setU32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    setU32(0x138 + 8, static_cast<std::uint32_t>(resources.size()));  // virtual size
+    setU32(0x138 + 16, static_cast<std::uint32_t>(resources.size())); // raw size
+    auto library = DataLibrary::FromBytes(std::move(bytes));
+    ASSERT_TRUE(library);
+    EXPECT_EQ(LoadDataString(*library, 1, kRecordCapacity), "");
+}
+
+} // namespace
+} // namespace zort

@@ -1,0 +1,148 @@
+#include "PostalSearch.h"
+#include "DataLibrary.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace zort {
+namespace {
+
+using test::Strings;
+
+// Ranges and regions that pin the scan rules: overlaps, inclusive bounds,
+// a region key with no region, keys compared by unsigned byte, and records
+// at the edges of the ID spans.
+const StringTable& SearchTable() {
+    static const StringTable table = Strings({
+        {1, "00001 01999 WA"},
+        {2, "01000 02999 XX"}, // overlaps 1: the lower ID wins
+        {3, "30000 31999 KR"},
+        {4, "50000 50000 NR"}, // no region record with NR
+        {5, "60000 6000ą PA"}, // 'ą' is 0xB9, above every digit
+        {6, "70    70999 SP"}, // a lowest key with blanks
+        {5150, "88000 88999 LR"},
+        {5151, "89000 89999 WA"}, // past the range span: never read
+        {10000, "WA A mazowieckie;Warszawa;Wola;Mokotów"},
+        {10001, "KR B małopolskie;Kraków;Nowa Huta"},
+        {10002, "WA Z shadowed;by;10000"},
+        {10003, "PA C a;b;c"},
+        {10004, "SP D a;b;c"},
+        {65535, "LR E last;id;x"},
+    });
+    return table;
+}
+
+class SearchTest : public ::testing::Test {
+  protected:
+    static TLookupResult Search(std::string_view field, std::int32_t lastRegionId = 10004) {
+        static const DataLibrary library =
+            std::move(*DataLibrary::FromBytes(BuildStringLibrary(SearchTable())));
+        return SearchPostalCode(field, lastRegionId, library);
+    }
+};
+
+TEST_F(SearchTest, FindsTheRegionOfTheFirstEnclosingRange) {
+    struct Case {
+        const char* field;
+        TLookupStatus status;
+        const char* zort;
+    };
+    const Case cases[] = {
+        {"00-001", lsFound, "WA"},  // lowest key, inclusive
+        {"01-999", lsFound, "WA"},  // highest key, inclusive
+        {"01-500", lsFound, "WA"},  // in two ranges: ID 1 wins
+        {"02-000", lsNoRegion, ""}, // only in range 2, whose region XX has no record
+        {"00-000", lsNotFound, ""}, // below every range
+        {"32-000", lsNotFound, ""}, {"50-000", lsNoRegion, ""}, // range found, region missing
+        {"60-009", lsFound, "PA"},                              // below "6000ą" by unsigned byte
+        {"31-   ", lsFound, "KR"},  // blanks sort below digits: 30000 <= "31   " <= 31999
+        {"30-   ", lsNotFound, ""}, // "30   " < 30000
+        {"70-000", lsFound, "SP"},  // "70   " <= 70000
+        {"88-500", lsNoRegion, ""}, // range 5150 matches; LR lies past the last region ID
+        {"89-500", lsNotFound, ""}, // range 5151 is never read
+    };
+    for (const auto& c : cases) {
+        const TLookupResult result = Search(c.field);
+        EXPECT_EQ(result.status, c.status) << c.field;
+        EXPECT_EQ(result.zortDesignator, c.zort) << c.field;
+    }
+}
+
+TEST_F(SearchTest, FirstRegionRecordWinsAndIsSplit) {
+    const TLookupResult result = Search("00-950");
+    ASSERT_EQ(result.status, lsFound);
+    EXPECT_EQ(result.zortDesignator, "WA");
+    EXPECT_EQ(result.polskaDesignator, "A");
+    EXPECT_EQ(result.provinceName, "mazowieckie");
+    EXPECT_EQ(result.countyName, "Warszawa");
+    EXPECT_EQ(result.localities, (std::vector<std::string>{"Wola", "Mokot\xF3w"}));
+}
+
+TEST_F(SearchTest, LastRegionIdBoundsTheRegionScan) {
+    struct Case {
+        const char* field;
+        std::int32_t lastRegionId;
+        TLookupStatus status;
+    };
+    const Case cases[] = {
+        {"00-950", 9999, lsNoRegion},  {"00-950", -1, lsNoRegion},
+        {"00-950", 10000, lsFound},    // exactly one region record
+        {"30-500", 10000, lsNoRegion}, // KR is record 10001
+        {"30-500", 10001, lsFound},    {"88-500", 65535, lsFound},
+        {"88-500", 1000000, lsFound}, // no string table holds more than 65535 IDs
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Search(c.field, c.lastRegionId).status, c.status)
+            << c.field << " up to " << c.lastRegionId;
+}
+
+TEST_F(SearchTest, FailuresLeaveEveryValueEmpty) {
+    for (const char* field : {"50-000", "99-999"}) {
+        const TLookupResult result = Search(field);
+        EXPECT_NE(result.status, lsFound);
+        EXPECT_TRUE(result.zortDesignator.empty() && result.polskaDesignator.empty() &&
+                    result.provinceName.empty() && result.countyName.empty() &&
+                    result.localities.empty())
+            << field;
+    }
+}
+
+TEST(SearchPostalCodeFile, EmptyFieldNeverOpensTheLibrary) {
+    test::TempDir dir;
+    // No library exists, yet an untouched field reports the empty code.
+    EXPECT_EQ(SearchPostalCode(kEmptyFieldText, 10378, dir / "zort.dll").status, lsEmptyCode);
+    EXPECT_EQ(SearchPostalCode("0 -   ", 10378, dir / "zort.dll").status, lsLibraryError);
+    test::WriteLibrary(dir / "zort.dll", SearchTable());
+    EXPECT_EQ(SearchPostalCode("00-950", 10004, dir / "zort.dll").status, lsFound);
+}
+
+TEST(SplitRegionRecord, SplitsNamesAndLocalities) {
+    struct Case {
+        const char* record;
+        const char* polska;
+        const char* province;
+        const char* county;
+        std::vector<std::string> localities;
+    };
+    const Case cases[] = {
+        {"WA A A;B;X", "A", "A", "B", {"X"}},
+        {"WA A A;B;X;Y", "A", "A", "B", {"X", "Y"}},
+        {"WA A A;B;X;", "A", "A", "B", {"X", ""}},
+        {"WA A A;B;;Y", "A", "A", "B", {"", "Y"}},
+        {"WA A A;B", "A", "A", "", {"B"}},
+        {"WA A ABX", "A", "", "", {"ABX"}},
+        {"WA A ", "A", "", "", {""}},
+        {"WA", "", "", "", {""}},
+    };
+    for (const auto& c : cases) {
+        const TLookupResult result = SplitRegionRecord(c.record, "WA");
+        EXPECT_EQ(result.status, lsFound);
+        EXPECT_EQ(result.polskaDesignator, c.polska) << c.record;
+        EXPECT_EQ(result.provinceName, c.province) << c.record;
+        EXPECT_EQ(result.countyName, c.county) << c.record;
+        EXPECT_EQ(result.localities, c.localities) << c.record;
+    }
+}
+
+} // namespace
+} // namespace zort

@@ -1,0 +1,64 @@
+#include "TestSupport.h"
+
+#include "TextCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace zort::test {
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zort-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::u16string U16(std::string_view utf8) {
+    auto text = UnescapeDumpText(utf8);
+    if (!text)
+        throw std::invalid_argument("bad test text: " + text.error().message);
+    return *text;
+}
+
+StringTable Strings(const std::vector<std::pair<std::uint16_t, std::string>>& entries) {
+    StringTable table;
+    for (const auto& [id, text] : entries)
+        table[id] = U16(text);
+    return table;
+}
+
+void WriteLibrary(const std::filesystem::path& path, const StringTable& strings) {
+    WriteBytes(path, BuildStringLibrary(strings));
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace zort::test

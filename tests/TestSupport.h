@@ -1,0 +1,49 @@
+#pragma once
+
+#include "LibraryWriter.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zort::test {
+
+// A fresh directory under the system's temporary directory, removed with its
+// contents when the object goes.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// UTF-8 test text as stored UTF-16.
+std::u16string U16(std::string_view utf8);
+
+// A string table from (ID, UTF-8 text) pairs.
+StringTable Strings(const std::vector<std::pair<std::uint16_t, std::string>>& entries);
+
+// Builds a library with our writer and writes it to `path`.
+void WriteLibrary(const std::filesystem::path& path, const StringTable& strings);
+
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path);
+void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+std::string ReadText(const std::filesystem::path& path);
+
+inline std::filesystem::path FixturePath(std::string_view name) {
+    return std::filesystem::path(ZORT_FIXTURE_DIR) / name;
+}
+inline std::filesystem::path SourceFixturePath(std::string_view name) {
+    return std::filesystem::path(ZORT_TEST_SOURCE_DIR) / "fixtures" / name;
+}
+
+} // namespace zort::test
