@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Platform.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace zort::test {
+
+// Records what the window would show or sound instead of doing it.
+class RecordingPlatform : public Platform {
+  public:
+    struct Box {
+        QString text;
+        QString caption;
+        MessageIcon icon;
+    };
+
+    void messageBox(QWidget*, const QString& text, const QString& caption,
+                    MessageIcon icon) override {
+        boxes.push_back({text, caption, icon});
+        if (onBox)
+            onBox();
+    }
+    void errorDialog(QWidget*, const QString& text) override {
+        boxes.push_back({text, QStringLiteral("Error"), MessageIcon::Stop});
+        errorDialogs.push_back(text);
+    }
+    void beep() override { ++beeps; }
+
+    void clear() {
+        boxes.clear();
+        errorDialogs.clear();
+        beeps = 0;
+    }
+
+    std::vector<Box> boxes;
+    QStringList errorDialogs;
+    int beeps = 0;
+    std::function<void()> onBox; // runs while a "modal box" is open
+};
+
+} // namespace zort::test

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace zort {
+
+enum class MessageIcon { None, Stop, Exclamation, Information };
+
+// What the window asks of the desktop: modal boxes, the standard error
+// dialog, error reports and the beep. The program uses QtPlatform; tests
+// record the calls instead of opening boxes or making sounds.
+class Platform {
+  public:
+    virtual ~Platform() = default;
+
+    // A modal message box with one OK button; text and caption as given.
+    virtual void messageBox(QWidget* owner, const QString& text, const QString& caption,
+                            MessageIcon icon) = 0;
+    // The standard error dialog: caption "Error", stop icon, one OK button
+    // answering Enter and Escape, centred on the screen, text wrapped to at
+    // most half the screen width.
+    virtual void errorDialog(QWidget* owner, const QString& text) = 0;
+    virtual void beep() = 0;
+
+    // How an error that escapes an event handler is reported: a stop box
+    // with the application title as caption and the error's text, given a
+    // closing full stop unless it ends in a character at or below '.'.
+    void reportError(QWidget* owner, const QString& errorText);
+
+    void setApplicationTitle(const QString& title) { title_ = title; }
+    const QString& applicationTitle() const { return title_; }
+
+  private:
+    QString title_;
+};
+
+QString WithClosingFullStop(const QString& text);
+
+class QtPlatform : public Platform {
+  public:
+    void messageBox(QWidget* owner, const QString& text, const QString& caption,
+                    MessageIcon icon) override;
+    void errorDialog(QWidget* owner, const QString& text) override;
+    void beep() override;
+};
+
+} // namespace zort

@@ -1,0 +1,331 @@
+#include "PostalCodeEdit.h"
+
+#include "Platform.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QWindow>
+
+namespace zort {
+namespace {
+
+constexpr char16_t kEnter = 13;
+constexpr char16_t kEscape = 27;
+constexpr char16_t kBackspace = 8;
+constexpr char16_t kCopy = 3;   // Ctrl+C
+constexpr char16_t kPaste = 22; // Ctrl+V
+constexpr char16_t kCut = 24;   // Ctrl+X
+
+bool IsEntry(Qt::FocusReason reason) {
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+} // namespace
+
+PostalCodeEdit::PostalCodeEdit(Platform& platform, QWidget* parent)
+    : QLineEdit(parent), platform_(platform) {
+    setMaxLength(PostalCodeField::kLength);
+    setDragEnabled(false);
+    setAcceptDrops(true);
+    showModel();
+}
+
+QChar PostalCodeEdit::CharacterOf(const QKeyEvent& event) {
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QChar(kEnter);
+    case Qt::Key_Escape:
+        return QChar(kEscape);
+    case Qt::Key_Backspace:
+        return QChar(kBackspace);
+    default:
+        break;
+    }
+    if (event.matches(QKeySequence::Copy))
+        return QChar(kCopy);
+    if (event.matches(QKeySequence::Cut))
+        return QChar(kCut);
+    if (event.matches(QKeySequence::Paste))
+        return QChar(kPaste);
+    // Control combinations are commands, not characters (AltGr, which some
+    // layouts report as Ctrl+Alt, still types).
+    const auto modifiers = event.modifiers();
+    if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier))
+        return QChar(0);
+    const QString text = event.text();
+    if (text.size() == 1 && text[0].isPrint())
+        return text[0];
+    return QChar(0);
+}
+
+void PostalCodeEdit::keyPressEvent(QKeyEvent* event) {
+    QChar key = CharacterOf(*event);
+    if (key.isNull()) {
+        if (!handleNonCharacterKey(*event))
+            event->ignore();
+        return;
+    }
+    if (keyPressHandler_)
+        keyPressHandler_(key);
+    event->accept();
+    if (!key.isNull())
+        typeCharacter(key);
+}
+
+void PostalCodeEdit::typeCharacter(QChar key) {
+    switch (key.unicode()) {
+    case kEnter:
+        return;
+    case kEscape:
+        model_.escape();
+        break;
+    case kBackspace:
+        model_.backspace();
+        break;
+    case kCopy:
+        copyToClipboard();
+        return;
+    case kCut:
+        cutToClipboard();
+        return;
+    case kPaste:
+        pasteFromClipboard();
+        return;
+    default: {
+        // Anything outside ASCII is refused like any other non-digit.
+        const char c = key.unicode() < 0x80 ? static_cast<char>(key.unicode()) : '\x7F';
+        if (model_.type(c) == PostalCodeField::KeyResult::Refused)
+            platform_.beep();
+        break;
+    }
+    }
+    showModel();
+}
+
+bool PostalCodeEdit::handleNonCharacterKey(const QKeyEvent& event) {
+    if (event.matches(QKeySequence::SelectAll)) {
+        model_.selectAll();
+    } else {
+        switch (event.key()) {
+        case Qt::Key_Delete:
+            model_.deleteForward();
+            break;
+        case Qt::Key_Left:
+            model_.left();
+            break;
+        case Qt::Key_Right:
+            model_.right();
+            break;
+        case Qt::Key_Home:
+            model_.home();
+            break;
+        case Qt::Key_End:
+            model_.end();
+            break;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            break;
+        default:
+            return false;
+        }
+    }
+    showModel();
+    return true;
+}
+
+void PostalCodeEdit::inputMethodEvent(QInputMethodEvent* event) {
+    for (QChar c : event->commitString()) {
+        QChar key = c;
+        if (keyPressHandler_)
+            keyPressHandler_(key);
+        if (!key.isNull())
+            typeCharacter(key);
+    }
+    event->accept();
+}
+
+void PostalCodeEdit::copyToClipboard() {
+    if (model_.selectionLength() > 0)
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(model_.copy()));
+}
+
+void PostalCodeEdit::cutToClipboard() {
+    if (model_.selectionLength() > 0)
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(model_.cut()));
+    showModel();
+}
+
+void PostalCodeEdit::pasteFromClipboard() {
+    pasteText(QGuiApplication::clipboard()->text());
+}
+
+void PostalCodeEdit::pasteText(const QString& text) {
+    // Characters outside Latin-1 do not fit any position; '\x7F' stands for them.
+    std::string pasted;
+    for (QChar c : text)
+        pasted.push_back(c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : '\x7F');
+    model_.paste(pasted);
+    showModel();
+}
+
+void PostalCodeEdit::showModel() {
+    const QString shown = QString::fromLatin1(model_.displayText());
+    if (QLineEdit::text() != shown)
+        setText(shown);
+    const int anchor = model_.cursor() == model_.selectionStart()
+                           ? model_.selectionStart() + model_.selectionLength()
+                           : model_.selectionStart();
+    if (anchor == model_.cursor())
+        setCursorPosition(model_.cursor());
+    else
+        setSelection(anchor, model_.cursor() - anchor);
+}
+
+void PostalCodeEdit::takeSelectionFromWidget() {
+    const int cursor = cursorPosition();
+    int anchor = cursor;
+    if (hasSelectedText())
+        anchor = cursor == selectionStart() ? selectionEnd() : selectionStart();
+    model_.select(anchor, cursor);
+}
+
+void PostalCodeEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    if (event->reason() == Qt::MouseFocusReason)
+        model_.enterByMouse(cursorPosition()); // the press that follows places the cursor
+    else if (IsEntry(event->reason()))
+        model_.enterByKeyboard();
+    showModel();
+}
+
+void PostalCodeEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    if (IsEntry(event->reason()))
+        model_.select(model_.cursor(), model_.cursor());
+}
+
+void PostalCodeEdit::mousePressEvent(QMouseEvent* event) {
+    QLineEdit::mousePressEvent(event);
+    takeSelectionFromWidget();
+    showModel();
+}
+
+void PostalCodeEdit::mouseMoveEvent(QMouseEvent* event) {
+    QLineEdit::mouseMoveEvent(event);
+    takeSelectionFromWidget();
+}
+
+void PostalCodeEdit::mouseReleaseEvent(QMouseEvent* event) {
+    QLineEdit::mouseReleaseEvent(event);
+    takeSelectionFromWidget();
+}
+
+void PostalCodeEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+    model_.selectAll();
+    showModel();
+    event->accept();
+}
+
+void PostalCodeEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    const bool selected = model_.selectionLength() > 0;
+    menu.addAction(tr("Wytnij"), this, &PostalCodeEdit::cutToClipboard)->setEnabled(selected);
+    menu.addAction(tr("Kopiuj"), this, &PostalCodeEdit::copyToClipboard)->setEnabled(selected);
+    menu.addAction(tr("Wklej"), this, &PostalCodeEdit::pasteFromClipboard)
+        ->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+    menu.addSeparator();
+    menu.addAction(tr("Zaznacz wszystko"), this, [this] {
+        model_.selectAll();
+        showModel();
+    });
+    menu.exec(event->globalPos());
+}
+
+void PostalCodeEdit::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasText())
+        event->acceptProposedAction();
+}
+
+void PostalCodeEdit::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->mimeData()->hasText())
+        event->acceptProposedAction();
+}
+
+void PostalCodeEdit::dropEvent(QDropEvent* event) {
+    if (!event->mimeData()->hasText())
+        return;
+    const int position = cursorPositionAt(event->position().toPoint());
+    model_.select(position, position);
+    pasteText(event->mimeData()->text());
+    event->acceptProposedAction();
+}
+
+bool PostalCodeEdit::focusNextPrevChild(bool next) {
+    if (hasFocus() && !canLeave()) {
+        refuseExit();
+        return true;
+    }
+    return QLineEdit::focusNextPrevChild(next);
+}
+
+void PostalCodeEdit::refuseExit() {
+    platform_.beep();
+    model_.returnAfterRefusedExit();
+    if (!hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    showModel();
+    platform_.reportError(window(), QString::fromLatin1(kInvalidInputError));
+    showModel();
+}
+
+FieldExitGuard::FieldExitGuard(QWidget* window, PostalCodeEdit* field)
+    : QObject(window), window_(window), field_(field) {
+    window_->winId(); // the native window must exist to be watched
+    window_->windowHandle()->installEventFilter(this);
+}
+
+bool FieldExitGuard::mayLeaveFor(QWidget* target) {
+    if (!field_ || !target || target == field_ || !field_->hasFocus() || field_->canLeave())
+        return true;
+    field_->refuseExit();
+    return false;
+}
+
+bool FieldExitGuard::moveFocus(QWidget* target) {
+    if (!mayLeaveFor(target))
+        return false;
+    target->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+// The widget that a click at this point would give the focus to, if any:
+// the nearest enabled ancestor of the clicked widget that takes focus by click.
+QWidget* FieldExitGuard::focusTargetAt(const QPointF& windowPosition) const {
+    QWidget* widget = window_->childAt(windowPosition.toPoint());
+    for (; widget && widget != window_; widget = widget->parentWidget()) {
+        QWidget* focus = widget->focusProxy() ? widget->focusProxy() : widget;
+        if (focus->isEnabled() && (focus->focusPolicy() & Qt::ClickFocus))
+            return focus;
+    }
+    return nullptr;
+}
+
+bool FieldExitGuard::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        QWidget* target = focusTargetAt(mouse->position());
+        if (!mayLeaveFor(target))
+            return true; // the press never reaches the control, so a button does not act
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace zort

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "PostalCodeField.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+#include <functional>
+
+namespace zort {
+
+class Platform;
+
+// The postal-code field: a QLineEdit that shows the PostalCodeField model
+// and routes every key, clipboard action, context-menu action and drop
+// through it. Qt's own input mask is not used: it cannot give the text with
+// blanks as spaces, restore on Escape, or refuse to let the focus go.
+class PostalCodeEdit : public QLineEdit {
+    Q_OBJECT
+
+  public:
+    // Sees every typed character first and may replace it by QChar(0), in
+    // which case the field does nothing with it.
+    using KeyPressHandler = std::function<void(QChar& key)>;
+
+    PostalCodeEdit(Platform& platform, QWidget* parent = nullptr);
+
+    void setKeyPressHandler(KeyPressHandler handler) { keyPressHandler_ = std::move(handler); }
+
+    // Six characters, blanks as spaces.
+    QString fieldText() const { return QString::fromLatin1(model_.text()); }
+    const PostalCodeField& model() const { return model_; }
+
+    // Whether the focus may leave for another control of the window.
+    bool canLeave() const { return model_.canLeave(); }
+    // A refused exit: beep, keep the focus here with the first blank
+    // position selected, and report the error.
+    void refuseExit();
+
+  protected:
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    // A character as the key hook sees it, or QChar(0) for keys that are
+    // not characters.
+    static QChar CharacterOf(const QKeyEvent& event);
+    void typeCharacter(QChar key);
+    bool handleNonCharacterKey(const QKeyEvent& event);
+    void copyToClipboard();
+    void cutToClipboard();
+    void pasteFromClipboard();
+    void pasteText(const QString& text);
+    void showModel();
+    void takeSelectionFromWidget();
+
+    Platform& platform_;
+    PostalCodeField model_;
+    KeyPressHandler keyPressHandler_;
+};
+
+// Keeps the focus in the code field while it may not be left: watches mouse
+// presses on the window before they move the focus, and is the one way the
+// program moves the focus itself. (Tab and Backtab are the field's own.)
+class FieldExitGuard : public QObject {
+    Q_OBJECT
+
+  public:
+    FieldExitGuard(QWidget* window, PostalCodeEdit* field);
+
+    // Moves the focus to `target` unless the field has it and may not be
+    // left, in which case the exit is refused and false returned.
+    bool moveFocus(QWidget* target);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QWidget* focusTargetAt(const QPointF& windowPosition) const;
+    bool mayLeaveFor(QWidget* target);
+
+    QWidget* window_;
+    QPointer<PostalCodeEdit> field_;
+};
+
+inline constexpr const char* kInvalidInputError =
+    "Invalid input value.  Use escape key to abandon changes";
+
+} // namespace zort

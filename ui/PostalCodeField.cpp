@@ -1,0 +1,204 @@
+#include "PostalCodeField.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace zort {
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+PostalCodeField::PostalCodeField() {
+    content_.fill(' ');
+    content_[kDashPosition] = '-';
+    remembered_ = text();
+}
+
+std::string PostalCodeField::text() const {
+    return std::string(content_.begin(), content_.end());
+}
+
+std::string PostalCodeField::displayText() const {
+    std::string shown = text();
+    std::replace(shown.begin(), shown.end(), ' ', kBlankShown);
+    return shown;
+}
+
+int PostalCodeField::firstDigitAtOrAfter(int position) const {
+    return position == kDashPosition ? position + 1 : position;
+}
+
+void PostalCodeField::blankSelection() {
+    const int start = selectionStart();
+    const int stop = start + selectionLength();
+    for (int i = start; i < stop; ++i) {
+        if (IsDigitPosition(i))
+            content_[i] = ' ';
+    }
+    edited_ = true;
+    collapseTo(firstDigitAtOrAfter(start));
+}
+
+PostalCodeField::KeyResult PostalCodeField::type(char c) {
+    if (selectionLength() >= 2)
+        blankSelection();
+    else
+        collapseTo(selectionStart());
+
+    if (c == '-' && cursor_ < kDashPosition) {
+        collapseTo(kDashPosition + 1);
+        return KeyResult::Accepted;
+    }
+    if (!IsDigit(c))
+        return KeyResult::Refused;
+    if (cursor_ == kDashPosition) {
+        // Only a mouse click puts the cursor on the dash; the digit is dropped.
+        collapseTo(kDashPosition + 1);
+        return KeyResult::Accepted;
+    }
+    if (cursor_ >= kLength)
+        return KeyResult::Accepted; // behind the last position nothing is added
+    content_[cursor_] = c;
+    edited_ = true;
+    collapseTo(firstDigitAtOrAfter(cursor_ + 1));
+    return KeyResult::Accepted;
+}
+
+void PostalCodeField::backspace() {
+    if (selectionLength() >= 2) {
+        blankSelection();
+        return;
+    }
+    int position = selectionStart() - 1;
+    if (position == kDashPosition)
+        --position;
+    if (position < 0) {
+        collapseTo(0);
+        return;
+    }
+    content_[position] = ' ';
+    edited_ = true;
+    collapseTo(position);
+}
+
+void PostalCodeField::deleteForward() {
+    if (selectionLength() >= 2) {
+        blankSelection();
+        return;
+    }
+    const int position = selectionStart();
+    collapseTo(position);
+    if (position < kLength && IsDigitPosition(position)) {
+        content_[position] = ' ';
+        edited_ = true;
+    }
+}
+
+void PostalCodeField::left() {
+    int position = std::max(0, cursor_ - 1);
+    if (position == kDashPosition)
+        --position;
+    collapseTo(position);
+}
+
+void PostalCodeField::right() {
+    int position = std::min(kLength, cursor_ + 1);
+    if (position == kDashPosition)
+        ++position;
+    collapseTo(position);
+}
+
+void PostalCodeField::home() {
+    collapseTo(0);
+}
+void PostalCodeField::end() {
+    collapseTo(kLength);
+}
+
+std::string PostalCodeField::copy() const {
+    return displayText().substr(static_cast<std::size_t>(selectionStart()),
+                                static_cast<std::size_t>(selectionLength()));
+}
+
+std::string PostalCodeField::cut() {
+    std::string copied = copy();
+    if (selectionLength() > 0)
+        blankSelection();
+    return copied;
+}
+
+void PostalCodeField::paste(const std::string& pasted) {
+    const int start = selectionStart();
+    if (selectionLength() > 0) {
+        for (int i = start; i < start + selectionLength(); ++i) {
+            if (IsDigitPosition(i))
+                content_[i] = ' ';
+        }
+    }
+    int position = start;
+    for (char c : pasted) {
+        if (position >= kLength)
+            break;
+        if (position == kDashPosition) {
+            ++position;
+            if (c == '-')
+                continue; // the dash of the pasted text stands at the dash
+            if (position >= kLength)
+                break;
+        }
+        content_[position++] = IsDigit(c) ? c : ' ';
+    }
+    // The pasted result is written as the whole text at once and becomes
+    // the text that Escape restores. A paste is an edit.
+    remembered_ = text();
+    edited_ = true;
+    collapseTo(position);
+}
+
+void PostalCodeField::escape() {
+    if (!edited_)
+        return;
+    for (int i = 0; i < kLength; ++i)
+        content_[i] = remembered_[static_cast<std::size_t>(i)];
+    edited_ = false;
+    selectAll();
+}
+
+void PostalCodeField::selectAll() {
+    anchor_ = 0;
+    cursor_ = kLength;
+}
+
+void PostalCodeField::select(int anchor, int cursor) {
+    anchor_ = std::clamp(anchor, 0, kLength);
+    cursor_ = std::clamp(cursor, 0, kLength);
+}
+
+void PostalCodeField::enterByKeyboard() {
+    remembered_ = text();
+    selectAll();
+}
+
+void PostalCodeField::enterByMouse(int position) {
+    remembered_ = text();
+    collapseTo(std::clamp(position, 0, kLength));
+}
+
+bool PostalCodeField::canLeave() const {
+    if (!edited_)
+        return true;
+    return std::none_of(content_.begin(), content_.end(), [](char c) { return c == ' '; });
+}
+
+void PostalCodeField::returnAfterRefusedExit() {
+    const auto blank = std::find(content_.begin(), content_.end(), ' ');
+    const int position = blank == content_.end() ? 0 : static_cast<int>(blank - content_.begin());
+    anchor_ = position;
+    cursor_ = position + 1;
+}
+
+} // namespace zort

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string>
+
+namespace zort {
+
+// The postal-code entry as a plain model: five digit positions around a
+// fixed dash, overwrite typing, blanks read as spaces, and the exit test.
+// Positions are 0-based here: digits at 0, 1, 3, 4, 5 and the dash at 2;
+// the cursor runs from 0 to 6 (6 is behind the last position).
+class PostalCodeField {
+  public:
+    static constexpr int kLength = 6;
+    static constexpr int kDashPosition = 2;
+    static constexpr char kBlankShown = '_';
+
+    enum class KeyResult {
+        Accepted, // the key did what it does (possibly nothing visible)
+        Refused,  // the key is not allowed here: the caller beeps
+    };
+
+    PostalCodeField();
+
+    // Six characters: each digit position gives its digit or a space.
+    std::string text() const;
+    // What is drawn: blanks as '_'.
+    std::string displayText() const;
+
+    bool edited() const { return edited_; }
+    int cursor() const { return cursor_; }
+    int selectionStart() const { return std::min(anchor_, cursor_); }
+    int selectionLength() const { return std::abs(cursor_ - anchor_); }
+    std::string rememberedText() const { return remembered_; }
+
+    // Typing one character that the key hook let through.
+    KeyResult type(char c);
+    void backspace();
+    void deleteForward();
+    void left();
+    void right();
+    void home();
+    void end();
+
+    // Clipboard: copy gives the selected text as shown; cut blanks the
+    // selection after copying; paste fills from the selection start.
+    std::string copy() const;
+    std::string cut();
+    void paste(const std::string& text);
+
+    void escape();
+    void selectAll();
+    // Sets the selection as the mouse leaves it; the cursor ends at `cursor`.
+    void select(int anchor, int cursor);
+
+    // Focus arrives from the keyboard (Tab) or from the program: the whole
+    // text is selected. By mouse: the cursor stands at the click.
+    void enterByKeyboard();
+    void enterByMouse(int position);
+
+    // The exit test: an edited field may not be left while any digit
+    // position is blank.
+    bool canLeave() const;
+    // The focus returns after a refused exit: the first blank position is
+    // selected, and the remembered text stays as it was.
+    void returnAfterRefusedExit();
+
+  private:
+    static bool IsDigitPosition(int position) { return position != kDashPosition; }
+    int firstDigitAtOrAfter(int position) const;
+    void blankSelection();
+    void collapseTo(int position) { anchor_ = cursor_ = position; }
+
+    std::array<char, kLength> content_; // digit or ' ' at digit positions, '-' at the dash
+    bool edited_ = false;
+    std::string remembered_;
+    int anchor_ = 0;
+    int cursor_ = 0;
+};
+
+} // namespace zort
