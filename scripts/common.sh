@@ -6,7 +6,7 @@ ZORT_PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
     desktop-file-utils appstream
-    fonts-dejavu-core
+    fonts-dejavu-core fonts-liberation
 )
 
 zort_install_missing() {

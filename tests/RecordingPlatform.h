@@ -30,16 +30,19 @@ class RecordingPlatform : public Platform {
         errorDialogs.push_back(text);
     }
     void beep() override { ++beeps; }
+    void requestTermination() override { ++terminationRequests; }
 
     void clear() {
         boxes.clear();
         errorDialogs.clear();
         beeps = 0;
+        terminationRequests = 0;
     }
 
     std::vector<Box> boxes;
     QStringList errorDialogs;
     int beeps = 0;
+    int terminationRequests = 0;
     std::function<void()> onBox; // runs while a "modal box" is open
 };
 

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStyle>
@@ -24,10 +23,24 @@ QMessageBox::Icon ToQt(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// Stands in the middle of the screen rather than over its owner. A message
+// box already wraps its text at no more than half the screen's width.
+class CentredMessageBox : public QMessageBox {
+  public:
+    using QMessageBox::QMessageBox;
+
+  protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event); // settles the size first
+        if (QScreen* shown = screen())
+            move(shown->availableGeometry().center() - rect().center());
+    }
+};
+
 } // namespace
 
 QString WithClosingFullStop(const QString& text) {
-    if (!text.isEmpty() && text.back() <= QChar(u'.'))
+    if (text.isEmpty() || text.back() <= QChar(u'.'))
         return text;
     return text + u'.';
 }
@@ -44,24 +57,21 @@ void QtPlatform::messageBox(QWidget* owner, const QString& text, const QString& 
 }
 
 void QtPlatform::errorDialog(QWidget* owner, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok, owner);
+    CentredMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok,
+                          owner);
     box.setTextFormat(Qt::PlainText);
     box.setEscapeButton(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
-    // Wrap at half the screen's width and stand in the middle of the screen.
-    if (QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen()) {
-        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-            label->setWordWrap(true);
-            label->setMaximumWidth(screen->availableGeometry().width() / 2);
-        }
-        box.adjustSize();
-        box.move(screen->availableGeometry().center() - box.rect().center());
-    }
     box.exec();
 }
 
 void QtPlatform::beep() {
     QApplication::beep();
+}
+
+void QtPlatform::requestTermination() {
+    // Posted, so that a request made before the loop runs ends it as soon as it starts.
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 } // namespace zort

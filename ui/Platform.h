@@ -23,10 +23,12 @@ class Platform {
     // most half the screen width.
     virtual void errorDialog(QWidget* owner, const QString& text) = 0;
     virtual void beep() = 0;
+    // Asks the message loop to end; the caller runs on to its end first.
+    virtual void requestTermination() = 0;
 
     // How an error that escapes an event handler is reported: a stop box
     // with the application title as caption and the error's text, given a
-    // closing full stop unless it ends in a character at or below '.'.
+    // closing full stop when it ends in a character above '.'.
     void reportError(QWidget* owner, const QString& errorText);
 
     void setApplicationTitle(const QString& title) { title_ = title; }
@@ -44,6 +46,7 @@ class QtPlatform : public Platform {
                     MessageIcon icon) override;
     void errorDialog(QWidget* owner, const QString& text) override;
     void beep() override;
+    void requestTermination() override;
 };
 
 } // namespace zort

@@ -1,0 +1,361 @@
+#include "Messages.h"
+#include "PostalCodeEdit.h"
+#include "RecordingPlatform.h"
+#include "SortedListBox.h"
+#include "StartupCheck.h"
+#include "TestSupport.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <fstream>
+
+namespace zort {
+namespace {
+
+std::string Header(std::string_view tag) {
+    return "1.05 2006-01-15 " + std::string(tag) + " *10001";
+}
+
+StringTable SampleTable(std::string_view tag = BuiltInMakerTag()) {
+    return test::Strings({
+        {0, Header(tag)},
+        {1, "00001 04999 WA"},
+        {2, "50000 50999 NR"}, // no region record
+        {10000,
+         "WA A mazowieckie;Warszawa & okolice;Żoliborz;Bemowo;Łomianki;;Bemowo;Ząbki;Lublin"},
+        {10001, "KR B małopolskie;Kraków;Kraków"},
+    });
+}
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+  private:
+    test::RecordingPlatform platform_;
+    std::unique_ptr<test::TempDir> dir_;
+    std::unique_ptr<TForm1> form_;
+
+    std::filesystem::path library() const { return *dir_ / "zort.dll"; }
+    void start() {
+        form_ = std::make_unique<TForm1>(platform_, library());
+        form_->show();
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        QCOMPARE(QApplication::focusWidget(), form_->MaskEdit1);
+    }
+    QWindow* handle() const { return form_->windowHandle(); }
+    void clickOn(QWidget* widget) {
+        QTest::mouseClick(handle(), Qt::LeftButton, {},
+                          widget->mapTo(form_.get(), widget->rect().center()));
+    }
+    void press(Qt::Key key) { QTest::keyClick(handle(), key); }
+    void type(const char* text) {
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(handle(), *c);
+    }
+    void expectBox(std::size_t index, const QString& text, const QString& caption,
+                   MessageIcon icon) {
+        QVERIFY2(platform_.boxes.size() > index, "the box was not shown");
+        QCOMPARE(platform_.boxes[index].text, text);
+        QCOMPARE(platform_.boxes[index].caption, caption);
+        QVERIFY(platform_.boxes[index].icon == icon);
+    }
+    void expectResultsBlank() {
+        for (QLabel* label : {form_->Label1, form_->Label2, form_->Label3, form_->Label4})
+            QCOMPARE(label->text(), QString());
+        QCOMPARE(form_->ListBox1->count(), 0);
+    }
+    static QString Utf8(std::string_view text) {
+        return QString::fromUtf8(text.data(), text.size());
+    }
+    QString invalidInput() const {
+        return QStringLiteral("Invalid input value.  Use escape key to abandon changes.");
+    }
+
+  private slots:
+    void init() {
+        platform_.clear();
+        platform_.onBox = nullptr;
+        platform_.setApplicationTitle(QString::fromUtf8(kApplicationTitle));
+        dir_ = std::make_unique<test::TempDir>();
+        test::WriteLibrary(library(), SampleTable());
+    }
+    void cleanup() { form_.reset(); }
+
+    void startsWithTheDesignedWindow() {
+        start();
+        QCOMPARE(form_->windowTitle(), QStringLiteral("ZORT - kody pocztowe"));
+        QCOMPARE(form_->pos(), QPoint(215, 174));
+        QCOMPARE(form_->GroupBox1->title(), QStringLiteral(" Powiat "));
+        QCOMPARE(form_->GroupBox2->title(), QStringLiteral(" Województwo "));
+        QCOMPARE(form_->MaskEdit1->geometry(), QRect(128, 24, 65, 28));
+        QCOMPARE(form_->Button2->geometry(), QRect(216, 176, 203, 25));
+        QVERIFY(!form_->Label11->isVisible());
+        QCOMPARE(form_->Label11->text(), QStringLiteral("1.05  2006-01-15"));
+        QCOMPARE(form_->lastRegionID(), 10001);
+        expectResultsBlank();
+        QVERIFY(platform_.boxes.empty());
+        QCOMPARE(platform_.terminationRequests, 0);
+        // Tab order: field, Szukaj, Koniec, the list, Info, and round again.
+        for (QWidget* next :
+             {static_cast<QWidget*>(form_->Button2), static_cast<QWidget*>(form_->Button1),
+              static_cast<QWidget*>(form_->ListBox1), static_cast<QWidget*>(form_->Button3),
+              static_cast<QWidget*>(form_->MaskEdit1)}) {
+            press(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+    }
+
+    void startupEndsTheProgramOnAMissingOrForeignLibrary() {
+        std::filesystem::remove(library());
+        form_ = std::make_unique<TForm1>(platform_, library());
+        expectBox(0, Utf8(kMissingLibraryMessage), QStringLiteral("Błąd"), MessageIcon::None);
+        QCOMPARE(platform_.terminationRequests, 1);
+        QCOMPARE(form_->Label11->text(), QStringLiteral("Label11"));
+
+        platform_.clear();
+        test::WriteLibrary(library(), SampleTable("OTHER1"));
+        form_ = std::make_unique<TForm1>(platform_, library());
+        expectBox(0, Utf8(kForeignLibraryMessage), QStringLiteral("Błąd"), MessageIcon::Stop);
+        QCOMPARE(platform_.terminationRequests, 1);
+        QCOMPARE(form_->Label11->text(), QStringLiteral("1.05  2006-01-15")); // still read
+    }
+
+    void startupIsSilentWhenTheLibraryCannotBeOpened() {
+        std::ofstream(library(), std::ios::trunc) << "not a library";
+        start();
+        QVERIFY(platform_.boxes.empty());
+        QCOMPARE(platform_.terminationRequests, 0);
+        QCOMPARE(form_->lastRegionID(), 0);
+        clickOn(form_->Button3);
+        expectBox(0, InformationText(QStringLiteral("Label11")), QStringLiteral("Informacja"),
+                  MessageIcon::Information);
+        QVERIFY(platform_.boxes[0].text.contains(
+            QStringLiteral("Wersja biblioteki ZORT.DLL - Label11\n")));
+    }
+
+    void foundCodeFillsTheResultsAndSelectsTheCode() {
+        start();
+        type("00950");
+        press(Qt::Key_Return);
+        QVERIFY(platform_.boxes.empty());
+        QCOMPARE(form_->Label1->text(), QStringLiteral("WA"));
+        QCOMPARE(form_->Label3->text(), QStringLiteral("A"));
+        QCOMPARE(form_->Label4->text(), QStringLiteral("mazowieckie"));
+        QCOMPARE(form_->Label2->text(), QStringLiteral("Warszawa & okolice")); // no mnemonic
+        QCOMPARE(form_->ListBox1->rows(),
+                 QStringList({"", "Bemowo", "Bemowo", "Lublin", "Łomianki", "Ząbki", "Żoliborz"}));
+        QCOMPARE(QApplication::focusWidget(), form_->MaskEdit1);
+        QCOMPARE(form_->MaskEdit1->selectedText(), QStringLiteral("00-950"));
+        // Typing replaces the selected code.
+        type("3");
+        QCOMPARE(form_->MaskEdit1->fieldText(), QStringLiteral("3 -   "));
+    }
+
+    void failuresShowTheirMessagesAndLeaveTheResultsBlank() {
+        start();
+        type("00950");
+        press(Qt::Key_Return);
+        type("99999");
+        press(Qt::Key_Return);
+        expectBox(0, QStringLiteral("Kod nie został znaleziony!"), QStringLiteral("Informacja"),
+                  MessageIcon::Exclamation);
+        expectResultsBlank();
+        QCOMPARE(form_->MaskEdit1->selectedText(), QStringLiteral("99-999"));
+
+        platform_.clear();
+        type("50500");
+        press(Qt::Key_Return);
+        QVERIFY(platform_.boxes.empty()); // no region: silent
+        expectResultsBlank();
+
+        std::filesystem::remove(library());
+        type("00950");
+        press(Qt::Key_Return);
+        QCOMPARE(platform_.errorDialogs,
+                 QStringList{QStringLiteral("Błąd przy wczytywaniu biblioteki ZORT.DLL.")});
+        QCOMPARE(QApplication::focusWidget(), form_->MaskEdit1);
+    }
+
+    void emptyCodeByEnterOrByClick() {
+        start();
+        press(Qt::Key_Return);
+        expectBox(0, QStringLiteral("Brak wprowadzonego\nkodu  pocztowego!"),
+                  QStringLiteral("Błąd"), MessageIcon::Stop);
+        QCOMPARE(QApplication::focusWidget(), form_->MaskEdit1);
+
+        platform_.clear();
+        clickOn(form_->Button2);
+        expectBox(0, QStringLiteral("Brak wprowadzonego\nkodu  pocztowego!"),
+                  QStringLiteral("Błąd"), MessageIcon::Stop);
+        QCOMPARE(QApplication::focusWidget(), form_->Button2);
+    }
+
+    void partlyFilledCodeSearchesOnEnterButRefusesTheClick() {
+        start();
+        type("04");
+        press(Qt::Key_Return); // "04   " lies in 00001..04999
+        QCOMPARE(platform_.boxes.size(), std::size_t{1});
+        expectBox(0, invalidInput(), QStringLiteral("ZORT - kody pocztowe"), MessageIcon::Stop);
+        QCOMPARE(form_->Label1->text(), QStringLiteral("WA"));
+        QCOMPARE(QApplication::focusWidget(), form_->MaskEdit1);
+
+        platform_.clear();
+        press(Qt::Key_Escape);
+        type("9");
+        press(Qt::Key_Return); // not found, then the refusal
+        QCOMPARE(platform_.boxes.size(), std::size_t{2});
+        expectBox(0, QStringLiteral("Kod nie został znaleziony!"), QStringLiteral("Informacja"),
+                  MessageIcon::Exclamation);
+        expectBox(1, invalidInput(), QStringLiteral("ZORT - kody pocztowe"), MessageIcon::Stop);
+
+        platform_.clear();
+        for (QWidget* button : {form_->Button2, form_->Button1, form_->Button3}) {
+            clickOn(button);
+            QCOMPARE(QApplication::focusWidget(), form_->MaskEdit1);
+        }
+        QCOMPARE(platform_.boxes.size(), std::size_t{3}); // only the refusals
+        for (std::size_t i = 0; i < 3; ++i)
+            expectBox(i, invalidInput(), QStringLiteral("ZORT - kody pocztowe"), MessageIcon::Stop);
+        QCOMPARE(platform_.terminationRequests, 0);
+    }
+
+    void editedFieldEmptiedAgain() {
+        start();
+        type("1");
+        press(Qt::Key_Backspace);
+        QCOMPARE(form_->MaskEdit1->fieldText(), QStringLiteral("  -   "));
+        press(Qt::Key_Return);
+        expectBox(0, QStringLiteral("Brak wprowadzonego\nkodu  pocztowego!"),
+                  QStringLiteral("Błąd"), MessageIcon::Stop);
+        platform_.clear();
+        clickOn(form_->Button2);
+        expectBox(0, invalidInput(), QStringLiteral("ZORT - kody pocztowe"), MessageIcon::Stop);
+    }
+
+    void infoShowsTheVersionsAndReturnsToTheField() {
+        start();
+        type("00950");
+        clickOn(form_->Button3);
+        expectBox(0, InformationText(QStringLiteral("1.05  2006-01-15")),
+                  QStringLiteral("Informacja"), MessageIcon::Information);
+        QVERIFY(platform_.boxes[0].text.contains(
+            QStringLiteral("\n\nWersja programu:  2.00                2006-09-27\n\n")));
+        QCOMPARE(QApplication::focusWidget(), form_->MaskEdit1);
+        QCOMPARE(form_->MaskEdit1->selectedText(), QStringLiteral("00-950"));
+    }
+
+    void koniecAndTheCloseBoxEndTheProgram() {
+        start();
+        clickOn(form_->Button1);
+        QCOMPARE(platform_.terminationRequests, 1);
+        type("12"); // an edited, incomplete code does not keep the window open
+        form_->close();
+        QCOMPARE(platform_.terminationRequests, 2);
+    }
+
+    void errorReportsEndInAFullStop() {
+        const std::pair<QString, QString> cases[] = {
+            {"Invalid input", "Invalid input."},
+            {"Done.", "Done."},
+            {"Stop!", "Stop!"},
+            {"Path:", "Path:."},
+            {"", ""},
+        };
+        for (const auto& [text, reported] : cases)
+            QCOMPARE(WithClosingFullStop(text), reported);
+    }
+
+    // The program's own boxes, for real: a box must be open when the timer
+    // fires, or the test fails.
+    void realBoxesShowTheTexts() {
+        QtPlatform platform;
+        platform.setApplicationTitle(QString::fromUtf8(kApplicationTitle));
+        TForm1 form(platform, library());
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+
+        struct Seen {
+            bool found = false;
+            QString title, text;
+            QMessageBox::Icon icon = QMessageBox::NoIcon;
+            QRect geometry;
+        };
+        auto closeNextBox = [](Seen& seen) {
+            QTimer::singleShot(0, [&seen] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                seen = {true, box->windowTitle(), box->text(), box->icon(), box->frameGeometry()};
+                box->accept();
+            });
+        };
+
+        // The handler is called directly: a key sent through the window would
+        // let the timer fire before the box opens.
+        auto pressEnter = [&form] {
+            QChar enter(13);
+            form.MaskEdit1KeyPress(enter);
+            QVERIFY(enter.isNull());
+        };
+        Seen empty;
+        closeNextBox(empty);
+        pressEnter();
+        QVERIFY2(empty.found, "no message box was open");
+        QCOMPARE(empty.title, QStringLiteral("Błąd"));
+        QCOMPARE(empty.text, QStringLiteral("Brak wprowadzonego\nkodu  pocztowego!"));
+        QCOMPARE(empty.icon, QMessageBox::Critical);
+
+        std::filesystem::remove(library());
+        for (char digit : {'0', '0', '9', '5', '0'})
+            QTest::keyClick(form.windowHandle(), digit);
+        Seen error;
+        closeNextBox(error);
+        pressEnter();
+        QVERIFY2(error.found, "no error dialog was open");
+        QCOMPARE(error.title, QStringLiteral("Error"));
+        QCOMPARE(error.text, QStringLiteral("Błąd przy wczytywaniu biblioteki ZORT.DLL."));
+        QCOMPARE(error.icon, QMessageBox::Critical);
+        const QRect screen = form.screen()->availableGeometry();
+        QVERIFY(qAbs(error.geometry.center().x() - screen.center().x()) <= 2);
+        QVERIFY(qAbs(error.geometry.center().y() - screen.center().y()) <= 2);
+    }
+
+    // A request made while the window is created ends the program as soon as
+    // the message loop starts.
+    void terminationDuringCreationEndsTheLoopAtOnce() {
+        std::filesystem::remove(library());
+        QtPlatform platform;
+        QTimer::singleShot(0, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->accept();
+        });
+        TForm1 form(platform, library());
+        form.show();
+        bool stoppedByGuard = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [&] {
+            stoppedByGuard = true;
+            QCoreApplication::quit();
+        });
+        guard.start(10000);
+        QCoreApplication::exec();
+        QVERIFY(!stoppedByGuard);
+    }
+};
+
+} // namespace
+} // namespace zort
+
+QTEST_MAIN(zort::MainWindowTest)
+#include "MainWindowTest.moc"
