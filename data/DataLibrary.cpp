@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <unordered_map>
 
 namespace zort {
@@ -164,14 +163,18 @@ std::optional<DirectoryEntry> ChooseLanguage(const std::vector<DirectoryEntry>& 
 } // namespace
 
 Result<DataLibrary> DataLibrary::Open(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    auto unreadable = [&] { return Error{ErrorKind::CannotRead, "cannot read " + path.string()}; };
     std::error_code ec;
-    if (!in || std::filesystem::is_directory(path, ec))
-        return Error{ErrorKind::CannotRead, "cannot read " + path.string()};
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (in.bad())
-        return Error{ErrorKind::CannotRead, "cannot read " + path.string()};
+    if (!std::filesystem::is_regular_file(path, ec))
+        return unreadable();
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0)
+        return unreadable();
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+        return unreadable();
     return FromBytes(std::move(bytes));
 }
 
