@@ -35,6 +35,10 @@ const std::array<char16_t, 0x100>& FromAnsiTable() {
 
 } // namespace
 
+const unsigned char* Utf16ToCp1250Table() {
+    return ToAnsiTable().data();
+}
+
 char Utf16UnitToCp1250(char16_t unit) {
     return static_cast<char>(ToAnsiTable()[unit]);
 }

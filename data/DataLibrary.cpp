@@ -278,13 +278,15 @@ std::string LoadDataString(const DataLibrary& library, std::uint16_t id, int cap
         return {};
     const auto units = library.StoredUnits(id);
     const std::uint32_t take = std::min<std::uint32_t>(units.count, std::uint32_t(capacity - 1));
-    std::string text;
-    text.reserve(take);
+    const unsigned char* toAnsi = Utf16ToCp1250Table();
+    std::string text(take, '\0');
     for (std::uint32_t i = 0; i < take; ++i) {
-        char c = Utf16UnitToCp1250(units.at(i));
-        if (c == '\0')
+        const char c = static_cast<char>(toAnsi[units.at(i)]);
+        if (c == '\0') {
+            text.resize(i);
             break;
-        text.push_back(c);
+        }
+        text[i] = c;
     }
     return text;
 }

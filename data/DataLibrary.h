@@ -31,7 +31,11 @@ class DataLibrary {
     struct Units {
         ByteView bytes; // little-endian UTF-16
         std::uint32_t count = 0;
-        char16_t at(std::uint32_t i) const { return static_cast<char16_t>(*bytes.u16(2 * i)); }
+        // `bytes` holds exactly `count` units, checked when it was cut out.
+        char16_t at(std::uint32_t i) const {
+            const auto* p = bytes.bytes().data() + 2 * std::size_t{i};
+            return static_cast<char16_t>(p[0] | (p[1] << 8));
+        }
     };
     Units StoredUnits(std::uint16_t id) const;
 
