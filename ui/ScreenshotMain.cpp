@@ -4,7 +4,6 @@
 // picture is what a user sees.
 #include "Platform.h"
 #include "PostalCodeEdit.h"
-#include "StartupCheck.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -33,10 +32,7 @@ int main(int argc, char** argv) {
     const QString code = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("00950");
     zort::QtPlatform platform;
     platform.setApplicationTitle(QString::fromUtf8(zort::kApplicationTitle));
-    const auto library =
-        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
-        zort::kLibraryFileName;
-    zort::TForm1 form(platform, library);
+    zort::TForm1 form(platform, zort::LibraryBesideExecutable());
     form.show();
     form.activateWindow();
     QApplication::processEvents();

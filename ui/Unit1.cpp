@@ -9,6 +9,7 @@
 #include "StartupCheck.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -78,6 +79,11 @@ QPushButton* MakeButton(QWidget* parent, int left, int top, int width, int heigh
 }
 
 } // namespace
+
+std::filesystem::path LibraryBesideExecutable() {
+    return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
+           kLibraryFileName;
+}
 
 QString InformationText(const QString& libraryVersion) {
     return QStringLiteral("Program do określania danych do dyplomów POLSKA i ZORT \n"

@@ -71,6 +71,9 @@ class TForm1 : public QWidget {
     FieldExitGuard* focus_ = nullptr;
 };
 
+// Where the program looks for its data library: the executable's directory.
+std::filesystem::path LibraryBesideExecutable();
+
 // The information box's text, with the library version text filled in.
 QString InformationText(const QString& libraryVersion);
 

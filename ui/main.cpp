@@ -1,5 +1,4 @@
 #include "Platform.h"
-#include "StartupCheck.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -15,10 +14,7 @@ int main(int argc, char** argv) {
 
     zort::QtPlatform platform;
     platform.setApplicationTitle(QString::fromUtf8(zort::kApplicationTitle));
-    const auto library =
-        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
-        zort::kLibraryFileName;
-    zort::TForm1 form(platform, library);
+    zort::TForm1 form(platform, zort::LibraryBesideExecutable());
     form.show();
     return QApplication::exec();
 }
