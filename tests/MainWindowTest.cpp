@@ -253,6 +253,17 @@ class MainWindowTest : public QObject {
         QCOMPARE(form_->MaskEdit1->selectedText(), QStringLiteral("00-950"));
     }
 
+    void enterOrSpaceOnAFocusedButtonClicksIt() {
+        start();
+        press(Qt::Key_Tab); // Szukaj
+        press(Qt::Key_Tab); // Koniec
+        press(Qt::Key_Return);
+        QCOMPARE(platform_.terminationRequests, 1);
+        press(Qt::Key_Space);
+        QCOMPARE(platform_.terminationRequests, 2);
+        QVERIFY(platform_.boxes.empty());
+    }
+
     void koniecAndTheCloseBoxEndTheProgram() {
         start();
         clickOn(form_->Button1);

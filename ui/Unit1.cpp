@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -69,9 +70,25 @@ void Colour(QWidget* widget, const QColor& colour) {
     widget->setPalette(palette);
 }
 
+// Neither default nor cancel, yet Enter on a focused button clicks it, as Space does.
+class Button : public QPushButton {
+  public:
+    using QPushButton::QPushButton;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            event->modifiers() == Qt::NoModifier) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
 QPushButton* MakeButton(QWidget* parent, int left, int top, int width, int height,
                         const QString& caption) {
-    auto* button = new QPushButton(caption, parent);
+    auto* button = new Button(caption, parent);
     button->setGeometry(left, top, width, height);
     button->setAutoDefault(false);
     button->setDefault(false);
@@ -155,7 +172,7 @@ void TForm1::CreateControls() {
     MaskEdit1->setGeometry(128, 24, 65, 28);
     MaskEdit1->setFont(SansFont(16, true));
     MaskEdit1->setTextMargins(0, 0, 0, 0);
-    MaskEdit1->setKeyPressHandler([this](QChar& key) { MaskEdit1KeyPress(key); });
+    MaskEdit1->setKeyPressHandler([this](QChar& key) { Run([&] { MaskEdit1KeyPress(key); }); });
 
     Button1 = MakeButton(this, 120, 176, 75, 25, QStringLiteral("Koniec"));
     Button3 = MakeButton(this, 24, 176, 75, 25, QStringLiteral("Info"));
