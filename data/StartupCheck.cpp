@@ -21,23 +21,13 @@ std::string_view TrimControlAndBlank(std::string_view text) {
     return text;
 }
 
-std::optional<unsigned> HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return unsigned(c - '0');
-    if (c >= 'a' && c <= 'f')
-        return unsigned(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F')
-        return unsigned(c - 'A' + 10);
-    return std::nullopt;
-}
-
 std::optional<std::int32_t> ParseHex(std::string_view digits) {
     if (digits.empty())
         return std::nullopt;
     std::uint32_t value = 0;
     int significant = 0;
     for (char c : digits) {
-        auto digit = HexDigit(c);
+        auto digit = HexDigitValue(c);
         if (!digit)
             return std::nullopt;
         if (significant > 0 || *digit != 0)

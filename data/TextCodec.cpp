@@ -1,5 +1,7 @@
 #include "TextCodec.h"
 
+#include "DataString.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -54,15 +56,10 @@ template <typename Visit> void ForEachCodePoint(std::u16string_view text, Visit 
 std::optional<unsigned> ParseHex(std::string_view digits) {
     unsigned value = 0;
     for (char c : digits) {
-        value <<= 4;
-        if (c >= '0' && c <= '9')
-            value |= unsigned(c - '0');
-        else if (c >= 'a' && c <= 'f')
-            value |= unsigned(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F')
-            value |= unsigned(c - 'A' + 10);
-        else
+        auto digit = HexDigitValue(c);
+        if (!digit)
             return std::nullopt;
+        value = (value << 4) | *digit;
     }
     return value;
 }

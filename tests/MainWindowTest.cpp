@@ -83,7 +83,6 @@ class MainWindowTest : public QObject {
   private slots:
     void init() {
         platform_.clear();
-        platform_.onBox = nullptr;
         platform_.setApplicationTitle(QString::fromUtf8(kApplicationTitle));
         dir_ = std::make_unique<test::TempDir>();
         test::WriteLibrary(library(), SampleTable());

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <vector>
 
 namespace zort::test {
@@ -22,8 +21,6 @@ class RecordingPlatform : public Platform {
     void messageBox(QWidget*, const QString& text, const QString& caption,
                     MessageIcon icon) override {
         boxes.push_back({text, caption, icon});
-        if (onBox)
-            onBox();
     }
     void errorDialog(QWidget*, const QString& text) override {
         boxes.push_back({text, QStringLiteral("Error"), MessageIcon::Stop});
@@ -43,7 +40,6 @@ class RecordingPlatform : public Platform {
     QStringList errorDialogs;
     int beeps = 0;
     int terminationRequests = 0;
-    std::function<void()> onBox; // runs while a "modal box" is open
 };
 
 } // namespace zort::test
