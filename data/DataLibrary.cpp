@@ -19,7 +19,6 @@ constexpr std::uint16_t kLastBlockNumber = 0xFFFF / 16 + 1;
 
 struct Section {
     std::uint32_t virtualAddress;
-    std::uint32_t virtualSize;
     std::uint32_t rawSize;
     std::uint32_t rawOffset;
 };
@@ -27,7 +26,6 @@ struct Section {
 struct ImageLayout {
     std::vector<Section> sections;
     std::uint32_t resourceRva = 0;
-    std::uint32_t resourceSize = 0;
 };
 
 Error NotPe(std::string why) {
@@ -60,7 +58,6 @@ Result<ImageLayout> ReadLayout(ByteView file) {
     const std::uint64_t resourceEntry = directoriesAt + 2 * 8;
     if (directoryCount && *directoryCount > 2 && resourceEntry + 8 <= optional + *optionalSize) {
         layout.resourceRva = file.u32(resourceEntry).value_or(0);
-        layout.resourceSize = file.u32(resourceEntry + 4).value_or(0);
     }
 
     const std::uint64_t sectionTable = optional + *optionalSize;
@@ -68,8 +65,7 @@ Result<ImageLayout> ReadLayout(ByteView file) {
         auto header = file.sub(sectionTable + std::uint64_t{i} * 40, 40);
         if (!header)
             break;
-        layout.sections.push_back(
-            Section{*header->u32(12), *header->u32(8), *header->u32(16), *header->u32(20)});
+        layout.sections.push_back(Section{*header->u32(12), *header->u32(16), *header->u32(20)});
     }
     return layout;
 }
