@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -163,6 +164,20 @@ class PostalCodeEditTest : public QObject {
             press(Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), window_->button);
         }
+    }
+
+    void dropPastesThroughTheModel() {
+        tabIntoField();
+        QMimeData dropped;
+        dropped.setText(QStringLiteral("12-345"));
+        const QPoint leftEdge(2, window_->field->height() / 2);
+        QDragEnterEvent enter(leftEdge, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window_->field, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(leftEdge, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window_->field, &drop);
+        QCOMPARE(window_->field->fieldText(), QStringLiteral("12-345"));
+        QVERIFY(window_->field->model().edited());
     }
 
     void refusedKeysBeepAndCutCopies() {
