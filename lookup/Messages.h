@@ -9,7 +9,6 @@ inline constexpr std::string_view kEmptyCodeMessage = "Brak wprowadzonego\nkodu 
 inline constexpr std::string_view kEmptyCodeCaption = "Błąd";
 inline constexpr std::string_view kLibraryErrorMessage =
     "Błąd przy wczytywaniu biblioteki ZORT.DLL.";
-inline constexpr std::string_view kLibraryErrorCaption = "Error";
 inline constexpr std::string_view kNotFoundMessage = "Kod nie został znaleziony!";
 inline constexpr std::string_view kInformationCaption = "Informacja";
 

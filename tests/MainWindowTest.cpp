@@ -300,7 +300,11 @@ class MainWindowTest : public QObject {
             QMessageBox::Icon icon = QMessageBox::NoIcon;
             QRect geometry;
         };
-        auto closeNextBox = [](Seen& seen) {
+        // Presses Enter in the field (the handler is called directly: a key sent
+        // through the window would let the timer fire before the box opens),
+        // closes the box that opens, and checks what it showed.
+        auto enterShowsBox = [&form](const QString& title, const QString& text) {
+            Seen seen;
             QTimer::singleShot(0, [&seen] {
                 auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                 if (!box)
@@ -308,33 +312,28 @@ class MainWindowTest : public QObject {
                 seen = {true, box->windowTitle(), box->text(), box->icon(), box->frameGeometry()};
                 box->accept();
             });
-        };
-
-        // The handler is called directly: a key sent through the window would
-        // let the timer fire before the box opens.
-        auto pressEnter = [&form] {
             QChar enter(13);
             form.MaskEdit1KeyPress(enter);
-            QVERIFY(enter.isNull());
+            [&] {
+                QVERIFY(enter.isNull());
+                QVERIFY2(seen.found, "no message box was open");
+                QCOMPARE(seen.title, title);
+                QCOMPARE(seen.text, text);
+                QCOMPARE(seen.icon, QMessageBox::Critical);
+            }();
+            return seen;
         };
-        Seen empty;
-        closeNextBox(empty);
-        pressEnter();
-        QVERIFY2(empty.found, "no message box was open");
-        QCOMPARE(empty.title, QStringLiteral("Błąd"));
-        QCOMPARE(empty.text, QStringLiteral("Brak wprowadzonego\nkodu  pocztowego!"));
-        QCOMPARE(empty.icon, QMessageBox::Critical);
+
+        enterShowsBox(QStringLiteral("Błąd"),
+                      QStringLiteral("Brak wprowadzonego\nkodu  pocztowego!"));
+        QVERIFY(!QTest::currentTestFailed());
 
         std::filesystem::remove(library());
         for (char digit : {'0', '0', '9', '5', '0'})
             QTest::keyClick(form.windowHandle(), digit);
-        Seen error;
-        closeNextBox(error);
-        pressEnter();
-        QVERIFY2(error.found, "no error dialog was open");
-        QCOMPARE(error.title, QStringLiteral("Error"));
-        QCOMPARE(error.text, QStringLiteral("Błąd przy wczytywaniu biblioteki ZORT.DLL."));
-        QCOMPARE(error.icon, QMessageBox::Critical);
+        const Seen error = enterShowsBox(
+            QStringLiteral("Error"), QStringLiteral("Błąd przy wczytywaniu biblioteki ZORT.DLL."));
+        QVERIFY(!QTest::currentTestFailed());
         const QRect screen = form.screen()->availableGeometry();
         QVERIFY(qAbs(error.geometry.center().x() - screen.center().x()) <= 2);
         QVERIFY(qAbs(error.geometry.center().y() - screen.center().y()) <= 2);

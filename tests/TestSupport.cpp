@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace zort::test {
@@ -39,11 +38,6 @@ StringTable Strings(const std::vector<std::pair<std::uint16_t, std::string>>& en
 
 void WriteLibrary(const std::filesystem::path& path, const StringTable& strings) {
     WriteBytes(path, BuildStringLibrary(strings));
-}
-
-std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {

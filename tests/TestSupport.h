@@ -35,7 +35,6 @@ StringTable Strings(const std::vector<std::pair<std::uint16_t, std::string>>& en
 // Builds a library with our writer and writes it to `path`.
 void WriteLibrary(const std::filesystem::path& path, const StringTable& strings);
 
-std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 std::string ReadText(const std::filesystem::path& path);
 

@@ -33,7 +33,6 @@ class PostalCodeField {
     int cursor() const { return cursor_; }
     int selectionStart() const { return std::min(anchor_, cursor_); }
     int selectionLength() const { return std::abs(cursor_ - anchor_); }
-    std::string rememberedText() const { return remembered_; }
 
     // Typing one character that the key hook let through.
     KeyResult type(char c);
