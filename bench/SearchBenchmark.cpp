@@ -1,92 +1,194 @@
-// How long a search takes on a full-size library, against reading the file once.
+// How long a search takes against reading the library file once (the
+// floor), on a full-size library made by our writer and on the same strings
+// made by GNU windres and ld. Prints, for each library, the three ratios
+// that matter with their targets:
+//   full miss / floor          (target at most 2)
+//   full scan by ID / floor    (target at most 4)
+//   batch per code / full miss (target at most 0.02)
 #include "DataLibrary.h"
-#include "LibraryWriter.h"
+#include "PostalIndex.h"
 #include "PostalSearch.h"
-#include "TextCodec.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-constexpr int kRegions = 379; // IDs 10000 to 10378
-const std::int32_t kLastRegionId = zort::kFirstRegionId + kRegions - 1;
+// The benchmark libraries: range 5150 leads to the last region record; the
+// code after each range's highest key is in no range.
+constexpr std::int32_t kLastRegionId = 10378;
+constexpr const char* kMissCode = "49-999"; // the gap after range 2575, mid-table
+constexpr const char* kLastRangeCode = "99-990";
+constexpr int kBatchCodes = 100000;
 
-std::u16string Text(const std::string& utf8) {
-    return *zort::UnescapeDumpText(utf8);
-}
-
-// 5150 ranges that all lie above 90-000, so "89-999" misses every one, and
-// 379 regions of realistic length with Polish names.
-const std::filesystem::path& FullSizeLibrary() {
-    static const std::filesystem::path path = [] {
-        zort::StringTable table;
-        table[0] = Text("1.05 2006-01-15 ZORT01 *" + std::to_string(kLastRegionId));
-        for (int id = 1; id <= zort::kLastRangeId; ++id) {
-            char range[32];
-            std::snprintf(range, sizeof range, "%05d %05d R%c", 90000 + id, 90000 + id,
-                          'A' + id % 26);
-            table[static_cast<std::uint16_t>(id)] = Text(range);
+// Open, fstat, one read into a buffer that is not zero-filled first, touch
+// every byte, close: what any reader of the whole file must pay.
+void Floor(benchmark::State& state, const char* path) {
+    for (auto _ : state) {
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        struct stat status {};
+        ::fstat(fd, &status);
+        const auto size = static_cast<std::size_t>(status.st_size);
+        auto bytes = std::make_unique_for_overwrite<unsigned char[]>(size);
+        if (::read(fd, bytes.get(), size) != static_cast<ssize_t>(size))
+            state.SkipWithError("short read");
+        ::close(fd);
+        std::uint64_t sum = 0;
+        std::size_t i = 0;
+        for (; i + 8 <= size; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes.get() + i, 8);
+            sum ^= word;
         }
-        for (int i = 0; i < kRegions; ++i) {
-            std::string record = "Q" + std::string(1, char('A' + i % 26)) + " A województwo;powiat";
-            for (int l = 0; l < 12; ++l)
-                record += ";Miejscowość Źródlana " + std::to_string(l);
-            table[static_cast<std::uint16_t>(zort::kFirstRegionId + i)] = Text(record);
-        }
-        table[zort::kFirstRegionId + kRegions - 1] = Text("RZ K podkarpackie;Rzeszów;Rzeszów");
-        auto file = std::filesystem::temp_directory_path() / "zort-bench.dll";
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        const auto bytes = zort::BuildStringLibrary(table);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        return file;
-    }();
-    return path;
-}
-
-void ReadFileOnce(benchmark::State& state) {
-    for (auto _ : state) {
-        std::ifstream in(FullSizeLibrary(), std::ios::binary | std::ios::ate);
-        std::vector<char> bytes(static_cast<std::size_t>(in.tellg()));
-        in.seekg(0);
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        benchmark::DoNotOptimize(bytes.data());
+        for (; i < size; ++i)
+            sum ^= bytes[i];
+        benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(ReadFileOnce);
 
-void OpenLibrary(benchmark::State& state) {
-    for (auto _ : state) {
-        auto library = zort::DataLibrary::Open(FullSizeLibrary());
-        benchmark::DoNotOptimize(library.ok());
-    }
+void Expect(benchmark::State& state, zort::TLookupStatus got, zort::TLookupStatus expected) {
+    if (got != expected)
+        state.SkipWithError("unexpected search outcome");
 }
-BENCHMARK(OpenLibrary);
 
-// A search that finds nothing: open, 5150 range reads, close.
-void SearchMiss(benchmark::State& state) {
-    for (auto _ : state) {
-        auto result = zort::SearchPostalCode("89-999", kLastRegionId, FullSizeLibrary());
-        if (result.status != zort::lsNotFound)
-            state.SkipWithError("expected no match");
-    }
+// Open, all 5,150 range records, close.
+void FullMiss(benchmark::State& state, const char* path) {
+    for (auto _ : state)
+        Expect(state, zort::SearchPostalCode(kMissCode, kLastRegionId, path).status,
+               zort::lsNotFound);
 }
-BENCHMARK(SearchMiss);
 
 // The worst hit: the last range and the last region record.
-void SearchLastRegion(benchmark::State& state) {
-    // Range 5150 covers 95150 and names region "RZ", the last record.
+void LastRangeLastRegion(benchmark::State& state, const char* path) {
     for (auto _ : state) {
-        auto result = zort::SearchPostalCode("95-150", kLastRegionId, FullSizeLibrary());
-        benchmark::DoNotOptimize(result.status);
+        const auto result = zort::SearchPostalCode(kLastRangeCode, kLastRegionId, path);
+        Expect(state, result.status, zort::lsFound);
+        if (result.zortDesignator != "OO")
+            state.SkipWithError("not the last region");
     }
 }
-BENCHMARK(SearchLastRegion);
+
+// What the platform's own path does: open, every range and region ID read
+// one by one as a string, close.
+void FullScanById(benchmark::State& state, const char* path) {
+    for (auto _ : state) {
+        auto library = zort::DataLibrary::Open(path);
+        if (!library) {
+            state.SkipWithError("cannot open");
+            break;
+        }
+        std::size_t total = 0;
+        for (std::uint32_t id = zort::kFirstRangeId; id <= zort::kLastRangeId; ++id)
+            total += zort::LoadDataString(*library, static_cast<std::uint16_t>(id),
+                                          zort::kRecordCapacity)
+                         .size();
+        for (std::int32_t id = zort::kFirstRegionId; id <= kLastRegionId; ++id)
+            total += zort::LoadDataString(*library, static_cast<std::uint16_t>(id),
+                                          zort::kRecordCapacity)
+                         .size();
+        benchmark::DoNotOptimize(total);
+    }
+}
+
+std::vector<std::string> RandomCodes() {
+    std::mt19937 random(20261215);
+    std::vector<std::string> codes;
+    codes.reserve(kBatchCodes);
+    char code[8];
+    for (int i = 0; i < kBatchCodes; ++i) {
+        const unsigned value = random() % 100000;
+        std::snprintf(code, sizeof code, "%02u-%03u", value / 1000, value % 1000);
+        if (i % 10 == 0)
+            code[3 + random() % 3] = ' '; // a partly typed code now and then
+        codes.emplace_back(code);
+    }
+    return codes;
+}
+
+// A batch of 100,000 random codes: one open, the index, every answer.
+void Batch(benchmark::State& state, const char* path) {
+    static const std::vector<std::string> codes = RandomCodes();
+    for (auto _ : state) {
+        auto library = zort::DataLibrary::Open(path);
+        if (!library) {
+            state.SkipWithError("cannot open");
+            break;
+        }
+        zort::PostalIndex index(std::move(*library), kLastRegionId);
+        int found = 0;
+        for (const auto& code : codes)
+            found += index.Search(code).status == zort::lsFound;
+        if (found == 0)
+            state.SkipWithError("nothing found");
+    }
+}
+
+// Keeps each run's time per iteration, in nanoseconds, for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.iterations > 0 && run.run_type == Run::RT_Iteration)
+                nanoseconds_[run.benchmark_name()] =
+                    run.GetAdjustedRealTime() * 1e9 /
+                    benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+    }
+    void PrintRatios(const char* library) const {
+        auto at = [&](const std::string& name) {
+            auto it = nanoseconds_.find(name + "/" + library);
+            return it == nanoseconds_.end() ? 0.0 : it->second;
+        };
+        const double floor = at("Floor"), miss = at("FullMiss"), scan = at("FullScanById");
+        const double perCode = at("Batch") / kBatchCodes;
+        if (floor <= 0 || miss <= 0)
+            return;
+        std::printf("%-7s full miss / floor        = %6.2f  (target <= 2)\n", library,
+                    miss / floor);
+        std::printf("%-7s full scan by ID / floor  = %6.2f  (target <= 4)\n", library,
+                    scan / floor);
+        std::printf("%-7s batch per code / miss    = %6.4f  (target <= 0.02; %.0f ns a code)\n",
+                    library, perCode / miss, perCode);
+    }
+
+  private:
+    std::map<std::string, double> nanoseconds_;
+};
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const std::pair<const char*, const char*> libraries[] = {
+        {"writer", ZORT_BENCH_WRITER_LIBRARY},
+        {"gnu", ZORT_BENCH_GNU_LIBRARY},
+    };
+    for (const auto& [name, path] : libraries) {
+        const std::string suffix = std::string("/") + name;
+        benchmark::RegisterBenchmark(("Floor" + suffix).c_str(), Floor, path);
+        benchmark::RegisterBenchmark(("FullMiss" + suffix).c_str(), FullMiss, path);
+        benchmark::RegisterBenchmark(("LastRangeLastRegion" + suffix).c_str(),
+                                     LastRangeLastRegion, path);
+        benchmark::RegisterBenchmark(("FullScanById" + suffix).c_str(), FullScanById, path);
+        benchmark::RegisterBenchmark(("Batch" + suffix).c_str(), Batch, path)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const auto& [name, path] : libraries)
+        reporter.PrintRatios(name);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -5,7 +5,10 @@
 #include "LibrarySource.h"
 #include "LibraryWriter.h"
 #include "Messages.h"
+#include "OutputFile.h"
+#include "PostalIndex.h"
 #include "PostalSearch.h"
+#include "TextCodec.h"
 #include "StartupCheck.h"
 
 #include <QCollator>
@@ -104,7 +107,7 @@ std::string JsonLine(const std::string& code, const TLookupResult& result) {
     return line;
 }
 
-// Localities in the order the window's list shows them.
+// Localities in the order the window's list shows them, escaped for a terminal.
 std::vector<std::string> SortedLikeTheList(const std::vector<std::string>& localities) {
     QCollator collator{QLocale(QLocale::Polish, QLocale::Poland)};
     std::vector<QString> texts;
@@ -113,8 +116,14 @@ std::vector<std::string> SortedLikeTheList(const std::vector<std::string>& local
     std::stable_sort(texts.begin(), texts.end(), collator);
     std::vector<std::string> sorted;
     for (const auto& text : texts)
-        sorted.push_back(text.toStdString());
+        sorted.push_back(EscapeDumpText(text.toStdU16String()));
     return sorted;
+}
+
+// Library text for a terminal: control characters escaped as the dump does,
+// so that nothing in a record can act on the terminal.
+std::string Printable(const std::string& cp1250) {
+    return EscapeDumpText(Cp1250ToUtf16(cp1250));
 }
 
 std::string HumanText(const std::string& code, const TLookupResult& result) {
@@ -131,10 +140,10 @@ std::string HumanText(const std::string& code, const TLookupResult& result) {
     case lsFound:
         break;
     }
-    text += "POLSKA: " + Cp1250ToUtf8(result.polskaDesignator) +
-            "  ZORT: " + Cp1250ToUtf8(result.zortDesignator) + "\n";
-    text += "  Województwo: " + Cp1250ToUtf8(result.provinceName) + "\n";
-    text += "  Powiat: " + Cp1250ToUtf8(result.countyName) + "\n";
+    text += "POLSKA: " + Printable(result.polskaDesignator) +
+            "  ZORT: " + Printable(result.zortDesignator) + "\n";
+    text += "  Województwo: " + Printable(result.provinceName) + "\n";
+    text += "  Powiat: " + Printable(result.countyName) + "\n";
     text += "  Ważniejsze miejscowości:";
     for (const auto& locality : SortedLikeTheList(result.localities))
         text += "\n    " + locality;
@@ -164,19 +173,36 @@ int Lookup(const std::vector<std::string>& args, std::istream& in, std::ostream&
     }
 
     const StartupCheckResult check = CheckDataLibrary(library);
-    if (check.status == StartupStatus::Missing || check.status == StartupStatus::Foreign) {
-        const auto message = check.status == StartupStatus::Missing ? kMissingLibraryMessage
-                                                                    : kForeignLibraryMessage;
-        err << "zort-cli: " << library.string() << ": " << OneLine(message) << "\n";
+    if (check.status != StartupStatus::Ok) {
+        err << "zort-cli: " << library.string() << ": ";
+        if (check.status == StartupStatus::CannotOpen)
+            err << check.reason << "\n";
+        else
+            err << OneLine(check.status == StartupStatus::Missing ? kMissingLibraryMessage
+                                                                : kForeignLibraryMessage)
+                << "\n";
         return kExitLibrary;
     }
-    // A library that cannot be opened leaves the last region ID at 0, as in
-    // the window; every search then reports the library error.
-    const std::int32_t lastRegionId = check.header ? check.header->lastRegionId : 0;
+    const std::int32_t lastRegionId = check.header->lastRegionId;
+
+    // One code is searched as the window searches; more share one open
+    // library and an index that answers exactly as a fresh search would.
+    std::optional<PostalIndex> index;
+    auto search = [&](const std::string& field) -> TLookupResult {
+        if (codes.size() == 1)
+            return SearchPostalCode(field, lastRegionId, library);
+        if (!index) {
+            auto opened = DataLibrary::Open(library);
+            if (!opened)
+                return TLookupResult{lsLibraryError, {}, {}, {}, {}, {}};
+            index.emplace(std::move(*opened), lastRegionId);
+        }
+        return index->Search(field);
+    };
 
     bool allFound = true;
     auto lookUp = [&](const std::string& field) {
-        const TLookupResult result = SearchPostalCode(field, lastRegionId, library);
+        const TLookupResult result = search(field);
         allFound = allFound && result.status == lsFound;
         out << (json ? JsonLine(field, result) + "\n" : HumanText(field, result));
         out.flush();

@@ -1,21 +1,19 @@
 #include "DataLibrary.h"
 
 #include "Cp1250.h"
+#include "PeFormat.h"
 
 #include <algorithm>
-#include <fstream>
-#include <unordered_map>
+#include <array>
+#include <bitset>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zort {
 namespace {
-
-constexpr std::uint32_t kResourceTypeString = 6;
-constexpr std::uint32_t kSubdirectoryFlag = 0x80000000u;
-constexpr std::uint16_t kLanguageNeutral = 0x0000;
-constexpr std::uint16_t kLanguagePolish = 0x0415;
-constexpr std::uint16_t kPrimaryLanguagePolish = 0x15;
-constexpr std::uint16_t kLanguageEnglishUs = 0x0409;
-constexpr std::uint16_t kLastBlockNumber = 0xFFFF / 16 + 1;
 
 struct Section {
     std::uint32_t virtualAddress;
@@ -28,44 +26,52 @@ struct ImageLayout {
     std::uint32_t resourceRva = 0;
 };
 
-Error NotPe(std::string why) {
-    return Error{ErrorKind::NotPeImage, "not a PE image: " + why};
+Error NotPe(const std::string& why) {
+    return Error{ErrorKind::NotPeImage, "to nie jest obraz PE: " + why};
 }
 
 // The headers that make a file a PE image; what lies beyond them (sections,
 // the resource directory) may be damaged without the image failing to open.
 Result<ImageLayout> ReadLayout(ByteView file) {
-    if (file.u16(0) != 0x5A4D)
-        return NotPe("no MZ signature");
-    auto peOffset = file.u32(0x3C);
-    if (!peOffset || file.u32(*peOffset) != 0x00004550u)
-        return NotPe("no PE signature");
-    const std::uint64_t coff = std::uint64_t{*peOffset} + 4;
-    auto sectionCount = file.u16(coff + 2);
-    auto optionalSize = file.u16(coff + 16);
+    if (file.u16(0) != pe::dos::kSignature)
+        return NotPe("brak sygnatury MZ");
+    auto peOffset = file.u32(pe::dos::kPeOffsetField);
+    if (!peOffset || file.u32(*peOffset) != pe::kPeSignature)
+        return NotPe("brak sygnatury PE");
+    const std::uint64_t coff = std::uint64_t{*peOffset} + pe::kPeSignatureSize;
+    auto sectionCount = file.u16(coff + pe::coff::kSectionCount);
+    auto optionalSize = file.u16(coff + pe::coff::kOptionalHeaderSize);
     if (!sectionCount || !optionalSize)
-        return NotPe("COFF header cut short");
-    const std::uint64_t optional = coff + 20;
-    auto magic = file.u16(optional);
-    if (magic != 0x10B && magic != 0x20B)
-        return NotPe("unknown optional header magic");
+        return NotPe("nagłówek COFF urwany");
+    const std::uint64_t optional = coff + pe::coff::kSize;
+    auto magic = file.u16(optional + pe::optional::kMagic);
+    if (magic != pe::optional::kMagicPe32 && magic != pe::optional::kMagicPe32Plus)
+        return NotPe("nieznany rodzaj nagłówka opcjonalnego");
+    const bool pe32 = magic == pe::optional::kMagicPe32;
 
     ImageLayout layout;
-    // Data directory 2 is the resource table, if the optional header has it.
-    const std::uint64_t directoriesAt = optional + (magic == 0x10B ? 96 : 112);
-    const std::uint64_t countAt = directoriesAt - 4;
-    auto directoryCount = file.u32(countAt);
-    const std::uint64_t resourceEntry = directoriesAt + 2 * 8;
-    if (directoryCount && *directoryCount > 2 && resourceEntry + 8 <= optional + *optionalSize) {
-        layout.resourceRva = file.u32(resourceEntry).value_or(0);
+    // The resource table is a data directory, if the optional header has it.
+    const std::uint64_t directories =
+        optional + (pe32 ? pe::optional::kDirectoriesPe32 : pe::optional::kDirectoriesPe32Plus);
+    auto directoryCount = file.u32(optional + (pe32 ? pe::optional::kDirectoryCountPe32
+                                                    : pe::optional::kDirectoryCountPe32Plus));
+    const std::uint64_t resourceEntry =
+        directories + pe::data_directory::kResourceIndex * pe::data_directory::kEntrySize;
+    if (directoryCount && *directoryCount > pe::data_directory::kResourceIndex &&
+        resourceEntry + pe::data_directory::kEntrySize <= optional + *optionalSize) {
+        layout.resourceRva = file.u32(resourceEntry + pe::data_directory::kRva).value_or(0);
     }
 
     const std::uint64_t sectionTable = optional + *optionalSize;
-    for (std::uint32_t i = 0; i < *sectionCount; ++i) {
-        auto header = file.sub(sectionTable + std::uint64_t{i} * 40, 40);
+    const std::uint32_t count = std::min<std::uint32_t>(*sectionCount, pe::section::kMaxCount);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        auto header = file.sub(sectionTable + std::uint64_t{i} * pe::section::kHeaderSize,
+                               pe::section::kHeaderSize);
         if (!header)
             break;
-        layout.sections.push_back(Section{*header->u32(12), *header->u32(16), *header->u32(20)});
+        layout.sections.push_back(Section{*header->u32(pe::section::kVirtualAddress),
+                                          *header->u32(pe::section::kRawSize),
+                                          *header->u32(pe::section::kRawOffset)});
     }
     return layout;
 }
@@ -104,79 +110,131 @@ std::optional<ByteView> MapResourceSection(ByteView file, const ImageLayout& lay
     return std::nullopt;
 }
 
-struct DirectoryEntry {
-    std::uint32_t name;
-    std::uint32_t target;
+// Walks the numbered entries of resource directories, charging each entry
+// to one budget for the whole open. Entries of a valid file lie side by side
+// in the resource section, so a walk that visits each directory once never
+// needs more entries than the section has room for; a hostile file whose
+// directories overlap or repeat runs out instead of running long.
+class DirectoryWalk {
+  public:
+    explicit DirectoryWalk(ByteView resources)
+        : resources_(resources), budget_(resources.size() / pe::resource::kEntrySize) {}
+
+    bool exhausted() const { return budget_ == 0; }
+
+    // Calls visit(name, target) for each numbered entry until it returns
+    // false; entries named by string never match a numeric lookup.
+    template <typename Visit> void numberedEntries(std::uint32_t directory, Visit visit) {
+        const std::uint64_t at = directory;
+        auto named = resources_.u16(at + pe::resource::kNamedEntryCount);
+        auto numbered = resources_.u16(at + pe::resource::kIdEntryCount);
+        if (!named || !numbered)
+            return;
+        std::uint64_t entry = at + pe::resource::kDirectorySize +
+                              std::uint64_t{*named} * pe::resource::kEntrySize;
+        for (std::uint32_t i = 0; i < *numbered; ++i, entry += pe::resource::kEntrySize) {
+            if (budget_ == 0)
+                return;
+            --budget_;
+            auto name = resources_.u32(entry + pe::resource::kEntryName);
+            auto target = resources_.u32(entry + pe::resource::kEntryTarget);
+            if (!name || !target || !visit(*name, *target))
+                return;
+        }
+    }
+
+  private:
+    ByteView resources_;
+    std::uint64_t budget_;
 };
 
-// The entries of a resource directory that are named by number; entries
-// named by string never match a numeric lookup.
-std::vector<DirectoryEntry> IdEntries(ByteView resources, std::uint32_t directoryOffset) {
-    std::vector<DirectoryEntry> entries;
-    auto named = resources.u16(std::uint64_t{directoryOffset} + 12);
-    auto numbered = resources.u16(std::uint64_t{directoryOffset} + 14);
-    if (!named || !numbered)
-        return entries;
-    const std::uint64_t first = std::uint64_t{directoryOffset} + 16 + std::uint64_t{*named} * 8;
-    for (std::uint32_t i = 0; i < *numbered; ++i) {
-        auto name = resources.u32(first + std::uint64_t{i} * 8);
-        auto target = resources.u32(first + std::uint64_t{i} * 8 + 4);
-        if (!name || !target)
-            break;
-        entries.push_back({*name, *target});
-    }
-    return entries;
-}
-
-std::optional<std::uint32_t> Subdirectory(const DirectoryEntry& entry) {
-    if (!(entry.target & kSubdirectoryFlag))
+std::optional<std::uint32_t> Subdirectory(std::uint32_t target) {
+    if (!(target & pe::resource::kSubdirectoryFlag))
         return std::nullopt;
-    return entry.target & ~kSubdirectoryFlag;
+    return target & ~pe::resource::kSubdirectoryFlag;
 }
 
 // The language a Polish user's lookup settles on: neutral, Polish, another
-// Polish sublanguage, US English, else the first entry.
-std::optional<DirectoryEntry> ChooseLanguage(const std::vector<DirectoryEntry>& languages) {
-    auto find = [&](auto matches) -> std::optional<DirectoryEntry> {
-        auto it = std::find_if(languages.begin(), languages.end(),
-                               [&](const DirectoryEntry& e) { return matches(e.name); });
-        return it == languages.end() ? std::nullopt : std::optional(*it);
+// Polish sublanguage, US English, else the first entry. Each is the first
+// entry of its kind. Returns the chosen entry's target.
+std::optional<std::uint32_t> ChooseLanguage(DirectoryWalk& walk, std::uint32_t directory) {
+    auto rank = [](std::uint32_t language) {
+        if (language == pe::language::kNeutral)
+            return 0;
+        if (language == pe::language::kPolish)
+            return 1;
+        if (language <= 0xFFFF && (language & pe::language::kPrimaryMask) ==
+                                      pe::language::kPrimaryPolish)
+            return 2;
+        if (language == pe::language::kEnglishUs)
+            return 3;
+        return 4;
     };
-    for (const auto& choice : {
-             find([](std::uint32_t l) { return l == kLanguageNeutral; }),
-             find([](std::uint32_t l) { return l == kLanguagePolish; }),
-             find([](std::uint32_t l) {
-                 return l <= 0xFFFF && (l & 0x3FF) == kPrimaryLanguagePolish;
-             }),
-             find([](std::uint32_t l) { return l == kLanguageEnglishUs; }),
-         }) {
-        if (choice)
-            return choice;
-    }
-    return languages.empty() ? std::nullopt : std::optional(languages.front());
+    int best = 5;
+    std::optional<std::uint32_t> chosen;
+    walk.numberedEntries(directory, [&](std::uint32_t language, std::uint32_t target) {
+        const int r = rank(language);
+        if (r < best) {
+            best = r;
+            chosen = target;
+        }
+        return best > 0;
+    });
+    return chosen;
+}
+
+struct BlockEntry {
+    std::uint16_t number;
+    std::uint32_t languages; // offset of its language directory
+};
+
+// The string type's block entries: each block number once, in the order of
+// their language directories so that a directory shared by several blocks
+// (only a hostile file does that) is read once.
+std::vector<BlockEntry> StringBlockEntries(DirectoryWalk& walk) {
+    std::optional<std::uint32_t> blocksDirectory;
+    walk.numberedEntries(0, [&](std::uint32_t type, std::uint32_t target) {
+        if (type != pe::resource::kTypeString)
+            return true;
+        blocksDirectory = Subdirectory(target); // the loader looks at the first one only
+        return false;
+    });
+    std::vector<BlockEntry> entries;
+    if (!blocksDirectory)
+        return entries;
+    std::bitset<pe::string_table::kLastBlockNumber + 1> seen;
+    walk.numberedEntries(*blocksDirectory, [&](std::uint32_t number, std::uint32_t target) {
+        if (number == 0 || number > pe::string_table::kLastBlockNumber || seen[number])
+            return true;
+        seen[number] = true;
+        if (auto languages = Subdirectory(target))
+            entries.push_back({static_cast<std::uint16_t>(number), *languages});
+        return true;
+    });
+    auto byDirectory = [](const BlockEntry& a, const BlockEntry& b) {
+        return a.languages < b.languages;
+    };
+    if (!std::is_sorted(entries.begin(), entries.end(), byDirectory))
+        std::stable_sort(entries.begin(), entries.end(), byDirectory);
+    return entries;
 }
 
 } // namespace
 
 Result<DataLibrary> DataLibrary::Open(const std::filesystem::path& path) {
-    auto unreadable = [&] { return Error{ErrorKind::CannotRead, "cannot read " + path.string()}; };
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return unreadable();
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    if (size < 0)
-        return unreadable();
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
-        return unreadable();
-    return FromBytes(std::move(bytes));
+    auto bytes = ReadRegularFile(path, kMaxLibraryFileSize);
+    if (!bytes)
+        return bytes.error();
+    return Parse(std::move(*bytes));
 }
 
-Result<DataLibrary> DataLibrary::FromBytes(std::vector<std::uint8_t> bytes) {
+Result<DataLibrary> DataLibrary::FromBytes(std::span<const std::uint8_t> bytes) {
+    return Parse(FileBytes::CopyOf(bytes));
+}
+
+Result<DataLibrary> DataLibrary::Parse(FileBytes bytes) {
     DataLibrary library(std::move(bytes));
-    const ByteView file = library.view();
+    const ByteView file(library.bytes_.bytes());
     auto layout = ReadLayout(file);
     if (!layout)
         return layout.error();
@@ -185,78 +243,64 @@ Result<DataLibrary> DataLibrary::FromBytes(std::vector<std::uint8_t> bytes) {
         return library;
 
     // Type directory -> block directory -> language directory -> data entry.
-    // Hostile files may point many entries at one large directory, so each
-    // language directory is looked at once, and each block number once.
-    std::vector<bool> seenBlock(kLastBlockNumber + 1);
-    std::unordered_map<std::uint32_t, std::optional<std::uint32_t>> languageChoice;
-    for (const auto& type : IdEntries(*resources, 0)) {
-        if (type.name != kResourceTypeString)
-            continue;
-        auto blocksDirectory = Subdirectory(type);
-        if (!blocksDirectory)
-            break;
-        for (const auto& block : IdEntries(*resources, *blocksDirectory)) {
-            if (block.name == 0 || block.name > kLastBlockNumber || seenBlock[block.name])
-                continue;
-            seenBlock[block.name] = true;
-            auto languagesDirectory = Subdirectory(block);
-            if (!languagesDirectory)
-                continue;
-            auto [choice, isNew] = languageChoice.try_emplace(*languagesDirectory);
-            if (isNew) {
-                const auto language = ChooseLanguage(IdEntries(*resources, *languagesDirectory));
-                if (language && !Subdirectory(*language))
-                    choice->second = language->target;
-            }
-            if (!choice->second)
-                continue;
-            auto rva = resources->u32(*choice->second);
-            auto size = resources->u32(std::uint64_t{*choice->second} + 4);
-            if (!rva || !size)
-                continue;
-            auto data = MapRva(file, *layout, *rva, *size);
-            if (!data)
-                continue;
-            const auto offset =
-                static_cast<std::uint64_t>(data->bytes().data() - file.bytes().data());
-            library.blocks_.push_back(
-                Block{static_cast<std::uint16_t>(block.name), offset, data->size()});
+    DirectoryWalk walk(*resources);
+    const std::vector<BlockEntry> entries = StringBlockEntries(walk);
+    library.blocks_.reserve(entries.size());
+    std::optional<std::uint32_t> lastDirectory;
+    std::optional<std::uint32_t> dataEntry;
+    for (const BlockEntry& entry : entries) {
+        if (entry.languages != lastDirectory) {
+            if (walk.exhausted())
+                break;
+            lastDirectory = entry.languages;
+            dataEntry = ChooseLanguage(walk, entry.languages);
+            if (dataEntry && Subdirectory(*dataEntry))
+                dataEntry.reset();
         }
-        break; // the loader looks at the first string type entry only
+        if (!dataEntry)
+            continue;
+        auto rva = resources->u32(std::uint64_t{*dataEntry} + pe::resource::kDataRva);
+        auto size = resources->u32(std::uint64_t{*dataEntry} + pe::resource::kDataSize);
+        if (!rva || !size)
+            continue;
+        if (auto data = MapRva(file, *layout, *rva, *size))
+            library.blocks_.push_back(Block{entry.number, *data});
     }
-    std::sort(library.blocks_.begin(), library.blocks_.end(),
-              [](const Block& a, const Block& b) { return a.number < b.number; });
+    auto byNumber = [](const Block& a, const Block& b) { return a.number < b.number; };
+    if (!std::is_sorted(library.blocks_.begin(), library.blocks_.end(), byNumber))
+        std::sort(library.blocks_.begin(), library.blocks_.end(), byNumber);
     return library;
 }
 
-const DataLibrary::Block* DataLibrary::FindBlock(std::uint16_t number) const {
+const DataLibrary::Block* DataLibrary::FindBlock(std::span<const Block> blocks_,
+                                                 std::uint32_t number) {
+    if (blocks_.empty() || number < blocks_.front().number)
+        return nullptr;
+    // Blocks usually follow each other without gaps: try the direct index.
+    const std::size_t guess = number - blocks_.front().number;
+    if (guess < blocks_.size() && blocks_[guess].number == number)
+        return &blocks_[guess];
     auto it = std::lower_bound(blocks_.begin(), blocks_.end(), number,
-                               [](const Block& b, std::uint16_t n) { return b.number < n; });
+                               [](const Block& b, std::uint32_t n) { return b.number < n; });
     return it != blocks_.end() && it->number == number ? &*it : nullptr;
 }
 
-DataLibrary::Units DataLibrary::StoredUnits(std::uint16_t id) const {
-    const Block* block = FindBlock(static_cast<std::uint16_t>(id / 16 + 1));
-    if (!block)
-        return {};
-    auto data = view().sub(block->offset, block->size);
-    if (!data)
-        return {};
-    // A block holds sixteen counted strings back to back.
-    std::uint64_t at = 0;
-    for (unsigned skip = id % 16; skip > 0; --skip) {
-        auto length = data->u16(at);
-        if (!length)
-            return {};
-        at += 2 + 2 * std::uint64_t{*length};
+DataLibrary::Cursor::Cursor(const DataLibrary& library, std::uint16_t firstId)
+    : blocks_(library.blocks_), id_(firstId) {
+    enterBlock(firstId);
+    // Step over the strings before firstId in its block.
+    for (std::uint32_t skip = pe::string_table::SlotInBlock(firstId); skip > 0; --skip) {
+        auto length = data_.u16(at_);
+        at_ = length ? at_ + 2 + 2 * std::uint64_t{*length} : kPastTheEnd;
     }
-    auto length = data->u16(at);
-    if (!length)
-        return {};
-    auto units = data->sub(at + 2, 2 * std::uint64_t{*length});
-    if (!units)
-        return {};
-    return Units{*units, *length};
+    slot_ = pe::string_table::SlotInBlock(firstId);
+}
+
+void DataLibrary::Cursor::enterBlock(std::uint32_t id) {
+    slot_ = 0;
+    at_ = 0;
+    const Block* block = FindBlock(blocks_, id / kStringsPerBlock + 1);
+    data_ = block ? block->data : ByteView();
 }
 
 std::optional<std::u16string> DataLibrary::StoredString(std::uint16_t id) const {
@@ -269,22 +313,77 @@ std::optional<std::u16string> DataLibrary::StoredString(std::uint16_t id) const 
     return text;
 }
 
+std::vector<std::uint16_t> DataLibrary::BlockNumbers() const {
+    std::vector<std::uint16_t> numbers;
+    numbers.reserve(blocks_.size());
+    for (const Block& block : blocks_)
+        numbers.push_back(block.number);
+    return numbers;
+}
+
+std::size_t ConvertPrefix(const DataLibrary::Units& units, int capacity, std::span<char> out) {
+    if (capacity <= 1)
+        return 0;
+    const std::size_t take = std::min<std::size_t>(
+        {units.count, static_cast<std::size_t>(capacity - 1), out.size()});
+    auto stored = units.bytes.sub(0, 2 * std::uint64_t{take});
+    if (!stored)
+        return 0;
+    // One bounds check for the whole run, then plain loops. Units 1 to 0x7F
+    // convert to themselves and only U+0000 to NUL, so four such units at a
+    // time are copied without the table.
+    const std::uint8_t* p = stored->bytes().data();
+    const unsigned char* toAnsi = Utf16ToCp1250Table();
+    std::size_t i = 0;
+    while (i < take) {
+#if defined(__SSE2__)
+        if (take - i >= 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * i));
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i high = _mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80)));
+            const bool ascii = _mm_movemask_epi8(_mm_cmpeq_epi16(high, zero)) == 0xFFFF;
+            const bool noZeroUnit = _mm_movemask_epi8(_mm_cmpeq_epi16(units, zero)) == 0;
+            if (ascii && noZeroUnit) {
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(out.data() + i),
+                                 _mm_packus_epi16(units, units));
+                i += 8;
+                continue;
+            }
+        }
+#endif
+        if (take - i >= 4) {
+            std::uint64_t w;
+            std::memcpy(&w, p + 2 * i, sizeof w);
+            const bool ascii = (w & 0xFF80FF80FF80FF80u) == 0;
+            const bool noZeroUnit = ((w - 0x0001000100010001u) & ~w & 0x8000800080008000u) == 0;
+            if (ascii && noZeroUnit) {
+                out[i] = static_cast<char>(w);
+                out[i + 1] = static_cast<char>(w >> 16);
+                out[i + 2] = static_cast<char>(w >> 32);
+                out[i + 3] = static_cast<char>(w >> 48);
+                i += 4;
+                continue;
+            }
+        }
+        const char c = static_cast<char>(toAnsi[p[2 * i] | (p[2 * i + 1] << 8)]);
+        if (c == '\0')
+            return i;
+        out[i++] = c;
+    }
+    return take;
+}
+
+std::size_t LoadDataPrefix(const DataLibrary& library, std::uint16_t id, int capacity,
+                           std::span<char> out) {
+    return ConvertPrefix(library.StoredUnits(id), capacity, out);
+}
+
 std::string LoadDataString(const DataLibrary& library, std::uint16_t id, int capacity) {
     if (capacity <= 1)
         return {};
-    const auto units = library.StoredUnits(id);
-    const std::uint32_t take = std::min<std::uint32_t>(units.count, std::uint32_t(capacity - 1));
-    const unsigned char* toAnsi = Utf16ToCp1250Table();
-    std::string text(take, '\0');
-    for (std::uint32_t i = 0; i < take; ++i) {
-        const char c = static_cast<char>(toAnsi[units.at(i)]);
-        if (c == '\0') {
-            text.resize(i);
-            break;
-        }
-        text[i] = c;
-    }
-    return text;
+    std::array<char, 0x10000> buffer; // as much as a stored string can hold
+    return std::string(buffer.data(),
+                       ConvertPrefix(library.StoredUnits(id), capacity, buffer));
 }
 
 } // namespace zort

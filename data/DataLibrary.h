@@ -1,11 +1,13 @@
 #pragma once
 
 #include "ByteView.h"
+#include "FileBytes.h"
 #include "Result.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,51 +15,105 @@ namespace zort {
 
 // An open data library: a PE image read into memory, with the string-table
 // blocks located once at open. Nothing in the image is ever executed.
-// Closing is the destructor; a library is opened for one operation only.
+// Closing is the destructor; a library is opened for one operation only,
+// on one thread.
 class DataLibrary {
+    struct Block {
+        std::uint16_t number; // string ID / 16 + 1
+        ByteView data;        // the block's sixteen counted strings
+    };
+    static const Block* FindBlock(std::span<const Block> blocks, std::uint32_t number);
+
   public:
-    // Fails with CannotRead when the file cannot be read and with NotPeImage
-    // when it is not a PE image. A PE image whose resources are missing or
+    // Fails with CannotRead when the file cannot be opened or read or is no
+    // regular file, TooLarge above kMaxLibraryFileSize, and NotPeImage when
+    // it is not a PE image. A PE image whose resources are missing or
     // damaged opens; the strings it cannot reach read as empty.
-    static Result<DataLibrary> Open(const std::filesystem::path& path);
-    static Result<DataLibrary> FromBytes(std::vector<std::uint8_t> bytes);
+    [[nodiscard]] static Result<DataLibrary> Open(const std::filesystem::path& path);
+    [[nodiscard]] static Result<DataLibrary> FromBytes(std::span<const std::uint8_t> bytes);
 
     // The string with this ID as stored (UTF-16), or nothing when the library
     // holds no string there. An empty stored string also reads as nothing.
     std::optional<std::u16string> StoredString(std::uint16_t id) const;
 
-    // The stored units of the string with this ID, at most maxUnits of them,
-    // without copying; empty when the string cannot be reached.
+    // The stored units of the string with this ID, without copying; empty
+    // when the string cannot be reached.
     struct Units {
-        ByteView bytes; // little-endian UTF-16
+        ByteView bytes; // little-endian UTF-16, exactly `count` units
         std::uint32_t count = 0;
-        // `bytes` holds exactly `count` units, checked when it was cut out.
         char16_t at(std::uint32_t i) const {
-            const auto* p = bytes.bytes().data() + 2 * std::size_t{i};
-            return static_cast<char16_t>(p[0] | (p[1] << 8));
+            return static_cast<char16_t>(bytes.u16(2 * std::uint64_t{i}).value_or(0));
         }
     };
-    Units StoredUnits(std::uint16_t id) const;
+    // Reading IDs in increasing order walks each block once: the position
+    // after the last string read is kept for the next ID.
+    Units StoredUnits(std::uint16_t id) const {
+        if (!next_ || next_->nextId() != id)
+            next_.emplace(*this, id);
+        return next_->next();
+    }
 
-  private:
-    struct Block {
-        std::uint16_t number; // string ID / 16 + 1
-        std::uint64_t offset; // of the block's data in the file
-        std::uint64_t size;
+    // Walks the stored strings from one ID upwards, each block once.
+    class Cursor {
+      public:
+        Cursor(const DataLibrary& library, std::uint16_t firstId);
+        std::uint32_t nextId() const { return id_; }
+        // The units of the next ID (empty where none can be reached), then
+        // moves on by one ID.
+        Units next() {
+            if (slot_ == kStringsPerBlock)
+                enterBlock(id_);
+            ++slot_;
+            ++id_;
+            auto length = data_.u16(at_);
+            if (!length)
+                return {};
+            auto units = data_.sub(at_ + 2, 2 * std::uint64_t{*length});
+            if (!units) {
+                at_ = kPastTheEnd; // and so are the strings after it
+                return {};
+            }
+            at_ += 2 + units->size();
+            return Units{*units, *length};
+        }
+
+      private:
+        static constexpr std::uint32_t kStringsPerBlock = 16;
+        static constexpr std::uint64_t kPastTheEnd = ~std::uint64_t{0};
+        void enterBlock(std::uint32_t id);
+
+        std::span<const Block> blocks_; // stays valid when the library moves
+        std::uint32_t id_;
+        std::uint32_t slot_ = kStringsPerBlock; // position in the block
+        ByteView data_;
+        std::uint64_t at_ = 0;
     };
 
-    explicit DataLibrary(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
-    ByteView view() const { return ByteView(bytes_); }
-    const Block* FindBlock(std::uint16_t number) const;
+    // The numbers of the blocks present (string ID / 16 + 1), increasing.
+    std::vector<std::uint16_t> BlockNumbers() const;
 
-    std::vector<std::uint8_t> bytes_;
+  private:
+
+    explicit DataLibrary(FileBytes bytes) : bytes_(std::move(bytes)) {}
+    static Result<DataLibrary> Parse(FileBytes bytes);
+
+    FileBytes bytes_;
     std::vector<Block> blocks_; // sorted by number, at most one per number
+    mutable std::optional<Cursor> next_; // where StoredUnits left off
 };
 
 // The string with this ID as the ANSI string API hands it to a caller's
 // buffer of `capacity` characters: converted to Windows-1250, cut to
 // capacity - 1 characters and at the first NUL. A missing ID reads as "".
 std::string LoadDataString(const DataLibrary& library, std::uint16_t id, int capacity);
+
+// The first characters of that same string, at most out.size() of them,
+// converted into `out`; returns how many there are. Reads no further.
+std::size_t LoadDataPrefix(const DataLibrary& library, std::uint16_t id, int capacity,
+                           std::span<char> out);
+
+// The same for units already fetched.
+std::size_t ConvertPrefix(const DataLibrary::Units& units, int capacity, std::span<char> out);
 
 // Capacities the program reads with.
 inline constexpr int kHeaderCapacity = 31;

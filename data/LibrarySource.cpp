@@ -2,6 +2,7 @@
 
 #include "Cp1250.h"
 #include "DataLibrary.h"
+#include "PeFormat.h"
 #include "TextCodec.h"
 
 #include <charconv>
@@ -49,17 +50,21 @@ Result<StringTable> ParseLibrarySource(std::istream& in) {
 }
 
 void WriteLibraryDump(const DataLibrary& library, DumpMode mode, std::ostream& out) {
-    for (std::uint32_t id = 0; id <= 0xFFFF; ++id) {
-        const auto key = static_cast<std::uint16_t>(id);
-        std::u16string text;
-        if (mode == DumpMode::Stored) {
-            text = library.StoredString(key).value_or(u"");
-        } else {
-            text = Cp1250ToUtf16(
-                LoadDataString(library, key, id == 0 ? kHeaderCapacity : kRecordCapacity));
+    // Only the blocks present can hold strings: the walk follows the file.
+    for (const std::uint16_t block : library.BlockNumbers()) {
+        const std::uint32_t first = (block - 1u) * pe::string_table::kStringsPerBlock;
+        for (std::uint32_t id = first; id < first + pe::string_table::kStringsPerBlock; ++id) {
+            const auto key = static_cast<std::uint16_t>(id);
+            std::u16string text;
+            if (mode == DumpMode::Stored) {
+                text = library.StoredString(key).value_or(u"");
+            } else {
+                text = Cp1250ToUtf16(
+                    LoadDataString(library, key, id == 0 ? kHeaderCapacity : kRecordCapacity));
+            }
+            if (!text.empty())
+                out << id << '\t' << EscapeDumpText(text) << '\n';
         }
-        if (!text.empty())
-            out << id << '\t' << EscapeDumpText(text) << '\n';
     }
 }
 

@@ -1,10 +1,8 @@
 #include "LibraryWriter.h"
 
+#include "PeFormat.h"
+
 #include <array>
-#include <cstdio>
-#include <fstream>
-#include <system_error>
-#include <unistd.h>
 
 namespace zort {
 namespace {
@@ -14,7 +12,6 @@ constexpr std::uint32_t kSectionAlignment = 0x1000;
 constexpr std::uint32_t kHeadersSize = 0x200;
 constexpr std::uint32_t kResourceRva = 0x1000;
 constexpr std::uint32_t kImageBase = 0x10000000;
-constexpr std::uint16_t kLanguagePolish = 0x0415;
 
 std::uint32_t AlignUp(std::uint32_t value, std::uint32_t alignment) {
     return (value + alignment - 1) / alignment * alignment;
@@ -66,29 +63,33 @@ void WriteDirectoryHeader(Writer& w, std::uint16_t idEntries) {
 // Root (type 6) -> one directory per block -> one Polish data entry each,
 // then the data entries, then the block data.
 std::vector<std::uint8_t> BuildResourceSection(const Blocks& blocks) {
+    using namespace pe::resource;
     const auto count = static_cast<std::uint32_t>(blocks.size());
-    const std::uint32_t rootSize = 16 + 8;
-    const std::uint32_t typeSize = 16 + 8 * count;
-    const std::uint32_t languageSize = 16 + 8;
+    const auto directorySize = [](std::uint32_t entries) {
+        return static_cast<std::uint32_t>(kDirectorySize + kEntrySize * entries);
+    };
+    const std::uint32_t rootSize = directorySize(1);
+    const std::uint32_t typeSize = directorySize(count);
+    const std::uint32_t languageSize = directorySize(1);
     const std::uint32_t languagesAt = rootSize + typeSize;
     const std::uint32_t entriesAt = languagesAt + languageSize * count;
-    std::uint32_t dataAt = entriesAt + 16 * count;
+    std::uint32_t dataAt = entriesAt + static_cast<std::uint32_t>(kDataEntrySize) * count;
 
     Writer w;
     WriteDirectoryHeader(w, 1);
-    w.u32(6);
-    w.u32(0x80000000u | rootSize);
+    w.u32(kTypeString);
+    w.u32(kSubdirectoryFlag | rootSize);
 
     WriteDirectoryHeader(w, static_cast<std::uint16_t>(count));
     std::uint32_t index = 0;
     for (const auto& [number, strings] : blocks) {
         w.u32(number);
-        w.u32(0x80000000u | (languagesAt + languageSize * index++));
+        w.u32(kSubdirectoryFlag | (languagesAt + languageSize * index++));
     }
     for (index = 0; index < count; ++index) {
         WriteDirectoryHeader(w, 1);
-        w.u32(kLanguagePolish);
-        w.u32(entriesAt + 16 * index);
+        w.u32(pe::language::kPolish);
+        w.u32(entriesAt + static_cast<std::uint32_t>(kDataEntrySize) * index);
     }
     for (const auto& [number, strings] : blocks) {
         std::uint32_t size = 0;
@@ -121,21 +122,22 @@ std::vector<std::uint8_t> BuildStringLibrary(const StringTable& strings) {
 
     Writer w;
     // DOS header: only the signature and the offset of the PE header matter.
-    w.text("MZ", 2);
-    w.padTo(0x3C);
-    w.u32(0x40);
+    w.u16(pe::dos::kSignature);
+    w.padTo(pe::dos::kPeOffsetField);
+    w.u32(static_cast<std::uint32_t>(pe::dos::kHeaderSize));
 
-    w.text("PE\0\0", 4);
-    w.u16(0x014C);                                     // i386
-    w.u16(1);                                          // one section
-    w.u32(0);                                          // time stamp
-    w.u32(0);                                          // symbol table
-    w.u32(0);                                          // symbols
-    w.u16(0xE0);                                       // optional header size
-    w.u16(0x2000 | 0x0100 | 0x0008 | 0x0004 | 0x0002); // DLL, 32-bit, stripped, executable
+    w.u32(pe::kPeSignature);
+    w.u16(pe::coff::kMachineI386);
+    w.u16(1); // one section
+    w.u32(0); // time stamp
+    w.u32(0); // symbol table
+    w.u32(0); // symbols
+    w.u16(static_cast<std::uint16_t>(pe::optional::kSizePe32));
+    w.u16(pe::coff::kDll | pe::coff::k32BitMachine | pe::coff::kSymbolsStripped |
+          pe::coff::kLineNumbersStripped | pe::coff::kExecutableImage);
 
-    w.u16(0x010B); // PE32
-    w.u8(1);       // linker version
+    w.u16(pe::optional::kMagicPe32);
+    w.u8(1); // linker version
     w.u8(0);
     w.u32(0);            // size of code
     w.u32(rawSize);      // size of initialised data
@@ -155,66 +157,38 @@ std::vector<std::uint8_t> BuildStringLibrary(const StringTable& strings) {
     w.u32(0); // Win32 version value
     w.u32(imageSize);
     w.u32(kHeadersSize);
-    w.u32(0);      // checksum
-    w.u16(2);      // Windows GUI subsystem
-    w.u16(0x0540); // NX compatible, no SEH, dynamic base: nothing to relocate
-    w.u32(0x100000);
-    w.u32(0x1000);
-    w.u32(0x100000);
-    w.u32(0x1000);
-    w.u32(0);  // loader flags
-    w.u32(16); // data directories
-    for (int i = 0; i < 16; ++i) {
-        w.u32(i == 2 ? kResourceRva : 0);
-        w.u32(i == 2 ? resourceSize : 0);
+    w.u32(0); // checksum
+    w.u16(pe::optional::kSubsystemWindowsGui);
+    // Nothing to relocate, so a dynamic base costs nothing.
+    w.u16(pe::optional::kNoSeh | pe::optional::kNxCompatible | pe::optional::kDynamicBase);
+    w.u32(0x100000); // stack reserve
+    w.u32(0x1000);   // stack commit
+    w.u32(0x100000); // heap reserve
+    w.u32(0x1000);   // heap commit
+    w.u32(0);        // loader flags
+    w.u32(pe::optional::kDirectoryCount);
+    for (std::uint32_t i = 0; i < pe::optional::kDirectoryCount; ++i) {
+        const bool resource = i == pe::data_directory::kResourceIndex;
+        w.u32(resource ? kResourceRva : 0);
+        w.u32(resource ? resourceSize : 0);
     }
 
-    w.text(".rsrc\0\0\0", 8);
-    w.u32(resourceSize);
+    w.text(".rsrc\0\0\0", pe::section::kNameSize);
+    w.u32(resourceSize); // virtual size
     w.u32(kResourceRva);
     w.u32(rawSize);
-    w.u32(kHeadersSize);
-    w.u32(0); // relocations
-    w.u32(0); // line numbers
+    w.u32(kHeadersSize); // raw data offset
+    w.u32(0);            // relocations
+    w.u32(0);            // line numbers
     w.u16(0);
     w.u16(0);
-    w.u32(0x40000040); // initialised data, readable
+    w.u32(pe::section::kInitialisedData | pe::section::kReadable);
 
     w.padTo(kHeadersSize);
     std::vector<std::uint8_t> image = w.take();
     image.insert(image.end(), resources.begin(), resources.end());
     image.resize(kHeadersSize + rawSize, 0);
     return image;
-}
-
-Result<bool> WriteFileReplacing(const std::filesystem::path& path,
-                                const std::vector<std::uint8_t>& bytes) {
-    auto fail = [&](const std::string& why) {
-        return Error{ErrorKind::CannotWrite, path.string() + ": " + why};
-    };
-    std::filesystem::path temporary = path;
-    temporary += ".tmp-" + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return fail("cannot create " + temporary.string());
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return fail("write failed");
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return fail(ec.message());
-    }
-    return true;
 }
 
 } // namespace zort

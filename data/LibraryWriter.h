@@ -1,9 +1,6 @@
 #pragma once
 
-#include "Result.h"
-
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,10 +14,5 @@ using StringTable = std::map<std::uint16_t, std::u16string>;
 // point 0) whose string table holds `strings` in Polish (0x0415). Empty
 // strings are stored as absent. The output depends on the strings only.
 std::vector<std::uint8_t> BuildStringLibrary(const StringTable& strings);
-
-// Writes through a temporary file in the same directory and renames it over
-// `path`, so a failed write never leaves a partial file behind.
-Result<bool> WriteFileReplacing(const std::filesystem::path& path,
-                                const std::vector<std::uint8_t>& bytes);
 
 } // namespace zort

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -7,7 +8,8 @@
 namespace zort {
 
 enum class ErrorKind {
-    CannotRead,    // the file could not be read at all
+    CannotRead,    // the file could not be opened or read, or is no regular file
+    TooLarge,      // the file is larger than any data library can be
     NotPeImage,    // the bytes are not a PE image
     InvalidSource, // a library source text is malformed
     CannotWrite,   // an output file could not be written
@@ -19,7 +21,7 @@ struct Error {
 };
 
 // A value or the error that prevented it; errors travel as values.
-template <typename T> class Result {
+template <typename T> class [[nodiscard]] Result {
   public:
     Result(T value) : state_(std::move(value)) {}
     Result(Error error) : state_(std::move(error)) {}
@@ -38,6 +40,20 @@ template <typename T> class Result {
 
   private:
     std::variant<T, Error> state_;
+};
+
+// Success with nothing to hand back, or the error.
+template <> class [[nodiscard]] Result<void> {
+  public:
+    Result() = default;
+    Result(Error error) : error_(std::move(error)) {}
+
+    bool ok() const { return !error_; }
+    explicit operator bool() const { return ok(); }
+    const Error& error() const { return *error_; }
+
+  private:
+    std::optional<Error> error_;
 };
 
 } // namespace zort

@@ -89,13 +89,13 @@ StartupCheckResult CheckDataLibrary(const std::filesystem::path& libraryPath,
     // Any regular file counts as present, whatever its time stamps.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(libraryPath, ec))
-        return {StartupStatus::Missing, std::nullopt};
+        return {StartupStatus::Missing, std::nullopt, {}};
     auto library = DataLibrary::Open(libraryPath);
     if (!library)
-        return {StartupStatus::CannotOpen, std::nullopt};
+        return {StartupStatus::CannotOpen, std::nullopt, library.error().message};
     const std::string header = LoadDataString(*library, 0, kHeaderCapacity);
     const bool ours = Field(header, 17, 6) == makerTag;
-    return {ours ? StartupStatus::Ok : StartupStatus::Foreign, ParseLibraryHeader(header)};
+    return {ours ? StartupStatus::Ok : StartupStatus::Foreign, ParseLibraryHeader(header), {}};
 }
 
 } // namespace zort

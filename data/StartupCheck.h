@@ -38,6 +38,8 @@ struct StartupCheckResult {
     // Read whenever the library opened (Ok and Foreign); the program state
     // keeps its earlier values otherwise.
     std::optional<LibraryHeader> header;
+    // Why the library could not be opened (CannotOpen only).
+    std::string reason;
 };
 
 // Checks the data library at `libraryPath` (the executable's directory

@@ -1,17 +1,64 @@
 #include "PostalSearch.h"
 
+#include "Cp1250.h"
 #include "DataLibrary.h"
 #include "DataString.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace zort {
 namespace {
 
-// Keys compare character by character by unsigned byte value, a prefix
-// before the longer key; std::char_traits<char> compares exactly so.
-bool RangeEncloses(std::string_view range, std::string_view key) {
-    return !(Field(range, 1, 5) > key) && !(Field(range, 7, 5) < key);
+// Compares the record's field at 0-based [first, first + 5) with `key` as
+// strings, reading characters through `at` (0 where the record has ended).
+template <typename At>
+[[gnu::always_inline]] inline int CompareField(At& at, std::uint32_t first, std::string_view key) {
+    for (std::uint32_t i = 0; i < 5; ++i) {
+        const unsigned char c = at(first + i);
+        if (c == 0) // the field ends here
+            return i < key.size() ? -1 : 0;
+        if (i >= key.size())
+            return 1;
+        const auto k = static_cast<unsigned char>(key[i]);
+        if (c != k)
+            return c < k ? -1 : 1;
+    }
+    return key.size() > 5 ? -1 : 0;
+}
+
+// Whether the range record encloses `key`: its lowest key (positions 1 to
+// 5) is not above it and its highest key (7 to 11) not below it. Converts
+// only the characters that decide it, so most ranges of a scan are passed
+// over after a character or two.
+bool RangeEncloses(const DataLibrary::Units& units, std::string_view key,
+                   const unsigned char* toAnsi) {
+    constexpr std::uint32_t kRead = 11; // the comparison reads positions 1 to 11
+    const std::uint32_t length =
+        std::min<std::uint32_t>({units.count, kRecordCapacity - 1, kRead});
+    auto stored = units.bytes.sub(0, 2 * std::uint64_t{length});
+    if (!stored)
+        return false;
+    const std::uint8_t* p = stored->bytes().data();
+    auto unit = [p](std::uint32_t i) -> std::uint32_t { return p[2 * i] | (p[2 * i + 1] << 8); };
+    // A NUL ends the record, and only U+0000 converts to NUL: units are
+    // checked for it left to right, so none is read past the record's end.
+    std::uint32_t end = length;
+    std::uint32_t checked = 0;
+    auto at = [&](std::uint32_t i) -> unsigned char {
+        for (; checked <= i; ++checked) {
+            if (checked >= end)
+                return 0;
+            if (unit(checked) == 0) {
+                end = checked;
+                return 0;
+            }
+        }
+        const std::uint32_t u = unit(i);
+        return u < 0x80 ? static_cast<unsigned char>(u) : toAnsi[u];
+    };
+    return CompareField(at, 0, key) <= 0 && CompareField(at, 6, key) >= 0;
 }
 
 // Takes the text before the next ';' and drops it with the ';'. Without a
@@ -51,31 +98,38 @@ TLookupResult SplitRegionRecord(std::string_view record, std::string regionKey) 
     return result;
 }
 
+std::string SearchKey(std::string_view fieldText) {
+    return std::string(Field(fieldText, 1, 2)) + std::string(Field(fieldText, 4, 3));
+}
+
 TLookupResult SearchPostalCode(std::string_view fieldText, std::int32_t lastRegionId,
                                const DataLibrary& library) {
-    const std::string key =
-        std::string(Field(fieldText, 1, 2)) + std::string(Field(fieldText, 4, 3));
+    const std::string key = SearchKey(fieldText);
 
     std::string regionKey;
     bool matched = false;
+    DataLibrary::Cursor ranges(library, kFirstRangeId);
+    const unsigned char* toAnsi = Utf16ToCp1250Table();
     for (std::uint32_t id = kFirstRangeId; id <= kLastRangeId && !matched; ++id) {
-        const std::string range =
-            LoadDataString(library, static_cast<std::uint16_t>(id), kRecordCapacity);
-        if (RangeEncloses(range, key)) {
-            regionKey = Field(range, 13, 2);
+        const DataLibrary::Units units = ranges.next();
+        if (RangeEncloses(units, key, toAnsi)) {
+            std::array<char, 14> start; // the region key is at positions 13 to 14
+            const std::size_t length = ConvertPrefix(units, kRecordCapacity, start);
+            regionKey = Field(std::string_view(start.data(), length), 13, 2);
             matched = true;
         }
     }
     if (!matched)
         return Outcome(lsNotFound);
 
-    // A string table has no IDs above 65535.
-    const std::int32_t lastId = std::min<std::int32_t>(lastRegionId, 0xFFFF);
+    const std::int32_t lastId = std::min<std::int32_t>(lastRegionId, kLastStringId);
     for (std::int32_t id = kFirstRegionId; id <= lastId; ++id) {
-        const std::string record =
-            LoadDataString(library, static_cast<std::uint16_t>(id), kRecordCapacity);
-        if (Field(record, 1, 2) == regionKey)
-            return SplitRegionRecord(record, regionKey);
+        const auto regionId = static_cast<std::uint16_t>(id);
+        std::array<char, 2> start;
+        const std::size_t length = LoadDataPrefix(library, regionId, kRecordCapacity, start);
+        if (std::string_view(start.data(), length) == regionKey)
+            return SplitRegionRecord(LoadDataString(library, regionId, kRecordCapacity),
+                                     regionKey);
     }
     return Outcome(lsNoRegion);
 }

@@ -35,6 +35,12 @@ inline constexpr std::string_view kEmptyFieldText = "  -   ";
 inline constexpr std::uint16_t kFirstRangeId = 1;
 inline constexpr std::uint16_t kLastRangeId = 5150;
 inline constexpr std::int32_t kFirstRegionId = 10000;
+// A string table has no IDs above this, whatever the header says.
+inline constexpr std::int32_t kLastStringId = 0xFFFF;
+
+// The five characters the ranges are compared with: the field's characters
+// 1 to 2 and 4 to 6, the code without its dash.
+std::string SearchKey(std::string_view fieldText);
 
 // Looks up the code field's text (six characters, blanks as spaces) in the
 // data library at `libraryPath`, which is opened for this search only.

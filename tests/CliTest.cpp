@@ -106,11 +106,14 @@ TEST_F(CliTest, LookupStopsOnAMissingOrForeignLibrary) {
     EXPECT_EQ(foreign.exit, cli::kExitLibrary);
     EXPECT_NE(foreign.err.find("Niewłaściwa biblioteka ZORT.DLL."), std::string::npos);
 
+    // Present but not a library: stopped before any code, with the reason.
     std::ofstream(dir_ / "text.dll") << "not a library";
     const Outcome unreadable =
         Run({"lookup", "--json", "--library", (dir_ / "text.dll").string(), "00-950"});
-    EXPECT_EQ(unreadable.exit, cli::kExitNotFound);
-    EXPECT_EQ(unreadable.out, "{\"code\":\"00-950\",\"status\":\"library-error\"}\n");
+    EXPECT_EQ(unreadable.exit, cli::kExitLibrary);
+    EXPECT_EQ(unreadable.out, "");
+    EXPECT_EQ(unreadable.err,
+              "zort-cli: " + (dir_ / "text.dll").string() + ": to nie jest obraz PE: brak sygnatury MZ\n");
 }
 
 TEST_F(CliTest, DumpAndBuildRoundTrip) {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Result.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+namespace zort {
+
+// Writes `bytes` as the file at `path`, and only ever as a regular file:
+// - a path that exists and is not a regular file (a device, a FIFO, a
+//   directory) is refused; a symbolic link is followed to its target, which
+//   must be a regular file or absent, and the link itself is kept;
+// - the bytes go to a new temporary file beside the target (created with
+//   O_EXCL), are flushed to the disk and renamed over the target, so a
+//   reader sees the old file or the new one, never a part;
+// - the temporary file is removed on every error, and on SIGINT or SIGTERM
+//   while it exists.
+// Errors are CannotWrite, with the reason.
+[[nodiscard]] Result<void> WriteFileReplacing(const std::filesystem::path& path,
+                                              std::span<const std::uint8_t> bytes);
+
+// Writes all of `bytes` to an open descriptor (standard output, say),
+// retrying short writes; fails with the system's reason.
+[[nodiscard]] Result<void> WriteAll(int fd, std::span<const std::uint8_t> bytes);
+
+} // namespace zort
