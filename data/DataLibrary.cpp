@@ -118,9 +118,11 @@ std::optional<ByteView> MapResourceSection(ByteView file, const ImageLayout& lay
 class DirectoryWalk {
   public:
     explicit DirectoryWalk(ByteView resources)
-        : resources_(resources), budget_(resources.size() / pe::resource::kEntrySize) {}
+        : resources_(resources), limit_(resources.size() / pe::resource::kEntrySize),
+          budget_(limit_) {}
 
     bool exhausted() const { return budget_ == 0; }
+    std::uint64_t entriesRead() const { return limit_ - budget_; }
 
     // Calls visit(name, target) for each numbered entry until it returns
     // false; entries named by string never match a numeric lookup.
@@ -145,6 +147,7 @@ class DirectoryWalk {
 
   private:
     ByteView resources_;
+    std::uint64_t limit_;
     std::uint64_t budget_;
 };
 
@@ -266,6 +269,7 @@ Result<DataLibrary> DataLibrary::Parse(FileBytes bytes) {
         if (auto data = MapRva(file, *layout, *rva, *size))
             library.blocks_.push_back(Block{entry.number, *data});
     }
+    library.directoryEntriesRead_ = walk.entriesRead();
     auto byNumber = [](const Block& a, const Block& b) { return a.number < b.number; };
     if (!std::is_sorted(library.blocks_.begin(), library.blocks_.end(), byNumber))
         std::sort(library.blocks_.begin(), library.blocks_.end(), byNumber);

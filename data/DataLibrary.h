@@ -89,6 +89,10 @@ class DataLibrary {
         std::uint64_t at_ = 0;
     };
 
+    // How many resource directory entries the open looked at: never more
+    // than the resource section has room for, whatever the file claims.
+    std::uint64_t directoryEntriesRead() const { return directoryEntriesRead_; }
+
     // The numbers of the blocks present (string ID / 16 + 1), increasing.
     std::vector<std::uint16_t> BlockNumbers() const;
 
@@ -99,6 +103,7 @@ class DataLibrary {
 
     FileBytes bytes_;
     std::vector<Block> blocks_; // sorted by number, at most one per number
+    std::uint64_t directoryEntriesRead_ = 0;
     mutable std::optional<Cursor> next_; // where StoredUnits left off
 };
 

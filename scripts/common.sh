@@ -1,13 +1,17 @@
-# Shared by run.sh and test.sh: install what is missing, then configure.
-# Debian 12 packages the build and the tests need.
-ZORT_PACKAGES=(
+# Shared by the scripts: install what is missing, and the job count.
+# Debian 12 packages, by purpose.
+ZORT_BUILD_PACKAGES=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    fonts-dejavu-core fonts-liberation
+)
+ZORT_TEST_PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
     desktop-file-utils appstream
-    fonts-dejavu-core fonts-liberation
+    xvfb xauth openbox xdotool xclip x11-utils
 )
+ZORT_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 zort_install_missing() {
     local missing=()
@@ -18,13 +22,14 @@ zort_install_missing() {
         fi
     done
     [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing: ${missing[*]}"
+    echo "Installing: ${missing[*]}" >&2
     local sudo=""
     if [ "$(id -u)" -ne 0 ]; then
         sudo="sudo"
     fi
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    $sudo apt-get update -qq >&2
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >&2
 }
 
 zort_jobs() { nproc 2>/dev/null || echo 2; }

@@ -5,10 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
-zort_install_missing "${ZORT_PACKAGES[@]}"
+zort_install_missing "${ZORT_BUILD_PACKAGES[@]}"
 
-cmake -S . -B build -G Ninja -DBUILD_TESTING=OFF >/dev/null
-cmake --build build -j "$(zort_jobs)"
+cmake -S . -B build -G Ninja -DBUILD_TESTING=OFF >&2
+cmake --build build -j "$(zort_jobs)" >&2
 
 if [ $# -gt 0 ]; then
     exec build/zort-cli lookup "$@"

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
-zort_install_missing "${ZORT_PACKAGES[@]}"
+zort_install_missing "${ZORT_BUILD_PACKAGES[@]}" "${ZORT_TEST_PACKAGES[@]}"
 
 cmake -S . -B build -G Ninja -DBUILD_TESTING=ON
 cmake --build build -j "$(zort_jobs)"
@@ -13,5 +13,5 @@ cmake --build build -j "$(zort_jobs)"
 # UndefinedBehaviorSanitizer: a read outside the file fails the run here.
 cmake -S . -B build-sanitize -G Ninja -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake --build build-sanitize -j "$(zort_jobs)" --target zort_tests
+cmake --build build-sanitize -j "$(zort_jobs)" --target zort_tests zort_fuzz_replay
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -L core -j "$(zort_jobs)")

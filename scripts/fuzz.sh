@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Fuzzes the data library reader with libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer for a bounded time (default 120 s, or the first
+# argument), and fails on any crash, leak, timeout (10 s an input) or memory
+# blow-up (2 GB). A finding is written to build-fuzz/findings/: keep it in
+# fuzz/regressions/ once fixed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/common.sh
+zort_install_missing "${ZORT_BUILD_PACKAGES[@]}" "${ZORT_FUZZ_PACKAGES[@]}"
+seconds="${1:-120}"
+
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZORT_BUILD_FUZZERS=ON \
+    -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-fuzz -j "$(zort_jobs)" --target zort_fuzz_library
+mkdir -p build-fuzz/corpus build-fuzz/findings
+build-fuzz/zort_fuzz_library -timeout=10 -rss_limit_mb=2048 -max_total_time="$seconds" \
+    -print_final_stats=1 -dict=fuzz/pe.dict -artifact_prefix=build-fuzz/findings/ \
+    build-fuzz/corpus fuzz/corpus
