@@ -113,11 +113,19 @@ class MainWindowTest : public QObject {
         }
     }
 
+    // The icon is compiled into the program, at its designed 32 x 32.
+    void applicationHasItsIcon() {
+        SetUpApplication();
+        QVERIFY(!QApplication::windowIcon().isNull());
+        QCOMPARE(QApplication::windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+    }
+
     void startupEndsTheProgramOnAMissingOrForeignLibrary() {
         std::filesystem::remove(library());
         form_ = std::make_unique<TForm1>(platform_, library());
         expectBox(0, Utf8(kMissingLibraryMessage), QStringLiteral("Błąd"), MessageIcon::None);
         QCOMPARE(platform_.terminationRequests, 1);
+        QCOMPARE(platform_.lastExitCode, 3);
         QCOMPARE(form_->Label11->text(), QStringLiteral("Label11"));
 
         platform_.clear();
@@ -125,6 +133,7 @@ class MainWindowTest : public QObject {
         form_ = std::make_unique<TForm1>(platform_, library());
         expectBox(0, Utf8(kForeignLibraryMessage), QStringLiteral("Błąd"), MessageIcon::Stop);
         QCOMPARE(platform_.terminationRequests, 1);
+        QCOMPARE(platform_.lastExitCode, 3);
         QCOMPARE(form_->Label11->text(), QStringLiteral("1.05  2006-01-15")); // still read
     }
 

@@ -27,7 +27,10 @@ class RecordingPlatform : public Platform {
         errorDialogs.push_back(text);
     }
     void beep() override { ++beeps; }
-    void requestTermination() override { ++terminationRequests; }
+    void requestTermination(int exitCode) override {
+        ++terminationRequests;
+        lastExitCode = exitCode;
+    }
 
     void clear() {
         boxes.clear();
@@ -40,6 +43,7 @@ class RecordingPlatform : public Platform {
     QStringList errorDialogs;
     int beeps = 0;
     int terminationRequests = 0;
+    int lastExitCode = 0;
 };
 
 } // namespace zort::test

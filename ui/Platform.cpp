@@ -69,9 +69,10 @@ void QtPlatform::beep() {
     QApplication::beep();
 }
 
-void QtPlatform::requestTermination() {
+void QtPlatform::requestTermination(int exitCode) {
     // Posted, so that a request made before the loop runs ends it as soon as it starts.
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
 }
 
 } // namespace zort

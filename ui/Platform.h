@@ -23,8 +23,9 @@ class Platform {
     // most half the screen width.
     virtual void errorDialog(QWidget* owner, const QString& text) = 0;
     virtual void beep() = 0;
-    // Asks the message loop to end; the caller runs on to its end first.
-    virtual void requestTermination() = 0;
+    // Asks the message loop to end, the program then exiting with
+    // `exitCode`; the caller runs on to its end first.
+    virtual void requestTermination(int exitCode = 0) = 0;
 
     // How an error that escapes an event handler is reported: a stop box
     // with the application title as caption and the error's text, given a
@@ -46,7 +47,7 @@ class QtPlatform : public Platform {
                     MessageIcon icon) override;
     void errorDialog(QWidget* owner, const QString& text) override;
     void beep() override;
-    void requestTermination() override;
+    void requestTermination(int exitCode = 0) override;
 };
 
 } // namespace zort

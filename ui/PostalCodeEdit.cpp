@@ -268,8 +268,21 @@ void PostalCodeEdit::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
 }
 
+bool PostalCodeEdit::isFocusedControl() const {
+    return window()->focusWidget() == this;
+}
+
+void PostalCodeEdit::enterByProgram() {
+    model_.enterByKeyboard();
+    showModel();
+}
+
+void PostalCodeEdit::leaveByProgram() {
+    model_.select(model_.cursor(), model_.cursor());
+}
+
 bool PostalCodeEdit::focusNextPrevChild(bool next) {
-    if (hasFocus() && !canLeave()) {
+    if (isFocusedControl() && !canLeave()) {
         refuseExit();
         return true;
     }
@@ -279,10 +292,11 @@ bool PostalCodeEdit::focusNextPrevChild(bool next) {
 void PostalCodeEdit::refuseExit() {
     platform_.beep();
     model_.returnAfterRefusedExit();
-    if (!hasFocus())
+    if (!isFocusedControl())
         setFocus(Qt::OtherFocusReason);
     showModel();
     platform_.reportError(window(), QString::fromLatin1(kInvalidInputError));
+    // The box may have changed the widget's selection; the model's stands.
     showModel();
 }
 
@@ -293,7 +307,8 @@ FieldExitGuard::FieldExitGuard(QWidget* window, PostalCodeEdit* field)
 }
 
 bool FieldExitGuard::mayLeaveFor(QWidget* target) {
-    if (!field_ || !target || target == field_ || !field_->hasFocus() || field_->canLeave())
+    if (!field_ || !target || target == field_ || !field_->isFocusedControl() ||
+        field_->canLeave())
         return true;
     field_->refuseExit();
     return false;
@@ -302,7 +317,16 @@ bool FieldExitGuard::mayLeaveFor(QWidget* target) {
 bool FieldExitGuard::moveFocus(QWidget* target) {
     if (!mayLeaveFor(target))
         return false;
+    // Qt delivers focus events only to the active window, and none when
+    // the focus stays where it is; the field's entry and exit must not
+    // depend on either.
+    const bool active = window_->isActiveWindow();
+    const bool fieldWasFocused = field_ && field_->isFocusedControl();
     target->setFocus(Qt::OtherFocusReason);
+    if (field_ && !active && fieldWasFocused && target != field_)
+        field_->leaveByProgram();
+    if (field_ && target == field_ && (!active || fieldWasFocused))
+        field_->enterByProgram();
     return true;
 }
 

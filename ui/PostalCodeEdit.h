@@ -33,6 +33,15 @@ class PostalCodeEdit : public QLineEdit {
 
     // Whether the focus may leave for another control of the window.
     bool canLeave() const { return model_.canLeave(); }
+    // Whether the field is its window's focused control, whether or not the
+    // window is active at the moment (it is not, right after a modal box
+    // closes, until the window manager activates it again).
+    bool isFocusedControl() const;
+    // Entry and exit by the program's own focus change. Qt sends no focus
+    // events to a window that is not active, so the guard calls these
+    // itself; the focus-in that activation brings later is no entry.
+    void enterByProgram();
+    void leaveByProgram();
     // A refused exit: beep, keep the focus here with the first blank
     // position selected, and report the error.
     void refuseExit();

@@ -9,7 +9,9 @@
 #include "StartupCheck.h"
 
 #include <QCloseEvent>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -96,6 +98,14 @@ QPushButton* MakeButton(QWidget* parent, int left, int top, int width, int heigh
 }
 
 } // namespace
+
+void SetUpApplication() {
+    QApplication::setApplicationName(QStringLiteral("zort"));
+    QApplication::setApplicationVersion(QStringLiteral("2.00"));
+    QApplication::setDesktopFileName(QStringLiteral("pl.zort.Zort"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/zort/zort.png")));
+    QApplication::setQuitOnLastWindowClosed(false); // the window's close asks for the end itself
+}
 
 std::filesystem::path LibraryBesideExecutable() {
     return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
@@ -184,12 +194,13 @@ void TForm1::CreateControls() {
     setTabOrder(Button2, Button1);
     setTabOrder(Button1, ListBox1);
     setTabOrder(ListBox1, Button3);
-    MaskEdit1->setFocus(Qt::OtherFocusReason);
 
     connect(Button2, &QPushButton::clicked, this, [this] { Run([this] { Button2Click(); }); });
     connect(Button1, &QPushButton::clicked, this, [this] { Run([this] { Button1Click(); }); });
     connect(Button3, &QPushButton::clicked, this, [this] { Run([this] { Button3Click(); }); });
     focus_ = new FieldExitGuard(this, MaskEdit1);
+    // The focus starts in the code field, entered as by the keyboard.
+    focus_->moveFocus(MaskEdit1);
 }
 
 template <typename Handler> void TForm1::Run(Handler handler) {
@@ -215,14 +226,14 @@ void TForm1::FormCreate() {
     case StartupStatus::Missing:
         platform_.messageBox(this, FromUtf8(kMissingLibraryMessage),
                              FromUtf8(kStartupMessageCaption), MessageIcon::None);
-        platform_.requestTermination();
+        platform_.requestTermination(kExitLibraryRefused);
         return;
     case StartupStatus::CannotOpen:
         return; // silently: the last region ID and the version text stay as they are
     case StartupStatus::Foreign:
         platform_.messageBox(this, FromUtf8(kForeignLibraryMessage),
                              FromUtf8(kStartupMessageCaption), MessageIcon::Stop);
-        platform_.requestTermination();
+        platform_.requestTermination(kExitLibraryRefused);
         break; // the header is still read, as the check always does
     case StartupStatus::Ok:
         break;

@@ -18,6 +18,9 @@ class SortedListBox;
 struct TLookupResult;
 
 inline constexpr const char* kApplicationTitle = "ZORT - kody pocztowe";
+// The program's exit status when the start-up check ends it (the library
+// is missing or not its own), as zort-cli's for the same.
+inline constexpr int kExitLibraryRefused = 3;
 
 // The program's one window. Its handlers hold all of the program's own
 // behaviour; the controls carry their designed names.
@@ -70,6 +73,10 @@ class TForm1 : public QWidget {
     std::int32_t lastRegionID_ = 0; // set by the start-up check
     FieldExitGuard* focus_ = nullptr;
 };
+
+// The application's name, version, desktop entry and icon, and that the
+// window's close (not the last window closing) ends the program.
+void SetUpApplication();
 
 // Where the program looks for its data library: the executable's directory.
 std::filesystem::path LibraryBesideExecutable();

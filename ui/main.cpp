@@ -2,15 +2,10 @@
 #include "Unit1.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("zort"));
-    QApplication::setApplicationVersion(QStringLiteral("2.00"));
-    QApplication::setDesktopFileName(QStringLiteral("pl.zort.Zort"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/zort/zort.png")));
-    QApplication::setQuitOnLastWindowClosed(false); // the window's close asks for the end itself
+    zort::SetUpApplication();
 
     zort::QtPlatform platform;
     platform.setApplicationTitle(QString::fromUtf8(zort::kApplicationTitle));
