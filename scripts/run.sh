@@ -14,7 +14,12 @@ if [ $# -gt 0 ]; then
     exec build/zort-cli lookup "$@"
 fi
 if [ -x build/zort ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
-    exec build/zort
+    status=0
+    build/zort || status=$?
+    if [ "$status" -eq 3 ]; then
+        echo "zort ended: build/zort.dll is missing or is not its data library (exit status 3)" >&2
+    fi
+    exit "$status"
 fi
 echo "Sample lookup (build/zort-cli lookup 00-950):"
 build/zort-cli lookup 00-950 || true
