@@ -132,8 +132,8 @@ class DirectoryWalk {
         auto numbered = resources_.u16(at + pe::resource::kIdEntryCount);
         if (!named || !numbered)
             return;
-        std::uint64_t entry = at + pe::resource::kDirectorySize +
-                              std::uint64_t{*named} * pe::resource::kEntrySize;
+        std::uint64_t entry =
+            at + pe::resource::kDirectorySize + std::uint64_t{*named} * pe::resource::kEntrySize;
         for (std::uint32_t i = 0; i < *numbered; ++i, entry += pe::resource::kEntrySize) {
             if (budget_ == 0)
                 return;
@@ -166,8 +166,8 @@ std::optional<std::uint32_t> ChooseLanguage(DirectoryWalk& walk, std::uint32_t d
             return 0;
         if (language == pe::language::kPolish)
             return 1;
-        if (language <= 0xFFFF && (language & pe::language::kPrimaryMask) ==
-                                      pe::language::kPrimaryPolish)
+        if (language <= 0xFFFF &&
+            (language & pe::language::kPrimaryMask) == pe::language::kPrimaryPolish)
             return 2;
         if (language == pe::language::kEnglishUs)
             return 3;
@@ -276,17 +276,17 @@ Result<DataLibrary> DataLibrary::Parse(FileBytes bytes) {
     return library;
 }
 
-const DataLibrary::Block* DataLibrary::FindBlock(std::span<const Block> blocks_,
+const DataLibrary::Block* DataLibrary::FindBlock(std::span<const Block> blocks,
                                                  std::uint32_t number) {
-    if (blocks_.empty() || number < blocks_.front().number)
+    if (blocks.empty() || number < blocks.front().number)
         return nullptr;
     // Blocks usually follow each other without gaps: try the direct index.
-    const std::size_t guess = number - blocks_.front().number;
-    if (guess < blocks_.size() && blocks_[guess].number == number)
-        return &blocks_[guess];
-    auto it = std::lower_bound(blocks_.begin(), blocks_.end(), number,
+    const std::size_t guess = number - blocks.front().number;
+    if (guess < blocks.size() && blocks[guess].number == number)
+        return &blocks[guess];
+    auto it = std::lower_bound(blocks.begin(), blocks.end(), number,
                                [](const Block& b, std::uint32_t n) { return b.number < n; });
-    return it != blocks_.end() && it->number == number ? &*it : nullptr;
+    return it != blocks.end() && it->number == number ? &*it : nullptr;
 }
 
 DataLibrary::Cursor::Cursor(const DataLibrary& library, std::uint16_t firstId)
@@ -303,7 +303,8 @@ DataLibrary::Cursor::Cursor(const DataLibrary& library, std::uint16_t firstId)
 void DataLibrary::Cursor::enterBlock(std::uint32_t id) {
     slot_ = 0;
     at_ = 0;
-    const Block* block = FindBlock(blocks_, id / kStringsPerBlock + 1);
+    const Block* block =
+        FindBlock(blocks_, pe::string_table::BlockNumber(static_cast<std::uint16_t>(id)));
     data_ = block ? block->data : ByteView();
 }
 
@@ -328,8 +329,8 @@ std::vector<std::uint16_t> DataLibrary::BlockNumbers() const {
 std::size_t ConvertPrefix(const DataLibrary::Units& units, int capacity, std::span<char> out) {
     if (capacity <= 1)
         return 0;
-    const std::size_t take = std::min<std::size_t>(
-        {units.count, static_cast<std::size_t>(capacity - 1), out.size()});
+    const std::size_t take =
+        std::min<std::size_t>({units.count, static_cast<std::size_t>(capacity - 1), out.size()});
     auto stored = units.bytes.sub(0, 2 * std::uint64_t{take});
     if (!stored)
         return 0;
@@ -386,8 +387,7 @@ std::string LoadDataString(const DataLibrary& library, std::uint16_t id, int cap
     if (capacity <= 1)
         return {};
     std::array<char, 0x10000> buffer; // as much as a stored string can hold
-    return std::string(buffer.data(),
-                       ConvertPrefix(library.StoredUnits(id), capacity, buffer));
+    return std::string(buffer.data(), ConvertPrefix(library.StoredUnits(id), capacity, buffer));
 }
 
 } // namespace zort

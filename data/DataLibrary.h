@@ -2,6 +2,7 @@
 
 #include "ByteView.h"
 #include "FileBytes.h"
+#include "PeFormat.h"
 #include "Result.h"
 
 #include <cstdint>
@@ -61,7 +62,7 @@ class DataLibrary {
         // The units of the next ID (empty where none can be reached), then
         // moves on by one ID.
         Units next() {
-            if (slot_ == kStringsPerBlock)
+            if (slot_ == pe::string_table::kStringsPerBlock)
                 enterBlock(id_);
             ++slot_;
             ++id_;
@@ -78,13 +79,12 @@ class DataLibrary {
         }
 
       private:
-        static constexpr std::uint32_t kStringsPerBlock = 16;
         static constexpr std::uint64_t kPastTheEnd = ~std::uint64_t{0};
         void enterBlock(std::uint32_t id);
 
         std::span<const Block> blocks_; // stays valid when the library moves
         std::uint32_t id_;
-        std::uint32_t slot_ = kStringsPerBlock; // position in the block
+        std::uint32_t slot_ = pe::string_table::kStringsPerBlock; // position in the block
         ByteView data_;
         std::uint64_t at_ = 0;
     };
@@ -97,7 +97,6 @@ class DataLibrary {
     std::vector<std::uint16_t> BlockNumbers() const;
 
   private:
-
     explicit DataLibrary(FileBytes bytes) : bytes_(std::move(bytes)) {}
     static Result<DataLibrary> Parse(FileBytes bytes);
 

@@ -97,6 +97,15 @@ Result<std::filesystem::path> ResolveTarget(const std::filesystem::path& path,
     return target;
 }
 
+// Removes the temporary file and stops the signal handler from doing so.
+void DropTemporary(const std::filesystem::path& temporary) {
+    SignalCleanup::Blocked([&] {
+        ::unlink(temporary.c_str());
+        g_hasTemporary = 0;
+        return 0;
+    });
+}
+
 } // namespace
 
 Result<void> WriteAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -146,11 +155,7 @@ Result<void> WriteFileReplacing(const std::filesystem::path& path,
     auto discard = [&](Error error) {
         if (fd >= 0)
             ::close(fd);
-        SignalCleanup::Blocked([&] {
-            ::unlink(temporary.c_str());
-            g_hasTemporary = 0;
-            return 0;
-        });
+        DropTemporary(temporary);
         return error;
     };
     if (existingMode != 0 && ::fchmod(fd, existingMode) != 0)

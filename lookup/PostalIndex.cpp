@@ -125,7 +125,6 @@ void PostalIndex::IndexRanges() {
 void PostalIndex::IndexRegions(std::int32_t lastRegionId) {
     if (lastRegionId < kFirstRegionId)
         return;
-    regionsSearched_ = true;
     const std::int32_t lastId = std::min(lastRegionId, kLastStringId);
     for (std::int32_t id = kFirstRegionId; id <= lastId; ++id) {
         std::array<char, 2> start;
@@ -151,7 +150,7 @@ std::uint16_t PostalIndex::FirstRangeFor(std::string_view key) const {
 const TLookupResult& PostalIndex::RegionResult(const Range& range) {
     const std::string_view regionKey = range.field(13, 2);
     auto region = regionByKey_.find(RegionKeyCode(regionKey));
-    if (!regionsSearched_ || region == regionByKey_.end())
+    if (region == regionByKey_.end()) // also when no region ID is searched at all
         return Fixed(lsNoRegion);
     auto [result, isNew] = results_.try_emplace(region->second);
     if (isNew) {

@@ -41,7 +41,6 @@ class PostalIndex {
     std::vector<std::uint16_t> rangeByKey_; // by key rank; 0 for none
     std::unordered_map<std::uint32_t, std::uint16_t> regionByKey_; // first region ID
     std::unordered_map<std::uint16_t, TLookupResult> results_;     // by region ID
-    bool regionsSearched_ = false;
 };
 
 } // namespace zort

@@ -181,8 +181,9 @@ TEST(HostileFiles, BuildWritesOnlyARegularFileItCreated) {
     std::filesystem::create_symlink(dir / "missing", dir / "dangling");
     std::filesystem::create_directory(dir / "folder");
     const bool root = ::geteuid() == 0;
-    if (root) // a device node of our own, never one of the system's
+    if (root) { // a device node of our own, never one of the system's
         ASSERT_EQ(::mknod((dir / "null").c_str(), S_IFCHR | 0600, makedev(1, 3)), 0);
+    }
 
     struct Case {
         const char* name;
