@@ -326,6 +326,41 @@ std::vector<std::uint16_t> DataLibrary::BlockNumbers() const {
     return numbers;
 }
 
+namespace {
+
+// Units 1 to 0x7F convert to themselves and only U+0000 converts to NUL, so
+// a run of such units is copied without the table.
+#if defined(__SSE2__)
+// Converts the eight units at `p` into `out` when all of them are such units.
+bool CopyEightAscii(const std::uint8_t* p, char* out) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i high = _mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80)));
+    const bool ascii = _mm_movemask_epi8(_mm_cmpeq_epi16(high, zero)) == 0xFFFF;
+    const bool noZeroUnit = _mm_movemask_epi8(_mm_cmpeq_epi16(units, zero)) == 0;
+    if (!(ascii && noZeroUnit))
+        return false;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(units, units));
+    return true;
+}
+#else
+bool CopyEightAscii(const std::uint8_t* p, char* out) {
+    std::uint64_t w[2];
+    std::memcpy(w, p, sizeof w);
+    for (std::uint64_t x : w) {
+        const bool ascii = (x & 0xFF80FF80FF80FF80u) == 0;
+        const bool noZeroUnit = ((x - 0x0001000100010001u) & ~x & 0x8000800080008000u) == 0;
+        if (!(ascii && noZeroUnit))
+            return false;
+    }
+    for (int k = 0; k < 8; ++k)
+        out[k] = static_cast<char>(p[2 * k]);
+    return true;
+}
+#endif
+
+} // namespace
+
 std::size_t ConvertPrefix(const DataLibrary::Units& units, int capacity, std::span<char> out) {
     if (capacity <= 1)
         return 0;
@@ -334,46 +369,31 @@ std::size_t ConvertPrefix(const DataLibrary::Units& units, int capacity, std::sp
     auto stored = units.bytes.sub(0, 2 * std::uint64_t{take});
     if (!stored)
         return 0;
-    // One bounds check for the whole run, then plain loops. Units 1 to 0x7F
-    // convert to themselves and only U+0000 to NUL, so four such units at a
-    // time are copied without the table.
+    // One bounds check for the whole run, then plain loops over eight units
+    // at a time; a run with a unit outside ASCII goes through the table.
     const std::uint8_t* p = stored->bytes().data();
+    char* to = out.data();
     const unsigned char* toAnsi = Utf16ToCp1250Table();
     std::size_t i = 0;
-    while (i < take) {
-#if defined(__SSE2__)
-        if (take - i >= 8) {
-            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * i));
-            const __m128i zero = _mm_setzero_si128();
-            const __m128i high = _mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80)));
-            const bool ascii = _mm_movemask_epi8(_mm_cmpeq_epi16(high, zero)) == 0xFFFF;
-            const bool noZeroUnit = _mm_movemask_epi8(_mm_cmpeq_epi16(units, zero)) == 0;
-            if (ascii && noZeroUnit) {
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(out.data() + i),
-                                 _mm_packus_epi16(units, units));
-                i += 8;
-                continue;
-            }
+    for (; take - i >= 8; i += 8) {
+        if (CopyEightAscii(p + 2 * i, to + i))
+            continue;
+        for (std::size_t k = i; k < i + 8; ++k) {
+            const char c = static_cast<char>(toAnsi[p[2 * k] | (p[2 * k + 1] << 8)]);
+            if (c == '\0')
+                return k;
+            to[k] = c;
         }
-#endif
-        if (take - i >= 4) {
-            std::uint64_t w;
-            std::memcpy(&w, p + 2 * i, sizeof w);
-            const bool ascii = (w & 0xFF80FF80FF80FF80u) == 0;
-            const bool noZeroUnit = ((w - 0x0001000100010001u) & ~w & 0x8000800080008000u) == 0;
-            if (ascii && noZeroUnit) {
-                out[i] = static_cast<char>(w);
-                out[i + 1] = static_cast<char>(w >> 16);
-                out[i + 2] = static_cast<char>(w >> 32);
-                out[i + 3] = static_cast<char>(w >> 48);
-                i += 4;
-                continue;
-            }
-        }
+    }
+    // The last few units: the eight that end the run, when there are eight,
+    // convert alike whether or not some of them were converted already.
+    if (i < take && take >= 8 && CopyEightAscii(p + 2 * (take - 8), to + take - 8))
+        return take;
+    for (; i < take; ++i) {
         const char c = static_cast<char>(toAnsi[p[2 * i] | (p[2 * i + 1] << 8)]);
         if (c == '\0')
             return i;
-        out[i++] = c;
+        to[i] = c;
     }
     return take;
 }
@@ -384,10 +404,13 @@ std::size_t LoadDataPrefix(const DataLibrary& library, std::uint16_t id, int cap
 }
 
 std::string LoadDataString(const DataLibrary& library, std::uint16_t id, int capacity) {
+    std::string text; // one object on every path, built in the caller's place
     if (capacity <= 1)
-        return {};
-    std::array<char, 0x10000> buffer; // as much as a stored string can hold
-    return std::string(buffer.data(), ConvertPrefix(library.StoredUnits(id), capacity, buffer));
+        return text;
+    const DataLibrary::Units units = library.StoredUnits(id);
+    text.resize(std::min<std::size_t>(units.count, static_cast<std::size_t>(capacity - 1)));
+    text.resize(ConvertPrefix(units, capacity, text));
+    return text;
 }
 
 } // namespace zort

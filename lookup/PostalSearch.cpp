@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <array>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zort {
 namespace {
 
@@ -31,11 +35,63 @@ template <typename At>
 // 5) is not above it and its highest key (7 to 11) not below it. Converts
 // only the characters that decide it, so most ranges of a scan are passed
 // over after a character or two.
+#if defined(__SSE2__)
+// The usual record: eleven or more units, the first eleven all ASCII and none
+// U+0000, so they convert to themselves and the fields are full. The eleven
+// units are read as units 0 to 7 and 3 to 10, packed to bytes and compared
+// with the key at the same places: the lowest key at bytes 0 to 4, the
+// highest (units 6 to 10) at bytes 11 to 15. Returns 1 or 0 for the answer,
+// and -1 when the record is not a usual one.
+struct PackedKey {
+    explicit PackedKey(std::string_view key) {
+        if (key.size() != 5)
+            return;
+        alignas(16) std::array<char, 16> lanes{};
+        std::copy(key.begin(), key.end(), lanes.begin());
+        std::copy(key.begin(), key.end(), lanes.begin() + 11);
+        bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes.data()));
+        usable = true;
+    }
+    __m128i bytes = _mm_setzero_si128();
+    bool usable = false;
+};
+
+int UsualRangeEncloses(const DataLibrary::Units& units, const PackedKey& key) {
+    constexpr std::uint32_t kRead = 11;
+    if (!key.usable || units.count < kRead)
+        return -1;
+    auto stored = units.bytes.sub(0, 2 * std::uint64_t{kRead});
+    if (!stored)
+        return -1;
+    const std::uint8_t* p = stored->bytes().data();
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 6));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i notAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i asciiFirst = _mm_cmpeq_epi16(_mm_and_si128(first, notAscii), zero);
+    const __m128i asciiLast = _mm_cmpeq_epi16(_mm_and_si128(last, notAscii), zero);
+    const int asciiMask = _mm_movemask_epi8(_mm_and_si128(asciiFirst, asciiLast));
+    const int zeroMask =
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(first, zero), _mm_cmpeq_epi16(last, zero)));
+    if (asciiMask != 0xFFFF || zeroMask != 0)
+        return -1;
+    const __m128i record = _mm_packus_epi16(first, last);
+    const unsigned equal =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(record, key.bytes)));
+    const unsigned notBelow = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(record, key.bytes), record)));
+    const unsigned lowDiffers = ~equal & 0x001Fu;  // lowest key against the key
+    const unsigned highDiffers = ~equal & 0xF800u; // highest key against the key
+    const bool lowNotAbove = lowDiffers == 0 || (notBelow & lowDiffers & -lowDiffers) == 0;
+    const bool highNotBelow = highDiffers == 0 || (notBelow & highDiffers & -highDiffers) != 0;
+    return lowNotAbove && highNotBelow ? 1 : 0;
+}
+#endif
+
 bool RangeEncloses(const DataLibrary::Units& units, std::string_view key,
                    const unsigned char* toAnsi) {
     constexpr std::uint32_t kRead = 11; // the comparison reads positions 1 to 11
-    const std::uint32_t length =
-        std::min<std::uint32_t>({units.count, kRecordCapacity - 1, kRead});
+    const std::uint32_t length = std::min<std::uint32_t>({units.count, kRecordCapacity - 1, kRead});
     auto stored = units.bytes.sub(0, 2 * std::uint64_t{length});
     if (!stored)
         return false;
@@ -109,9 +165,18 @@ TLookupResult SearchPostalCode(std::string_view fieldText, std::int32_t lastRegi
     bool matched = false;
     DataLibrary::Cursor ranges(library, kFirstRangeId);
     const unsigned char* toAnsi = Utf16ToCp1250Table();
+#if defined(__SSE2__)
+    const PackedKey packedKey(key);
+#endif
     for (std::uint32_t id = kFirstRangeId; id <= kLastRangeId && !matched; ++id) {
         const DataLibrary::Units units = ranges.next();
-        if (RangeEncloses(units, key, toAnsi)) {
+#if defined(__SSE2__)
+        const int usual = UsualRangeEncloses(units, packedKey);
+        const bool encloses = usual >= 0 ? usual == 1 : RangeEncloses(units, key, toAnsi);
+#else
+        const bool encloses = RangeEncloses(units, key, toAnsi);
+#endif
+        if (encloses) {
             std::array<char, 14> start; // the region key is at positions 13 to 14
             const std::size_t length = ConvertPrefix(units, kRecordCapacity, start);
             regionKey = Field(std::string_view(start.data(), length), 13, 2);
@@ -127,8 +192,7 @@ TLookupResult SearchPostalCode(std::string_view fieldText, std::int32_t lastRegi
         std::array<char, 2> start;
         const std::size_t length = LoadDataPrefix(library, regionId, kRecordCapacity, start);
         if (std::string_view(start.data(), length) == regionKey)
-            return SplitRegionRecord(LoadDataString(library, regionId, kRecordCapacity),
-                                     regionKey);
+            return SplitRegionRecord(LoadDataString(library, regionId, kRecordCapacity), regionKey);
     }
     return Outcome(lsNoRegion);
 }

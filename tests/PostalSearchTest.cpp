@@ -68,6 +68,38 @@ TEST_F(SearchTest, FindsTheRegionOfTheFirstEnclosingRange) {
     }
 }
 
+// Each of the ten characters a range record's keys are compared by decides
+// on its own, one step below and one above; records that end early or hold
+// letters outside ASCII within those characters are compared alike.
+TEST(SearchRangeKeys, EachKeyCharacterDecides) {
+    const DataLibrary library = std::move(*DataLibrary::FromBytes(BuildStringLibrary(Strings({
+        {1, "22222 77777 WA"},
+        {2, "8000  88888 WA"}, // a blank in the lowest key
+        {3, "90000 9000ą WA"}, // 'ą' is 0xB9, above every digit
+        {4, "95000 9500"},     // the highest key cut short: below "95000"
+        {10000, "WA A a;b;c"},
+    }))));
+    struct Case {
+        const char* field;
+        TLookupStatus status;
+    };
+    const Case cases[] = {
+        {"22-222", lsFound},    {"77-777", lsFound}, // both keys are inclusive
+        {"12-222", lsNotFound}, {"21-222", lsNotFound}, {"22-122", lsNotFound},
+        {"22-212", lsNotFound}, {"22-221", lsNotFound}, // below the lowest key
+        {"32-222", lsFound},    {"23-222", lsFound},    {"22-322", lsFound},
+        {"22-232", lsFound},    {"22-223", lsFound}, // above it
+        {"87-777", lsFound},    {"78-777", lsNotFound}, {"77-877", lsNotFound},
+        {"77-787", lsNotFound}, {"77-778", lsNotFound}, // above the highest key ("87" is range 2)
+        {"67-777", lsFound},    {"76-777", lsFound},    {"77-677", lsFound},
+        {"77-767", lsFound},    {"77-776", lsFound}, // below it
+        {"80-000", lsFound},    {"80-00 ", lsFound},    {"80-0  ", lsNotFound},
+        {"90-009", lsFound},    {"90-010", lsNotFound}, {"95-000", lsNotFound},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SearchPostalCode(c.field, 10000, library).status, c.status) << c.field;
+}
+
 TEST_F(SearchTest, FirstRegionRecordWinsAndIsSplit) {
     const TLookupResult result = Search("00-950");
     ASSERT_EQ(result.status, lsFound);
