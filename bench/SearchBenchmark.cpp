@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -134,37 +135,47 @@ void Batch(benchmark::State& state, const char* path) {
     }
 }
 
-// Keeps each run's time per iteration, in nanoseconds, for the ratios.
+// Keeps every repetition's time per iteration, in nanoseconds, and prints
+// each ratio as the median over repetitions with the lowest and highest
+// (repetition k of one benchmark against repetition k of the other).
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.iterations > 0 && run.run_type == Run::RT_Iteration)
-                nanoseconds_[run.benchmark_name()] =
+                nanoseconds_[run.benchmark_name()].push_back(
                     run.GetAdjustedRealTime() * 1e9 /
-                    benchmark::GetTimeUnitMultiplier(run.time_unit);
+                    benchmark::GetTimeUnitMultiplier(run.time_unit));
         }
     }
     void PrintRatios(const char* library) const {
         auto at = [&](const std::string& name) {
             auto it = nanoseconds_.find(name + "/" + library);
-            return it == nanoseconds_.end() ? 0.0 : it->second;
+            return it == nanoseconds_.end() ? std::vector<double>{} : it->second;
         };
-        const double floor = at("Floor"), miss = at("FullMiss"), scan = at("FullScanById");
-        const double perCode = at("Batch") / kBatchCodes;
-        if (floor <= 0 || miss <= 0)
-            return;
-        std::printf("%-7s full miss / floor        = %6.2f  (target <= 2)\n", library,
-                    miss / floor);
-        std::printf("%-7s full scan by ID / floor  = %6.2f  (target <= 4)\n", library,
-                    scan / floor);
-        std::printf("%-7s batch per code / miss    = %6.4f  (target <= 0.02; %.0f ns a code)\n",
-                    library, perCode / miss, perCode);
+        const auto floor = at("Floor");
+        Print(library, "full miss / floor      ", at("FullMiss"), floor, 1, "<= 2");
+        Print(library, "full scan by ID / floor", at("FullScanById"), floor, 1, "<= 4");
+        Print(library, "batch per code / miss  ", at("Batch"), at("FullMiss"), kBatchCodes,
+              "<= 0.02");
     }
 
   private:
-    std::map<std::string, double> nanoseconds_;
+    static void Print(const char* library, const char* what, const std::vector<double>& top,
+                      const std::vector<double>& bottom, double perTop, const char* target) {
+        std::vector<double> ratios;
+        for (std::size_t k = 0; k < std::min(top.size(), bottom.size()); ++k)
+            ratios.push_back(top[k] / perTop / bottom[k]);
+        if (ratios.empty())
+            return;
+        std::sort(ratios.begin(), ratios.end());
+        std::printf("%-7s %s = %7.4f  (%.4f to %.4f over %zu runs; target %s)\n", library, what,
+                    ratios[ratios.size() / 2], ratios.front(), ratios.back(), ratios.size(),
+                    target);
+    }
+
+    std::map<std::string, std::vector<double>> nanoseconds_;
 };
 
 } // namespace
@@ -178,8 +189,8 @@ int main(int argc, char** argv) {
         const std::string suffix = std::string("/") + name;
         benchmark::RegisterBenchmark(("Floor" + suffix).c_str(), Floor, path);
         benchmark::RegisterBenchmark(("FullMiss" + suffix).c_str(), FullMiss, path);
-        benchmark::RegisterBenchmark(("LastRangeLastRegion" + suffix).c_str(),
-                                     LastRangeLastRegion, path);
+        benchmark::RegisterBenchmark(("LastRangeLastRegion" + suffix).c_str(), LastRangeLastRegion,
+                                     path);
         benchmark::RegisterBenchmark(("FullScanById" + suffix).c_str(), FullScanById, path);
         benchmark::RegisterBenchmark(("Batch" + suffix).c_str(), Batch, path)
             ->Unit(benchmark::kMillisecond);

@@ -308,6 +308,21 @@ void DataLibrary::Cursor::enterBlock(std::uint32_t id) {
     data_ = block ? block->data : ByteView();
 }
 
+void DataLibrary::Cursor::enterPresentBlock() {
+    using pe::string_table::kStringsPerBlock;
+    if (id_ > 0xFFFF)
+        return;
+    if (slot_ == kStringsPerBlock)
+        enterBlock(id_);
+    if (data_.size() > 0)
+        return;
+    const std::uint32_t following = id_ / kStringsPerBlock + 2; // the next block's number
+    auto it = std::lower_bound(blocks_.begin(), blocks_.end(), following,
+                               [](const Block& b, std::uint32_t n) { return b.number < n; });
+    id_ = it == blocks_.end() ? 0x10000 : (std::uint32_t{it->number} - 1) * kStringsPerBlock;
+    slot_ = kStringsPerBlock; // the next read enters the block
+}
+
 std::optional<std::u16string> DataLibrary::StoredString(std::uint16_t id) const {
     const Units units = StoredUnits(id);
     if (units.count == 0)
@@ -328,34 +343,29 @@ std::vector<std::uint16_t> DataLibrary::BlockNumbers() const {
 
 namespace {
 
-// Units 1 to 0x7F convert to themselves and only U+0000 converts to NUL, so
-// a run of such units is copied without the table.
+// Units 1 to 0x7F convert to themselves and only U+0000 converts to NUL:
+// such "plain" units are converted eight at a time without the table.
+// PackEight writes the eight units at `p` to `out` as bytes, which is right
+// for the plain ones, and returns a mask with bit 2k set when unit k is not.
 #if defined(__SSE2__)
-// Converts the eight units at `p` into `out` when all of them are such units.
-bool CopyEightAscii(const std::uint8_t* p, char* out) {
+[[gnu::always_inline]] inline unsigned PackEight(const std::uint8_t* p, char* out) {
     const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i zero = _mm_setzero_si128();
     const __m128i high = _mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80)));
-    const bool ascii = _mm_movemask_epi8(_mm_cmpeq_epi16(high, zero)) == 0xFFFF;
-    const bool noZeroUnit = _mm_movemask_epi8(_mm_cmpeq_epi16(units, zero)) == 0;
-    if (!(ascii && noZeroUnit))
-        return false;
+    const __m128i plain =
+        _mm_andnot_si128(_mm_cmpeq_epi16(units, zero), _mm_cmpeq_epi16(high, zero));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(units, units));
-    return true;
+    return (static_cast<unsigned>(_mm_movemask_epi8(plain)) ^ 0xFFFFu) & 0x5555u;
 }
 #else
-bool CopyEightAscii(const std::uint8_t* p, char* out) {
-    std::uint64_t w[2];
-    std::memcpy(w, p, sizeof w);
-    for (std::uint64_t x : w) {
-        const bool ascii = (x & 0xFF80FF80FF80FF80u) == 0;
-        const bool noZeroUnit = ((x - 0x0001000100010001u) & ~x & 0x8000800080008000u) == 0;
-        if (!(ascii && noZeroUnit))
-            return false;
+[[gnu::always_inline]] inline unsigned PackEight(const std::uint8_t* p, char* out) {
+    unsigned others = 0;
+    for (unsigned k = 0; k < 8; ++k) {
+        const unsigned unit = p[2 * k] | (p[2 * k + 1] << 8);
+        out[k] = static_cast<char>(unit);
+        others |= unsigned{unit == 0 || unit > 0x7F} << (2 * k);
     }
-    for (int k = 0; k < 8; ++k)
-        out[k] = static_cast<char>(p[2 * k]);
-    return true;
+    return others;
 }
 #endif
 
@@ -369,31 +379,35 @@ std::size_t ConvertPrefix(const DataLibrary::Units& units, int capacity, std::sp
     auto stored = units.bytes.sub(0, 2 * std::uint64_t{take});
     if (!stored)
         return 0;
-    // One bounds check for the whole run, then plain loops over eight units
-    // at a time; a run with a unit outside ASCII goes through the table.
+    // One bounds check for the whole run, then plain loops.
     const std::uint8_t* p = stored->bytes().data();
     char* to = out.data();
     const unsigned char* toAnsi = Utf16ToCp1250Table();
     std::size_t i = 0;
     for (; take - i >= 8; i += 8) {
-        if (CopyEightAscii(p + 2 * i, to + i))
-            continue;
-        for (std::size_t k = i; k < i + 8; ++k) {
-            const char c = static_cast<char>(toAnsi[p[2 * k] | (p[2 * k + 1] << 8)]);
-            if (c == '\0')
-                return k;
-            to[k] = c;
+        // The units that are not plain, in order, through the table.
+        for (unsigned others = PackEight(p + 2 * i, to + i); others != 0; others &= others - 1) {
+            const std::size_t at = i + static_cast<unsigned>(__builtin_ctz(others)) / 2;
+            const auto c = toAnsi[p[2 * at] | (p[2 * at + 1] << 8)];
+            if (c == 0)
+                return at;
+            to[at] = static_cast<char>(c);
         }
     }
-    // The last few units: the eight that end the run, when there are eight,
-    // convert alike whether or not some of them were converted already.
-    if (i < take && take >= 8 && CopyEightAscii(p + 2 * (take - 8), to + take - 8))
-        return take;
+    // Fewer than eight left: when the eight that end the run are all plain,
+    // they are written at once (the same bytes where they overlap).
+    if (i < take && take >= 8) {
+        char last[8];
+        if (PackEight(p + 2 * (take - 8), last) == 0) {
+            std::memcpy(to + take - 8, last, sizeof last);
+            return take;
+        }
+    }
     for (; i < take; ++i) {
-        const char c = static_cast<char>(toAnsi[p[2 * i] | (p[2 * i + 1] << 8)]);
-        if (c == '\0')
+        const auto c = toAnsi[p[2 * i] | (p[2 * i + 1] << 8)];
+        if (c == 0)
             return i;
-        to[i] = c;
+        to[i] = static_cast<char>(c);
     }
     return take;
 }

@@ -59,6 +59,13 @@ class DataLibrary {
       public:
         Cursor(const DataLibrary& library, std::uint16_t firstId);
         std::uint32_t nextId() const { return id_; }
+        // Moves on to the first ID of the next block present when the next
+        // ID's block is absent (past ID 65535 when none is): the IDs passed
+        // over all read as empty.
+        void skipAbsentBlocks() {
+            if (slot_ == pe::string_table::kStringsPerBlock || data_.size() == 0)
+                enterPresentBlock();
+        }
         // The units of the next ID (empty where none can be reached), then
         // moves on by one ID.
         Units next() {
@@ -81,6 +88,7 @@ class DataLibrary {
       private:
         static constexpr std::uint64_t kPastTheEnd = ~std::uint64_t{0};
         void enterBlock(std::uint32_t id);
+        void enterPresentBlock();
 
         std::span<const Block> blocks_; // stays valid when the library moves
         std::uint32_t id_;

@@ -168,7 +168,13 @@ TLookupResult SearchPostalCode(std::string_view fieldText, std::int32_t lastRegi
 #if defined(__SSE2__)
     const PackedKey packedKey(key);
 #endif
-    for (std::uint32_t id = kFirstRangeId; id <= kLastRangeId && !matched; ++id) {
+    // An empty record encloses only an empty key, and so an absent block
+    // of ranges is passed over whole.
+    for (;;) {
+        if (!key.empty())
+            ranges.skipAbsentBlocks();
+        if (ranges.nextId() > kLastRangeId)
+            break;
         const DataLibrary::Units units = ranges.next();
 #if defined(__SSE2__)
         const int usual = UsualRangeEncloses(units, packedKey);
@@ -181,18 +187,26 @@ TLookupResult SearchPostalCode(std::string_view fieldText, std::int32_t lastRegi
             const std::size_t length = ConvertPrefix(units, kRecordCapacity, start);
             regionKey = Field(std::string_view(start.data(), length), 13, 2);
             matched = true;
+            break;
         }
     }
     if (!matched)
         return Outcome(lsNotFound);
 
     const std::int32_t lastId = std::min<std::int32_t>(lastRegionId, kLastStringId);
-    for (std::int32_t id = kFirstRegionId; id <= lastId; ++id) {
-        const auto regionId = static_cast<std::uint16_t>(id);
+    DataLibrary::Cursor regions(library, kFirstRegionId);
+    for (;;) {
+        if (!regionKey.empty()) // nor does an absent region record match a key
+            regions.skipAbsentBlocks();
+        const std::uint32_t id = regions.nextId();
+        if (lastId < kFirstRegionId || id > static_cast<std::uint32_t>(lastId))
+            break;
         std::array<char, 2> start;
-        const std::size_t length = LoadDataPrefix(library, regionId, kRecordCapacity, start);
+        const std::size_t length = ConvertPrefix(regions.next(), kRecordCapacity, start);
         if (std::string_view(start.data(), length) == regionKey)
-            return SplitRegionRecord(LoadDataString(library, regionId, kRecordCapacity), regionKey);
+            return SplitRegionRecord(
+                LoadDataString(library, static_cast<std::uint16_t>(id), kRecordCapacity),
+                regionKey);
     }
     return Outcome(lsNoRegion);
 }

@@ -63,16 +63,35 @@ TEST(LoadDataString, CutsAtCapacityMinusOne) {
             << "ID " << c.id << ", capacity " << c.capacity;
 }
 
+// Runs are converted eight units at a time where they are ASCII: a letter
+// outside ASCII or a NUL at any place of such a group, and the last few
+// units of a run, convert as one by one.
 TEST(LoadDataString, ConvertsToWindows1250) {
-    const DataLibrary library = Library(Strings({
-        {16, "Zażółć gęślą jaźń"},
-        {17, "ñ → €"},
-        {18, "a😀b"},
-    }));
-    EXPECT_EQ(LoadDataString(library, 16, kRecordCapacity), "Za\xBF\xF3\xB3\xE6 g\xEA\x9C"
-                                                            "l\xB9 ja\x9F\xF1");
-    EXPECT_EQ(LoadDataString(library, 17, kRecordCapacity), "n \x9B \x80");
-    EXPECT_EQ(LoadDataString(library, 18, kRecordCapacity), "a??b");
+    const std::pair<std::string, std::string> cases[] = {
+        {"Zażółć gęślą jaźń", "Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1"},
+        {"ñ → €", "n \x9B \x80"},
+        {"a😀b", "a??b"}, // one unpaired-looking unit each
+        {"abcdefg", "abcdefg"},
+        {"abcdefgh", "abcdefgh"},
+        {"abcdefghi", "abcdefghi"},
+        {"ąbcdefghijklmnopq", "\xB9"
+                              "bcdefghijklmnopq"},
+        {"abcdefgąijklmnopą", "abcdefg\xB9ijklmnop\xB9"},
+        {"abcdefghijklmnoą", "abcdefghijklmno\xB9"},
+        {"ąąąąąąąąąą", "\xB9\xB9\xB9\xB9\xB9\xB9\xB9\xB9\xB9\xB9"},
+        {"abcdefg\\x00ijk", "abcdefg"},
+        {"abcdefgh\\x00", "abcdefgh"},
+        {"abcdefghijklmno\\x00q", "abcdefghijklmno"},
+        {"abcdefghijklmnoą\\x00", "abcdefghijklmno\xB9"},
+    };
+    std::vector<std::pair<std::uint16_t, std::string>> strings;
+    std::uint16_t id = 16;
+    for (const auto& c : cases)
+        strings.emplace_back(id++, c.first);
+    const DataLibrary library = Library(Strings(strings));
+    id = 16;
+    for (const auto& c : cases)
+        EXPECT_EQ(LoadDataString(library, id++, kRecordCapacity), c.second) << c.first;
 }
 
 // The GNU-built libraries hold the strings of fixtures/strings.txt; our
