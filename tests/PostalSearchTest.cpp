@@ -95,6 +95,7 @@ TEST(SearchRangeKeys, EachKeyCharacterDecides) {
         {"77-767", lsFound},    {"77-776", lsFound}, // below it
         {"80-000", lsFound},    {"80-00 ", lsFound},    {"80-0  ", lsNotFound},
         {"90-009", lsFound},    {"90-010", lsNotFound}, {"95-000", lsNotFound},
+        {"", lsNoRegion}, // an empty key: the first absent range (ID 5) encloses it
     };
     for (const auto& c : cases)
         EXPECT_EQ(SearchPostalCode(c.field, 10000, library).status, c.status) << c.field;
