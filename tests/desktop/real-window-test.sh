@@ -57,7 +57,10 @@ start_program() {
     QT_QPA_PLATFORM=xcb "$work/app/zort" >/dev/null 2>&1 &
     program=$!
     pids+=("$program")
-    wait_for_windows "$title" 1 || fail "the window did not open"
+    if ! wait_for_windows "$title" 1; then
+        fail "the window did not open"
+        return 1
+    fi
     settle
     main_window="$(xdotool search --onlyvisible --name "^$title\$" | head -1)"
 }
@@ -66,9 +69,11 @@ stop_program() {
     wait "$program" 2>/dev/null
 }
 
-# What Ctrl+C in the field copies: the selected part of the field.
+# What Ctrl+C in the field copies: the selected part of the field. xclip
+# stays behind to serve "nothing" until the program takes the clipboard, so
+# it must not hold this function's output open.
 copied_selection() {
-    printf "nothing" | timeout 5 xclip -selection clipboard -i
+    printf "nothing" | timeout 5 xclip -selection clipboard -i >/dev/null 2>&1
     xdotool key --clearmodifiers ctrl+c
     sleep 0.2
     timeout 2 xclip -selection clipboard -o 2>/dev/null
@@ -100,8 +105,7 @@ expect_selected() { # text
 run_case() {
     case_name="$1"
     case_failed=0
-    start_program
-    "$2"
+    start_program && "$2"
     stop_program
     [ "$case_failed" -eq 0 ] && passed=$((passed + 1)) && echo "ok   $case_name"
 }
@@ -188,6 +192,13 @@ exit_test_by_tab_and_by_click() {
     kill -0 "$program" 2>/dev/null && fail "Koniec did not end the program"
 }
 
+# The window manager shows the program's own icon, 32 by 32.
+window_has_its_icon() {
+    xprop -id "$main_window" _NET_WM_ICON 2>/dev/null | grep -q "Icon (32 x 32)" ||
+        fail "no 32x32 icon on the window"
+}
+
+run_case "the window has its icon" window_has_its_icon
 run_case "start-up selects the field" startup_selects_the_field
 run_case "a found code is selected after the search" found_code_selects_the_code
 run_case "not found: the box, then the code selected" not_found_box_then_the_code_selected
