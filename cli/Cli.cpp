@@ -4,12 +4,12 @@
 #include "DataLibrary.h"
 #include "LibrarySource.h"
 #include "LibraryWriter.h"
-#include "Messages.h"
 #include "OutputFile.h"
 #include "PostalIndex.h"
 #include "PostalSearch.h"
-#include "TextCodec.h"
 #include "StartupCheck.h"
+#include "TextCodec.h"
+#include "Texts.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -30,10 +30,6 @@ constexpr const char* kUsage = "usage: zort-cli lookup [--library FILE] [--json]
 int UsageError(std::ostream& err, const std::string& what) {
     err << "zort-cli: " << what << "\n" << kUsage;
     return kExitUsage;
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 std::string OneLine(std::string_view text) {
@@ -165,10 +161,10 @@ int Lookup(const std::vector<std::string>& args, std::istream& in, std::ostream&
         } else if (args[i].starts_with("--")) {
             return UsageError(err, "unknown option '" + args[i] + "'");
         } else {
-            std::string field = FieldTextFromArgument(args[i]);
-            if (field.empty())
+            std::optional<std::string> field = code_field::FromCode(args[i]);
+            if (!field)
                 return UsageError(err, "'" + args[i] + "' is not a postal code (NN-NNN)");
-            codes.push_back(field);
+            codes.push_back(*field);
         }
     }
 
@@ -179,7 +175,7 @@ int Lookup(const std::vector<std::string>& args, std::istream& in, std::ostream&
             err << check.reason << "\n";
         else
             err << OneLine(check.status == StartupStatus::Missing ? kMissingLibraryMessage
-                                                                : kForeignLibraryMessage)
+                                                                  : kForeignLibraryMessage)
                 << "\n";
         return kExitLibrary;
     }
@@ -216,13 +212,13 @@ int Lookup(const std::vector<std::string>& args, std::istream& in, std::ostream&
                 line.pop_back();
             if (line.empty())
                 continue;
-            std::string field = FieldTextFromArgument(line);
-            if (field.empty()) {
+            std::optional<std::string> field = code_field::FromCode(line);
+            if (!field) {
                 err << "zort-cli: standard input, line " << number << ": '" << line
                     << "' is not a postal code (NN-NNN)\n";
                 return kExitUsage;
             }
-            lookUp(field);
+            lookUp(*field);
         }
     }
     return allFound ? kExitOk : kExitNotFound;
@@ -294,18 +290,6 @@ int Build(const std::vector<std::string>& args, std::ostream& err) {
 }
 
 } // namespace
-
-std::string FieldTextFromArgument(const std::string& argument) {
-    if (argument.size() == 5 && std::all_of(argument.begin(), argument.end(), IsDigit))
-        return argument.substr(0, 2) + "-" + argument.substr(2);
-    if (argument.size() != 6 || argument[2] != '-')
-        return {};
-    for (std::size_t i : {0, 1, 3, 4, 5}) {
-        if (!IsDigit(argument[i]) && argument[i] != ' ')
-            return {};
-    }
-    return argument;
-}
 
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err, const std::filesystem::path& defaultLibrary) {

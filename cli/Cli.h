@@ -18,8 +18,4 @@ inline constexpr int kExitLibrary = 3;  // the library is missing, foreign or un
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err, const std::filesystem::path& defaultLibrary);
 
-// The code field's six-character text for a code as typed on the command
-// line (NN-NNN, NNNNN, or the field's own form), or "" when it is none.
-std::string FieldTextFromArgument(const std::string& argument);
-
 } // namespace zort::cli

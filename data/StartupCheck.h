@@ -9,14 +9,10 @@
 namespace zort {
 
 inline constexpr std::string_view kLibraryFileName = "zort.dll";
+// The last region ID when the header carries no number: 379 region records,
+// IDs 10000 to 10378, one for each county of the tables the program was
+// made for.
 inline constexpr std::int32_t kFallbackLastRegionId = 10378;
-
-// Shown (UTF-8) when the start-up check ends the program.
-inline constexpr std::string_view kMissingLibraryMessage =
-    "Brak pliku z danymi - ZORT.DLL\nDziałanie programu zostanie przerwane!";
-inline constexpr std::string_view kForeignLibraryMessage =
-    "Niewłaściwa biblioteka ZORT.DLL.\nDziałania programu zostanie przerwane!";
-inline constexpr std::string_view kStartupMessageCaption = "Błąd";
 
 // The tag this build expects at header positions 17 to 22.
 std::string_view BuiltInMakerTag();

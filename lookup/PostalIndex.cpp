@@ -73,8 +73,10 @@ std::uint32_t RegionKeyCode(std::string_view key) {
 
 const TLookupResult& Fixed(TLookupStatus status) {
     static const TLookupResult results[] = {
-        {lsEmptyCode, {}, {}, {}, {}, {}},  {lsLibraryError, {}, {}, {}, {}, {}},
-        {lsNotFound, {}, {}, {}, {}, {}},   {lsNoRegion, {}, {}, {}, {}, {}},
+        {lsEmptyCode, {}, {}, {}, {}, {}},
+        {lsLibraryError, {}, {}, {}, {}, {}},
+        {lsNotFound, {}, {}, {}, {}, {}},
+        {lsNoRegion, {}, {}, {}, {}, {}},
     };
     return results[status];
 }

@@ -37,8 +37,8 @@ class PostalIndex {
     const TLookupResult& RegionResult(const Range& range);
 
     DataLibrary library_;
-    std::vector<Range> ranges_;             // ranges_[id - 1]
-    std::vector<std::uint16_t> rangeByKey_; // by key rank; 0 for none
+    std::vector<Range> ranges_;                                    // ranges_[id - 1]
+    std::vector<std::uint16_t> rangeByKey_;                        // by key rank; 0 for none
     std::unordered_map<std::uint32_t, std::uint16_t> regionByKey_; // first region ID
     std::unordered_map<std::uint16_t, TLookupResult> results_;     // by region ID
 };

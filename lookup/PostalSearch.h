@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CodeField.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -28,9 +30,6 @@ struct TLookupResult {
     std::string countyName;
     std::vector<std::string> localities; // in record order
 };
-
-// What the code field reads when nothing was typed into it.
-inline constexpr std::string_view kEmptyFieldText = "  -   ";
 
 inline constexpr std::uint16_t kFirstRangeId = 1;
 inline constexpr std::uint16_t kLastRangeId = 5150;

@@ -112,8 +112,8 @@ TEST_F(CliTest, LookupStopsOnAMissingOrForeignLibrary) {
         Run({"lookup", "--json", "--library", (dir_ / "text.dll").string(), "00-950"});
     EXPECT_EQ(unreadable.exit, cli::kExitLibrary);
     EXPECT_EQ(unreadable.out, "");
-    EXPECT_EQ(unreadable.err,
-              "zort-cli: " + (dir_ / "text.dll").string() + ": to nie jest obraz PE: brak sygnatury MZ\n");
+    EXPECT_EQ(unreadable.err, "zort-cli: " + (dir_ / "text.dll").string() +
+                                  ": to nie jest obraz PE: brak sygnatury MZ\n");
 }
 
 TEST_F(CliTest, DumpAndBuildRoundTrip) {

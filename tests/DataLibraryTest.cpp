@@ -134,37 +134,35 @@ TEST(GnuLibraries, ChooseTheLanguageAsAPolishWindowsDoes) {
 
 TEST(OpenDataLibrary, TellsUnreadableFromNonPe) {
     test::TempDir dir;
-    const auto pe = [&](std::vector<std::uint8_t> bytes) {
-        test::WriteBytes(dir / "f.dll", bytes);
-        return DataLibrary::Open(dir / "f.dll");
-    };
-    std::vector<std::uint8_t> good = BuildStringLibrary(Strings({{1, "x"}}));
-
-    EXPECT_EQ(DataLibrary::Open(dir / "absent.dll").error().kind, ErrorKind::CannotRead);
     std::filesystem::create_directory(dir / "folder.dll");
-    EXPECT_EQ(DataLibrary::Open(dir / "folder.dll").error().kind, ErrorKind::CannotRead);
+    for (const char* name : {"absent.dll", "folder.dll"})
+        EXPECT_EQ(DataLibrary::Open(dir / name).error().kind, ErrorKind::CannotRead) << name;
 
-    EXPECT_EQ(pe({}).error().kind, ErrorKind::NotPeImage);
-    EXPECT_EQ(pe({'M', 'Z'}).error().kind, ErrorKind::NotPeImage);
-    auto noPeSignature = good;
-    noPeSignature[0x40] = 'N';
-    EXPECT_EQ(pe(noPeSignature).error().kind, ErrorKind::NotPeImage);
-    auto headerOutside = good;
-    headerOutside[0x3C] = 0xF0, headerOutside[0x3D] = 0xFF;
-    EXPECT_EQ(pe(headerOutside).error().kind, ErrorKind::NotPeImage);
-    auto badMagic = good;
-    badMagic[0x58] = 0x07;
-    EXPECT_EQ(pe(badMagic).error().kind, ErrorKind::NotPeImage);
-    EXPECT_TRUE(pe(good));
+    const std::vector<std::uint8_t> good = BuildStringLibrary(Strings({{1, "x"}}));
+    auto withByte = [&](std::size_t at, std::uint8_t value) {
+        auto bytes = good;
+        bytes.at(at) = value;
+        return bytes;
+    };
+    const std::pair<const char*, std::vector<std::uint8_t>> notPe[] = {
+        {"empty", {}},
+        {"a DOS signature only", {'M', 'Z'}},
+        {"no PE signature", withByte(0x40, 'N')},
+        {"PE header offset outside the file", test::WithU32(good, 0x3C, 0xFFF0)},
+        {"unknown optional header magic", withByte(0x58, 0x07)},
+    };
+    for (const auto& [what, bytes] : notPe) {
+        test::WriteBytes(dir / "f.dll", bytes);
+        EXPECT_EQ(DataLibrary::Open(dir / "f.dll").error().kind, ErrorKind::NotPeImage) << what;
+    }
+    test::WriteBytes(dir / "f.dll", good);
+    EXPECT_TRUE(DataLibrary::Open(dir / "f.dll"));
 }
 
 TEST(OpenDataLibrary, DamagedResourcesOpenAndReadEmpty) {
     const std::vector<std::uint8_t> good = BuildStringLibrary(Strings({{1, "x"}}));
-    auto withU32 = [&](std::size_t offset, std::uint32_t value) {
-        auto bytes = good;
-        for (int i = 0; i < 4; ++i)
-            bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
-        return bytes;
+    auto withU32 = [&](std::size_t at, std::uint32_t value) {
+        return test::WithU32(good, at, value);
     };
     // Offsets in our writer's layout: data directory 2 at 0xC8, the .rsrc
     // section header at 0x138, the resource directory at 0x200.
@@ -221,14 +219,9 @@ TEST(OpenDataLibrary, SurvivesTruncationAndCorruption) {
 // Many block entries pointing at one huge language directory must not make
 // the open quadratic: each directory is looked at once.
 TEST(OpenDataLibrary, SharedDirectoriesAreReadOnce) {
-    std::vector<std::uint8_t> bytes = BuildStringLibrary(Strings({{1, "x"}}));
-    const std::size_t rsrc = 0x200;
     const std::uint32_t entries = 60000;
     std::vector<std::uint8_t> resources(16 + 8 + 16 + 8 * entries + 16 + 8 * entries);
-    auto put = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            resources[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-    };
+    auto put = [&](std::size_t at, std::uint32_t v) { test::PutU32(resources, at, v); };
     const std::uint32_t typeDir = 24, languageDir = 24 + 16 + 8 * entries;
     put(12, 1 << 16); // root: one numbered entry
     put(16, 6);
@@ -241,15 +234,7 @@ TEST(OpenDataLibrary, SharedDirectoriesAreReadOnce) {
         put(languageDir + 16 + 8 * i, 0x0407);
         put(languageDir + 20 + 8 * i, 0x7FFFFFF0);
     }
-    bytes.resize(rsrc);
-    bytes.insert(bytes.end(), resources.begin(), resources.end());
-    auto setU32 = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            bytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-    };
-    setU32(0x138 + 8, static_cast<std::uint32_t>(resources.size()));  // virtual size
-    setU32(0x138 + 16, static_cast<std::uint32_t>(resources.size())); // raw size
-    auto library = DataLibrary::FromBytes(std::move(bytes));
+    auto library = DataLibrary::FromBytes(test::WithResources(resources));
     ASSERT_TRUE(library);
     EXPECT_EQ(LoadDataString(*library, 1, kRecordCapacity), "");
 }

@@ -24,31 +24,15 @@
 namespace zort {
 namespace {
 
+using test::PutU32;
 using test::Strings;
+using test::WithResources;
 
 const StringTable& SmallTable() {
     static const StringTable table = Strings({{0, "1.05 2006-01-15 ZORT01 *10000"},
                                               {1, "00001 01999 WA"},
                                               {10000, "WA A mazowieckie;Warszawa;Wola"}});
     return table;
-}
-
-void PutU32(std::vector<std::uint8_t>& bytes, std::uint64_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-// Our writer's one-section layout with its resource section replaced.
-std::vector<std::uint8_t> WithResources(const std::vector<std::uint8_t>& resources) {
-    std::vector<std::uint8_t> bytes = BuildStringLibrary(Strings({{1, "x"}}));
-    const std::uint64_t section = pe::dos::kHeaderSize + pe::kPeSignatureSize + pe::coff::kSize +
-                                  pe::optional::kSizePe32;
-    const std::uint64_t rawOffset = 0x200;
-    bytes.resize(rawOffset);
-    bytes.insert(bytes.end(), resources.begin(), resources.end());
-    PutU32(bytes, section + pe::section::kVirtualSize, static_cast<std::uint32_t>(resources.size()));
-    PutU32(bytes, section + pe::section::kRawSize, static_cast<std::uint32_t>(resources.size()));
-    return bytes;
 }
 
 // 4,096 block entries, each pointing at its own language directory; the

@@ -1,5 +1,6 @@
-#include "Messages.h"
+#include "Platform.h"
 #include "PostalCodeEdit.h"
+#include "ProjectInfo.h"
 #include "RecordingPlatform.h"
 #include "SortedListBox.h"
 #include "StartupCheck.h"
@@ -73,17 +74,31 @@ class MainWindowTest : public QObject {
             QCOMPARE(label->text(), QString());
         QCOMPARE(form_->ListBox1->count(), 0);
     }
-    static QString Utf8(std::string_view text) {
-        return QString::fromUtf8(text.data(), text.size());
-    }
-    QString invalidInput() const {
+    static QString invalidInput() {
         return QStringLiteral("Invalid input value.  Use escape key to abandon changes.");
+    }
+    static QString emptyCodeText() {
+        return QStringLiteral("Brak wprowadzonego\nkodu  pocztowego!");
+    }
+    // The information box's text; the address is the one the build was
+    // configured with.
+    static QString information(const QString& libraryVersion) {
+        return QStringLiteral("Program do określania danych do dyplomów POLSKA i ZORT \n"
+                              "na podstawie kodu pocztowego miejscowości.\n"
+                              "Ze względu  na możliwe braki  lub pomyłki w kodach  pocztowych\n"
+                              "bardzo proszę o przesyłanie wszelkich korekt i uwag na mój e-mail.\n"
+                              "\n"
+                              "Wersja biblioteki ZORT.DLL - ") +
+               libraryVersion +
+               QStringLiteral("\n\nWersja programu:  2.00                2006-09-27\n\n"
+                              "Korekty i uwagi proszę przesyłać na adres: ") +
+               FromUtf8(kContactEmail);
     }
 
   private slots:
     void init() {
         platform_.clear();
-        platform_.setApplicationTitle(QString::fromUtf8(kApplicationTitle));
+        platform_.setApplicationTitle(QStringLiteral("ZORT - kody pocztowe"));
         dir_ = std::make_unique<test::TempDir>();
         test::WriteLibrary(library(), SampleTable());
     }
@@ -123,7 +138,10 @@ class MainWindowTest : public QObject {
     void startupEndsTheProgramOnAMissingOrForeignLibrary() {
         std::filesystem::remove(library());
         form_ = std::make_unique<TForm1>(platform_, library());
-        expectBox(0, Utf8(kMissingLibraryMessage), QStringLiteral("Błąd"), MessageIcon::None);
+        expectBox(0,
+                  QStringLiteral(
+                      "Brak pliku z danymi - ZORT.DLL\nDziałanie programu zostanie przerwane!"),
+                  QStringLiteral("Błąd"), MessageIcon::None);
         QCOMPARE(platform_.terminationRequests, 1);
         QCOMPARE(platform_.lastExitCode, 3);
         QCOMPARE(form_->Label11->text(), QStringLiteral("Label11"));
@@ -131,7 +149,10 @@ class MainWindowTest : public QObject {
         platform_.clear();
         test::WriteLibrary(library(), SampleTable("OTHER1"));
         form_ = std::make_unique<TForm1>(platform_, library());
-        expectBox(0, Utf8(kForeignLibraryMessage), QStringLiteral("Błąd"), MessageIcon::Stop);
+        expectBox(0,
+                  QStringLiteral(
+                      "Niewłaściwa biblioteka ZORT.DLL.\nDziałania programu zostanie przerwane!"),
+                  QStringLiteral("Błąd"), MessageIcon::Stop);
         QCOMPARE(platform_.terminationRequests, 1);
         QCOMPARE(platform_.lastExitCode, 3);
         QCOMPARE(form_->Label11->text(), QStringLiteral("1.05  2006-01-15")); // still read
@@ -144,10 +165,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(platform_.terminationRequests, 0);
         QCOMPARE(form_->lastRegionID(), 0);
         clickOn(form_->Button3);
-        expectBox(0, InformationText(QStringLiteral("Label11")), QStringLiteral("Informacja"),
+        expectBox(0, information(QStringLiteral("Label11")), QStringLiteral("Informacja"),
                   MessageIcon::Information);
-        QVERIFY(platform_.boxes[0].text.contains(
-            QStringLiteral("Wersja biblioteki ZORT.DLL - Label11\n")));
     }
 
     void foundCodeFillsTheResultsAndSelectsTheCode() {
@@ -193,18 +212,49 @@ class MainWindowTest : public QObject {
         QCOMPARE(QApplication::focusWidget(), form_->MaskEdit1);
     }
 
-    void emptyCodeByEnterOrByClick() {
+    // An untouched field, or one edited and emptied again, reads "  -   ":
+    // Enter reports the empty code and keeps the focus in the field; a click
+    // on Szukaj reports it after the focus moved, unless the edited field
+    // refuses to be left.
+    void emptyCodeIsReported_data() {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<bool>("byClick");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("untouched, Enter") << false << false << emptyCodeText()
+                                          << QStringLiteral("Błąd") << QStringLiteral("MaskEdit1");
+        QTest::newRow("untouched, Szukaj") << false << true << emptyCodeText()
+                                           << QStringLiteral("Błąd") << QStringLiteral("Button2");
+        QTest::newRow("emptied, Enter") << true << false << emptyCodeText()
+                                        << QStringLiteral("Błąd") << QStringLiteral("MaskEdit1");
+        QTest::newRow("emptied, Szukaj refused")
+            << true << true << invalidInput() << QStringLiteral("ZORT - kody pocztowe")
+            << QStringLiteral("MaskEdit1");
+    }
+    void emptyCodeIsReported() {
+        QFETCH(bool, edited);
+        QFETCH(bool, byClick);
+        QFETCH(QString, text);
+        QFETCH(QString, caption);
+        QFETCH(QString, focus);
         start();
-        press(Qt::Key_Return);
-        expectBox(0, QStringLiteral("Brak wprowadzonego\nkodu  pocztowego!"),
-                  QStringLiteral("Błąd"), MessageIcon::Stop);
-        QCOMPARE(QApplication::focusWidget(), form_->MaskEdit1);
-
-        platform_.clear();
-        clickOn(form_->Button2);
-        expectBox(0, QStringLiteral("Brak wprowadzonego\nkodu  pocztowego!"),
-                  QStringLiteral("Błąd"), MessageIcon::Stop);
-        QCOMPARE(QApplication::focusWidget(), form_->Button2);
+        if (edited) {
+            type("1");
+            press(Qt::Key_Backspace);
+            QCOMPARE(form_->MaskEdit1->fieldText(), QStringLiteral("  -   "));
+        }
+        if (byClick)
+            clickOn(form_->Button2);
+        else
+            press(Qt::Key_Return);
+        QCOMPARE(platform_.boxes.size(), std::size_t{1});
+        expectBox(0, text, caption, MessageIcon::Stop);
+        QWidget* const focused = focus == QStringLiteral("Button2")
+                                     ? static_cast<QWidget*>(form_->Button2)
+                                     : static_cast<QWidget*>(form_->MaskEdit1);
+        QCOMPARE(QApplication::focusWidget(), focused);
+        expectResultsBlank();
     }
 
     void partlyFilledCodeSearchesOnEnterButRefusesTheClick() {
@@ -236,27 +286,12 @@ class MainWindowTest : public QObject {
         QCOMPARE(platform_.terminationRequests, 0);
     }
 
-    void editedFieldEmptiedAgain() {
-        start();
-        type("1");
-        press(Qt::Key_Backspace);
-        QCOMPARE(form_->MaskEdit1->fieldText(), QStringLiteral("  -   "));
-        press(Qt::Key_Return);
-        expectBox(0, QStringLiteral("Brak wprowadzonego\nkodu  pocztowego!"),
-                  QStringLiteral("Błąd"), MessageIcon::Stop);
-        platform_.clear();
-        clickOn(form_->Button2);
-        expectBox(0, invalidInput(), QStringLiteral("ZORT - kody pocztowe"), MessageIcon::Stop);
-    }
-
     void infoShowsTheVersionsAndReturnsToTheField() {
         start();
         type("00950");
         clickOn(form_->Button3);
-        expectBox(0, InformationText(QStringLiteral("1.05  2006-01-15")),
-                  QStringLiteral("Informacja"), MessageIcon::Information);
-        QVERIFY(platform_.boxes[0].text.contains(
-            QStringLiteral("\n\nWersja programu:  2.00                2006-09-27\n\n")));
+        expectBox(0, information(QStringLiteral("1.05  2006-01-15")), QStringLiteral("Informacja"),
+                  MessageIcon::Information);
         QCOMPARE(QApplication::focusWidget(), form_->MaskEdit1);
         QCOMPARE(form_->MaskEdit1->selectedText(), QStringLiteral("00-950"));
     }
@@ -281,23 +316,11 @@ class MainWindowTest : public QObject {
         QCOMPARE(platform_.terminationRequests, 2);
     }
 
-    void errorReportsEndInAFullStop() {
-        const std::pair<QString, QString> cases[] = {
-            {"Invalid input", "Invalid input."},
-            {"Done.", "Done."},
-            {"Stop!", "Stop!"},
-            {"Path:", "Path:."},
-            {"", ""},
-        };
-        for (const auto& [text, reported] : cases)
-            QCOMPARE(WithClosingFullStop(text), reported);
-    }
-
     // The program's own boxes, for real: a box must be open when the timer
     // fires, or the test fails.
     void realBoxesShowTheTexts() {
         QtPlatform platform;
-        platform.setApplicationTitle(QString::fromUtf8(kApplicationTitle));
+        platform.setApplicationTitle(QStringLiteral("ZORT - kody pocztowe"));
         TForm1 form(platform, library());
         form.show();
         form.activateWindow();
@@ -333,8 +356,7 @@ class MainWindowTest : public QObject {
             return seen;
         };
 
-        enterShowsBox(QStringLiteral("Błąd"),
-                      QStringLiteral("Brak wprowadzonego\nkodu  pocztowego!"));
+        enterShowsBox(QStringLiteral("Błąd"), emptyCodeText());
         QVERIFY(!QTest::currentTestFailed());
 
         std::filesystem::remove(library());

@@ -1,8 +1,7 @@
 #include "TestSupport.h"
 
+#include "PeFormat.h"
 #include "TextCodec.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -53,6 +52,30 @@ std::string ReadText(const std::filesystem::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+void PutU32(std::vector<std::uint8_t>& bytes, std::uint64_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes.at(at + i) = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+std::vector<std::uint8_t> WithU32(std::vector<std::uint8_t> bytes, std::uint64_t at,
+                                  std::uint32_t value) {
+    PutU32(bytes, at, value);
+    return bytes;
+}
+
+std::vector<std::uint8_t> WithResources(const std::vector<std::uint8_t>& resources) {
+    std::vector<std::uint8_t> bytes = BuildStringLibrary(Strings({{1, "x"}}));
+    const std::uint64_t section =
+        pe::dos::kHeaderSize + pe::kPeSignatureSize + pe::coff::kSize + pe::optional::kSizePe32;
+    const std::uint64_t rawOffset = 0x200;
+    bytes.resize(rawOffset);
+    bytes.insert(bytes.end(), resources.begin(), resources.end());
+    PutU32(bytes, section + pe::section::kVirtualSize,
+           static_cast<std::uint32_t>(resources.size()));
+    PutU32(bytes, section + pe::section::kRawSize, static_cast<std::uint32_t>(resources.size()));
+    return bytes;
 }
 
 } // namespace zort::test

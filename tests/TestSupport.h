@@ -35,6 +35,15 @@ StringTable Strings(const std::vector<std::pair<std::uint16_t, std::string>>& en
 // Builds a library with our writer and writes it to `path`.
 void WriteLibrary(const std::filesystem::path& path, const StringTable& strings);
 
+// Writes `value` little-endian at `at`.
+void PutU32(std::vector<std::uint8_t>& bytes, std::uint64_t at, std::uint32_t value);
+// A copy of `bytes` with `value` written little-endian at `at`.
+std::vector<std::uint8_t> WithU32(std::vector<std::uint8_t> bytes, std::uint64_t at,
+                                  std::uint32_t value);
+// A small library from our writer (its one section's raw data at 0x200)
+// with the resource section replaced by `resources`.
+std::vector<std::uint8_t> WithResources(const std::vector<std::uint8_t>& resources);
+
 void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 std::string ReadText(const std::filesystem::path& path);
 

@@ -1,5 +1,7 @@
 #include "Platform.h"
 
+#include "Texts.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -57,8 +59,8 @@ void QtPlatform::messageBox(QWidget* owner, const QString& text, const QString& 
 }
 
 void QtPlatform::errorDialog(QWidget* owner, const QString& text) {
-    CentredMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok,
-                          owner);
+    CentredMessageBox box(QMessageBox::Critical, FromUtf8(kErrorDialogCaption), text,
+                          QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     box.setEscapeButton(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);

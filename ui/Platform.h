@@ -2,9 +2,16 @@
 
 #include <QString>
 
+#include <string_view>
+
 class QWidget;
 
 namespace zort {
+
+// A UTF-8 text of the program as Qt shows it.
+inline QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 enum class MessageIcon { None, Stop, Exclamation, Information };
 
@@ -18,7 +25,7 @@ class Platform {
     // A modal message box with one OK button; text and caption as given.
     virtual void messageBox(QWidget* owner, const QString& text, const QString& caption,
                             MessageIcon icon) = 0;
-    // The standard error dialog: caption "Error", stop icon, one OK button
+    // The standard error dialog: caption kErrorDialogCaption, stop icon, one OK button
     // answering Enter and Escape, centred on the screen, text wrapped to at
     // most half the screen width.
     virtual void errorDialog(QWidget* owner, const QString& text) = 0;

@@ -1,6 +1,7 @@
 #include "PostalCodeEdit.h"
 
 #include "Platform.h"
+#include "Texts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -168,7 +169,7 @@ void PostalCodeEdit::pasteFromClipboard() {
 }
 
 void PostalCodeEdit::pasteText(const QString& text) {
-    // Characters outside Latin-1 do not fit any position; '\x7F' stands for them.
+    // Characters outside ASCII do not fit any position; '\x7F' stands for them.
     std::string pasted;
     for (QChar c : text)
         pasted.push_back(c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : '\x7F');
@@ -295,7 +296,7 @@ void PostalCodeEdit::refuseExit() {
     if (!isFocusedControl())
         setFocus(Qt::OtherFocusReason);
     showModel();
-    platform_.reportError(window(), QString::fromLatin1(kInvalidInputError));
+    platform_.reportError(window(), FromUtf8(kInvalidInputError));
     // The box may have changed the widget's selection; the model's stands.
     showModel();
 }
@@ -307,8 +308,7 @@ FieldExitGuard::FieldExitGuard(QWidget* window, PostalCodeEdit* field)
 }
 
 bool FieldExitGuard::mayLeaveFor(QWidget* target) {
-    if (!field_ || !target || target == field_ || !field_->isFocusedControl() ||
-        field_->canLeave())
+    if (!field_ || !target || target == field_ || !field_->isFocusedControl() || field_->canLeave())
         return true;
     field_->refuseExit();
     return false;

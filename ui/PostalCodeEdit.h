@@ -103,7 +103,4 @@ class FieldExitGuard : public QObject {
     QPointer<PostalCodeEdit> field_;
 };
 
-inline constexpr const char* kInvalidInputError =
-    "Invalid input value.  Use escape key to abandon changes";
-
 } // namespace zort

@@ -4,6 +4,11 @@
 #include <cstdlib>
 
 namespace zort {
+
+using code_field::IsDigitPosition;
+using code_field::kBlank;
+using code_field::kDash;
+using code_field::kDashPosition;
 namespace {
 
 bool IsDigit(char c) {
@@ -13,8 +18,8 @@ bool IsDigit(char c) {
 } // namespace
 
 PostalCodeField::PostalCodeField() {
-    content_.fill(' ');
-    content_[kDashPosition] = '-';
+    content_.fill(kBlank);
+    content_[kDashPosition] = kDash;
     remembered_ = text();
 }
 
@@ -24,7 +29,7 @@ std::string PostalCodeField::text() const {
 
 std::string PostalCodeField::displayText() const {
     std::string shown = text();
-    std::replace(shown.begin(), shown.end(), ' ', kBlankShown);
+    std::replace(shown.begin(), shown.end(), kBlank, kBlankShown);
     return shown;
 }
 
@@ -37,7 +42,7 @@ void PostalCodeField::blankSelection() {
     const int stop = start + selectionLength();
     for (int i = start; i < stop; ++i) {
         if (IsDigitPosition(i))
-            content_[i] = ' ';
+            content_[i] = kBlank;
     }
     edited_ = true;
     collapseTo(firstDigitAtOrAfter(start));
@@ -49,7 +54,7 @@ PostalCodeField::KeyResult PostalCodeField::type(char c) {
     else
         collapseTo(selectionStart());
 
-    if (c == '-' && cursor_ < kDashPosition) {
+    if (c == kDash && cursor_ < kDashPosition) {
         collapseTo(kDashPosition + 1);
         return KeyResult::Accepted;
     }
@@ -80,7 +85,7 @@ void PostalCodeField::backspace() {
         collapseTo(0);
         return;
     }
-    content_[position] = ' ';
+    content_[position] = kBlank;
     edited_ = true;
     collapseTo(position);
 }
@@ -93,7 +98,7 @@ void PostalCodeField::deleteForward() {
     const int position = selectionStart();
     collapseTo(position);
     if (position < kLength && IsDigitPosition(position)) {
-        content_[position] = ' ';
+        content_[position] = kBlank;
         edited_ = true;
     }
 }
@@ -136,7 +141,7 @@ void PostalCodeField::paste(const std::string& pasted) {
     if (selectionLength() > 0) {
         for (int i = start; i < start + selectionLength(); ++i) {
             if (IsDigitPosition(i))
-                content_[i] = ' ';
+                content_[i] = kBlank;
         }
     }
     int position = start;
@@ -145,12 +150,12 @@ void PostalCodeField::paste(const std::string& pasted) {
             break;
         if (position == kDashPosition) {
             ++position;
-            if (c == '-')
+            if (c == kDash)
                 continue; // the dash of the pasted text stands at the dash
             if (position >= kLength)
                 break;
         }
-        content_[position++] = IsDigit(c) ? c : ' ';
+        content_[position++] = IsDigit(c) ? c : kBlank;
     }
     // The pasted result is written as the whole text at once and becomes
     // the text that Escape restores. A paste is an edit.
@@ -191,11 +196,11 @@ void PostalCodeField::enterByMouse(int position) {
 bool PostalCodeField::canLeave() const {
     if (!edited_)
         return true;
-    return std::none_of(content_.begin(), content_.end(), [](char c) { return c == ' '; });
+    return std::none_of(content_.begin(), content_.end(), [](char c) { return c == kBlank; });
 }
 
 void PostalCodeField::returnAfterRefusedExit() {
-    const auto blank = std::find(content_.begin(), content_.end(), ' ');
+    const auto blank = std::find(content_.begin(), content_.end(), kBlank);
     const int position = blank == content_.end() ? 0 : static_cast<int>(blank - content_.begin());
     anchor_ = position;
     cursor_ = position + 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CodeField.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -7,14 +9,13 @@
 
 namespace zort {
 
-// The postal-code entry as a plain model: five digit positions around a
-// fixed dash, overwrite typing, blanks read as spaces, and the exit test.
-// Positions are 0-based here: digits at 0, 1, 3, 4, 5 and the dash at 2;
-// the cursor runs from 0 to 6 (6 is behind the last position).
+// The postal-code entry as a plain model of the code field's text (see
+// CodeField.h): overwrite typing, blanks read as spaces, and the exit test.
+// Positions are 0-based; the cursor runs from 0 to kLength (behind the last
+// position).
 class PostalCodeField {
   public:
-    static constexpr int kLength = 6;
-    static constexpr int kDashPosition = 2;
+    static constexpr int kLength = code_field::kLength;
     static constexpr char kBlankShown = '_';
 
     enum class KeyResult {
@@ -67,7 +68,6 @@ class PostalCodeField {
     void returnAfterRefusedExit();
 
   private:
-    static bool IsDigitPosition(int position) { return position != kDashPosition; }
     int firstDigitAtOrAfter(int position) const;
     void blankSelection();
     void collapseTo(int position) { anchor_ = cursor_ = position; }

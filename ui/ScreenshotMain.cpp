@@ -4,6 +4,7 @@
 // picture is what a user sees.
 #include "Platform.h"
 #include "PostalCodeEdit.h"
+#include "Texts.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
     }
     const QString code = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("00950");
     zort::QtPlatform platform;
-    platform.setApplicationTitle(QString::fromUtf8(zort::kApplicationTitle));
+    platform.setApplicationTitle(zort::FromUtf8(zort::kApplicationTitle));
     zort::TForm1 form(platform, zort::LibraryBesideExecutable());
     form.show();
     form.activateWindow();

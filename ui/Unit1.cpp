@@ -1,27 +1,24 @@
 #include "Unit1.h"
 
 #include "Cp1250.h"
-#include "Messages.h"
 #include "Platform.h"
 #include "PostalCodeEdit.h"
 #include "PostalSearch.h"
+#include "ProjectInfo.h"
 #include "SortedListBox.h"
 #include "StartupCheck.h"
+#include "Texts.h"
 
-#include <QCloseEvent>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
-#include <QIcon>
 #include <QGroupBox>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
 #include <exception>
-
-#ifndef ZORT_CONTACT_EMAIL
-#error "ZORT_CONTACT_EMAIL must be defined by the build"
-#endif
 
 namespace zort {
 namespace {
@@ -39,10 +36,6 @@ QFont SansFont(int pixels, bool bold = false) {
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;
-}
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QString FromLibrary(const std::string& cp1250) {
@@ -101,7 +94,7 @@ QPushButton* MakeButton(QWidget* parent, int left, int top, int width, int heigh
 
 void SetUpApplication() {
     QApplication::setApplicationName(QStringLiteral("zort"));
-    QApplication::setApplicationVersion(QStringLiteral("2.00"));
+    QApplication::setApplicationVersion(FromUtf8(kProjectVersion));
     QApplication::setDesktopFileName(QStringLiteral("pl.zort.Zort"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/zort/zort.png")));
     QApplication::setQuitOnLastWindowClosed(false); // the window's close asks for the end itself
@@ -113,16 +106,9 @@ std::filesystem::path LibraryBesideExecutable() {
 }
 
 QString InformationText(const QString& libraryVersion) {
-    return QStringLiteral("Program do określania danych do dyplomów POLSKA i ZORT \n"
-                          "na podstawie kodu pocztowego miejscowości.\n"
-                          "Ze względu  na możliwe braki  lub pomyłki w kodach  pocztowych\n"
-                          "bardzo proszę o przesyłanie wszelkich korekt i uwag na mój e-mail.\n"
-                          "\n"
-                          "Wersja biblioteki ZORT.DLL - ") +
-           libraryVersion + u'\n' + u'\n' +
-           QStringLiteral("Wersja programu:  2.00                2006-09-27") + u'\n' + u'\n' +
-           QStringLiteral("Korekty i uwagi proszę przesyłać na adres: ") +
-           QStringLiteral(ZORT_CONTACT_EMAIL);
+    return FromUtf8(kInformationIntroduction) + libraryVersion + u'\n' + u'\n' +
+           FromUtf8(kInformationProgramLine) + u'\n' + u'\n' + FromUtf8(kInformationCorrections) +
+           FromUtf8(kContactEmail);
 }
 
 TForm1::TForm1(Platform& platform, std::filesystem::path libraryPath, QWidget* parent)
@@ -133,7 +119,7 @@ TForm1::TForm1(Platform& platform, std::filesystem::path libraryPath, QWidget* p
 
 void TForm1::CreateControls() {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QString::fromUtf8(kApplicationTitle));
+    setWindowTitle(FromUtf8(kApplicationTitle));
     // Designed at 449 x 250 outside; the client area is what a classic
     // frame (4-pixel borders, 19-pixel caption) leaves of that.
     move(215, 174);
@@ -152,7 +138,8 @@ void TForm1::CreateControls() {
     Label3 = MakeLabel(this, 280, 28, 57, 20, QStringLiteral("Label3"));
     Label3->setFont(SansFont(16, true));
     Colour(Label3, QColor(0x00, 0x00, 0x80));
-    // Asks for 8 pixels, but the face has no smaller size than the default.
+    // The captions of the two designators keep the window's default font,
+    // kDefaultFontPixels high: the face has no smaller size.
     Label7 = MakeLabel(this, 224, 32, 45, 13, QStringLiteral("POLSKA:"));
     Label8 = MakeLabel(this, 320, 32, 31, 13, QStringLiteral("ZORT:"));
     Label11 = MakeLabel(this, 30, 208, 32, 12, QStringLiteral("Label11"));
@@ -224,15 +211,15 @@ void TForm1::FormCreate() {
     const StartupCheckResult check = CheckDataLibrary(libraryPath_);
     switch (check.status) {
     case StartupStatus::Missing:
-        platform_.messageBox(this, FromUtf8(kMissingLibraryMessage),
-                             FromUtf8(kStartupMessageCaption), MessageIcon::None);
+        platform_.messageBox(this, FromUtf8(kMissingLibraryMessage), FromUtf8(kErrorCaption),
+                             MessageIcon::None);
         platform_.requestTermination(kExitLibraryRefused);
         return;
     case StartupStatus::CannotOpen:
         return; // silently: the last region ID and the version text stay as they are
     case StartupStatus::Foreign:
-        platform_.messageBox(this, FromUtf8(kForeignLibraryMessage),
-                             FromUtf8(kStartupMessageCaption), MessageIcon::Stop);
+        platform_.messageBox(this, FromUtf8(kForeignLibraryMessage), FromUtf8(kErrorCaption),
+                             MessageIcon::Stop);
         platform_.requestTermination(kExitLibraryRefused);
         break; // the header is still read, as the check always does
     case StartupStatus::Ok:
@@ -257,7 +244,7 @@ void TForm1::Button2Click() {
         SearchPostalCode(MaskEdit1->fieldText().toStdString(), lastRegionID_, libraryPath_);
     switch (result.status) {
     case lsEmptyCode:
-        platform_.messageBox(this, FromUtf8(kEmptyCodeMessage), FromUtf8(kEmptyCodeCaption),
+        platform_.messageBox(this, FromUtf8(kEmptyCodeMessage), FromUtf8(kErrorCaption),
                              MessageIcon::Stop);
         return;
     case lsLibraryError:

@@ -17,7 +17,6 @@ class PostalCodeEdit;
 class SortedListBox;
 struct TLookupResult;
 
-inline constexpr const char* kApplicationTitle = "ZORT - kody pocztowe";
 // The program's exit status when the start-up check ends it (the library
 // is missing or not its own), as zort-cli's for the same.
 inline constexpr int kExitLibraryRefused = 3;

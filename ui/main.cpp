@@ -1,4 +1,5 @@
 #include "Platform.h"
+#include "Texts.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -8,7 +9,7 @@ int main(int argc, char** argv) {
     zort::SetUpApplication();
 
     zort::QtPlatform platform;
-    platform.setApplicationTitle(QString::fromUtf8(zort::kApplicationTitle));
+    platform.setApplicationTitle(zort::FromUtf8(zort::kApplicationTitle));
     zort::TForm1 form(platform, zort::LibraryBesideExecutable());
     form.show();
     return QApplication::exec();

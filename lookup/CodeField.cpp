@@ -1,0 +1,31 @@
+#include "CodeField.h"
+
+#include <algorithm>
+
+namespace zort::code_field {
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+std::optional<std::string> FromCode(std::string_view code) {
+    constexpr std::size_t kDigits = kDigitPositions.size();
+    if (code.size() == kDigits && std::all_of(code.begin(), code.end(), IsDigit)) {
+        std::string text(code.substr(0, kDashPosition));
+        text += kDash;
+        text += code.substr(kDashPosition);
+        return text;
+    }
+    if (code.size() != kLength || code[kDashPosition] != kDash)
+        return std::nullopt;
+    for (int position : kDigitPositions) {
+        if (!IsDigit(code[position]) && code[position] != kBlank)
+            return std::nullopt;
+    }
+    return std::string(code);
+}
+
+} // namespace zort::code_field

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ProjectInfo.h"
+
+#include <string_view>
+
+namespace zort {
+
+// Every text the programs show the user (UTF-8; "\n" breaks a line). They
+// are the program's own texts and stand exactly as it has always shown
+// them, double blanks and English where there is English included.
+
+// The window.
+inline constexpr std::string_view kApplicationTitle = kProjectTitle; // set in CMakeLists.txt
+inline constexpr std::string_view kErrorCaption = "Błąd";
+inline constexpr std::string_view kInformationCaption = "Informacja";
+// The standard error dialog's caption, as on a system set to English.
+inline constexpr std::string_view kErrorDialogCaption = "Error";
+
+// The start-up check ends the program with one of these. "Działania" in the
+// second is how the program has always put it: keep it.
+inline constexpr std::string_view kMissingLibraryMessage =
+    "Brak pliku z danymi - ZORT.DLL\nDziałanie programu zostanie przerwane!";
+inline constexpr std::string_view kForeignLibraryMessage =
+    "Niewłaściwa biblioteka ZORT.DLL.\nDziałania programu zostanie przerwane!";
+
+// What a search ends in, when it finds nothing to show.
+inline constexpr std::string_view kEmptyCodeMessage = "Brak wprowadzonego\nkodu  pocztowego!";
+inline constexpr std::string_view kLibraryErrorMessage =
+    "Błąd przy wczytywaniu biblioteki ZORT.DLL.";
+inline constexpr std::string_view kNotFoundMessage = "Kod nie został znaleziony!";
+
+// The code field refuses to be left while a digit is missing.
+inline constexpr std::string_view kInvalidInputError =
+    "Invalid input value.  Use escape key to abandon changes";
+
+// The information box: the introduction, the library's version, the
+// program's line, then where to send corrections (the project's address).
+inline constexpr std::string_view kInformationIntroduction =
+    "Program do określania danych do dyplomów POLSKA i ZORT \n"
+    "na podstawie kodu pocztowego miejscowości.\n"
+    "Ze względu  na możliwe braki  lub pomyłki w kodach  pocztowych\n"
+    "bardzo proszę o przesyłanie wszelkich korekt i uwag na mój e-mail.\n"
+    "\n"
+    "Wersja biblioteki ZORT.DLL - ";
+inline constexpr std::string_view kInformationProgramLine =
+    "Wersja programu:  2.00                2006-09-27";
+inline constexpr std::string_view kInformationCorrections =
+    "Korekty i uwagi proszę przesyłać na adres: ";
+
+} // namespace zort
