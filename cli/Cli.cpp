@@ -1,290 +1,779 @@
 #include "Cli.h"
 
 #include "Cp1250.h"
+#include "Csv.h"
 #include "DataLibrary.h"
 #include "LibrarySource.h"
 #include "LibraryWriter.h"
 #include "OutputFile.h"
 #include "PostalIndex.h"
 #include "PostalSearch.h"
+#include "ProjectInfo.h"
 #include "StartupCheck.h"
 #include "TextCodec.h"
-#include "Texts.h"
 
 #include <QCollator>
+#include <QCommandLineParser>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QString>
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
 #include <fstream>
 #include <istream>
+#include <memory>
+#include <optional>
 #include <ostream>
+#include <sstream>
+#include <variant>
 
 namespace zort::cli {
 namespace {
 
-constexpr const char* kUsage = "usage: zort-cli lookup [--library FILE] [--json] [CODE ...]\n"
-                               "       zort-cli dump [--ansi] FILE\n"
-                               "       zort-cli build SOURCE -o FILE\n";
+// ---- The command line -------------------------------------------------
 
-int UsageError(std::ostream& err, const std::string& what) {
-    err << "zort-cli: " << what << "\n" << kUsage;
+struct OptionSpec {
+    QStringList names; // short names first
+    QString valueName; // empty for a flag
+    const char* help;  // one line, Polish
+};
+
+struct CommandSpec {
+    const char* name;
+    const char* synopsis; // after "zort-cli "
+    const char* summary;
+    std::vector<OptionSpec> options;
+};
+
+const OptionSpec kHelpOption{{"h", "help"}, {}, "pokazuje tę pomoc"};
+
+const CommandSpec kLookup{
+    "lookup",
+    "lookup [OPCJE] [KOD...]",
+    "Wyróżniki POLSKA i ZORT, województwo, powiat i miejscowości dla kodów pocztowych\n"
+    "(NN-NNN lub NNNNN). Bez kodów czyta je ze standardowego wejścia, jeden w wierszu.",
+    {
+        {{"library"}, "PLIK", "biblioteka danych (domyślnie zort.dll obok programu)"},
+        {{"input"}, "PLIK", "czyta kody z pliku (można powtórzyć; - to standardowe wejście)"},
+        {{"json"}, {}, "wynik jako JSON Lines: jeden obiekt JSON w wierszu"},
+        {{"csv"}, {}, "czyta i pisze CSV (przecinek lub średnik), dopisując kolumny wyniku"},
+        {{"column"}, "NAZWA|N", "kolumna CSV z kodem: nazwa z nagłówka albo numer od 1"},
+        kHelpOption,
+    }};
+
+const CommandSpec kDump{"dump",
+                        "dump [OPCJE] PLIK",
+                        "Wszystkie napisy biblioteki danych, jeden w wierszu: numer, tabulator, "
+                        "tekst\n(znaki sterujące jako \\t, \\n, \\xNN). - to standardowe wejście.",
+                        {
+                            {{"ansi"}, {}, "napisy tak, jak czyta je program (Windows-1250)"},
+                            kHelpOption,
+                        }};
+
+const CommandSpec kBuild{"build",
+                         "build [OPCJE] ŹRÓDŁO -o PLIK",
+                         "Buduje bibliotekę danych z pliku źródłowego w postaci wyniku dump.\n"
+                         "- jako ŹRÓDŁO to standardowe wejście, jako PLIK standardowe wyjście.",
+                         {
+                             {{"o", "output"}, "PLIK", "plik biblioteki do zapisania"},
+                             kHelpOption,
+                         }};
+
+const CommandSpec* const kCommands[] = {&kLookup, &kDump, &kBuild};
+
+std::string OptionLabel(const OptionSpec& option) {
+    std::string label;
+    for (const QString& name : option.names) {
+        if (!label.empty())
+            label += ", ";
+        label += (name.size() == 1 ? "-" : "--") + name.toStdString();
+    }
+    if (!option.valueName.isEmpty())
+        label += " " + option.valueName.toStdString();
+    return label;
+}
+
+std::string OptionLines(const std::vector<OptionSpec>& options) {
+    std::size_t width = 0;
+    for (const auto& option : options)
+        width = std::max(width, OptionLabel(option).size());
+    std::string text;
+    for (const auto& option : options) {
+        const std::string label = OptionLabel(option);
+        text += "  " + label + std::string(width - label.size() + 3, ' ') + option.help + "\n";
+    }
+    return text;
+}
+
+std::string CommandHelp(const CommandSpec& command) {
+    return "Użycie: zort-cli " + std::string(command.synopsis) + "\n" + command.summary +
+           "\n\nOpcje:\n" + OptionLines(command.options);
+}
+
+std::string GeneralHelp() {
+    std::string text = "Użycie: zort-cli POLECENIE [OPCJE] [ARGUMENTY]\n"
+                       "Kody pocztowe dla dyplomów POLSKA i ZORT w terminalu.\n\nPolecenia:\n";
+    for (const CommandSpec* command : kCommands)
+        text += "  zort-cli " + std::string(command->synopsis) + "\n";
+    text += "\nOpcje:\n" +
+            OptionLines({kHelpOption, {{"V", "version"}, {}, "pokazuje wersję programu"}}) +
+            "\n„zort-cli POLECENIE --help” opisuje polecenie i jego opcje.\n"
+            "Kod wyjścia: 0 wszystkie kody znalezione, 1 któryś kod nie znaleziony, bez\n"
+            "regionu lub błędny, 2 błędne wywołanie lub nieczytelne wejście, 3 brak, obca\n"
+            "lub nieczytelna biblioteka danych, 4 błąd zapisu wyniku.\n";
+    return text;
+}
+
+struct ParsedArguments {
+    std::vector<std::string> positional;
+    std::vector<std::string> values(const char* name) const {
+        std::vector<std::string> list;
+        for (const QString& value : parser->values(QString::fromLatin1(name)))
+            list.push_back(value.toStdString());
+        return list;
+    }
+    std::optional<std::string> value(const char* name) const {
+        const auto list = values(name);
+        if (list.empty())
+            return std::nullopt;
+        return list.back();
+    }
+    bool isSet(const char* name) const { return parser->isSet(QString::fromLatin1(name)); }
+    std::shared_ptr<QCommandLineParser> parser;
+};
+
+class UsageFailure {
+  public:
+    explicit UsageFailure(std::string message) : message(std::move(message)) {}
+    std::string message;
+};
+
+// Parses a command's arguments; a malformed line gives the reason.
+std::variant<ParsedArguments, UsageFailure> Parse(const CommandSpec& command,
+                                                  const std::vector<std::string>& args) {
+    auto parser = std::make_shared<QCommandLineParser>();
+    for (const auto& option : command.options)
+        parser->addOption(QCommandLineOption(option.names, QString(), option.valueName));
+    QStringList list{QStringLiteral("zort-cli")};
+    for (const auto& arg : args)
+        list << QString::fromStdString(arg);
+    if (!parser->parse(list)) {
+        const QStringList unknown = parser->unknownOptionNames();
+        if (!unknown.isEmpty()) {
+            const QString& name = unknown.front();
+            return UsageFailure("nieznana opcja „" + std::string(name.size() == 1 ? "-" : "--") +
+                                name.toStdString() + "”");
+        }
+        for (const auto& option : command.options) {
+            if (option.valueName.isEmpty())
+                continue;
+            for (const QString& name : option.names) {
+                const std::string spelled = (name.size() == 1 ? "-" : "--") + name.toStdString();
+                if (std::find(args.begin(), args.end(), spelled) != args.end())
+                    return UsageFailure("opcja " + spelled + " wymaga wartości (" +
+                                        option.valueName.toStdString() + ")");
+            }
+        }
+        return UsageFailure("błędne wywołanie: " + parser->errorText().toStdString());
+    }
+    ParsedArguments parsed;
+    for (const QString& arg : parser->positionalArguments())
+        parsed.positional.push_back(arg.toStdString());
+    parsed.parser = std::move(parser);
+    return parsed;
+}
+
+int UsageError(std::ostream& err, const std::string& what, const char* command = nullptr) {
+    err << "zort-cli: " << what << "; „zort-cli " << (command ? std::string(command) + " " : "")
+        << "--help” pokazuje pomoc\n";
     return kExitUsage;
 }
 
-std::string OneLine(std::string_view text) {
-    std::string line(text);
-    std::replace(line.begin(), line.end(), '\n', ' ');
-    return line;
+std::string SystemReason() {
+    return std::strerror(errno);
 }
 
-void AppendJsonString(std::string& out, std::string_view utf8) {
-    out.push_back('"');
-    for (char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out.push_back('\\');
-            out.push_back(c);
-        } else if (byte < 0x20) {
-            static constexpr char kHex[] = "0123456789abcdef";
-            out += "\\u00";
-            out.push_back(kHex[byte >> 4]);
-            out.push_back(kHex[byte & 0xF]);
-        } else {
-            out.push_back(c);
+// Every line of output is checked: a full disk or a closed pipe ends the
+// command with its reason instead of a silent success.
+bool Written(std::ostream& out, std::ostream& err) {
+    if (out.flush())
+        return true;
+    err << "zort-cli: standardowe wyjście: błąd zapisu: " << SystemReason() << "\n";
+    return false;
+}
+
+// ---- Reading inputs ---------------------------------------------------
+
+// No input line of any use is longer; longer lines are cut here and read as
+// invalid, so that a file without line breaks is never held whole.
+constexpr std::size_t kMaxLineLength = 4096;
+
+// Reads one line (without its "\n"); `cut` tells whether it was longer than
+// kMaxLineLength. False at the end of the input.
+bool ReadLine(std::istream& in, std::string& line, bool& cut) {
+    line.clear();
+    cut = false;
+    std::streambuf* buffer = in.rdbuf();
+    bool any = false;
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            if (!any)
+                in.setstate(std::ios::eofbit);
+            return any;
         }
+        any = true;
+        if (c == '\n')
+            return true;
+        if (line.size() < kMaxLineLength)
+            line.push_back(static_cast<char>(c));
+        else
+            cut = true;
     }
-    out.push_back('"');
 }
 
-const char* StatusName(TLookupStatus status) {
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+std::string_view TrimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// A code as read: the field's text, or nothing when it is not a code. The
+// line as it stands is tried first, so that a partly typed code keeps its
+// trailing blanks; then without its surrounding blanks and tabs.
+std::optional<std::string> CodeFromText(std::string_view text) {
+    if (auto field = code_field::FromCode(text))
+        return field;
+    return code_field::FromCode(TrimBlanks(text));
+}
+
+struct Input {
+    std::string name; // for messages: the path, or "standardowe wejście"
+    std::istream* stream = nullptr;
+    std::unique_ptr<std::ifstream> file;
+};
+
+std::optional<Input> OpenInput(const std::string& path, std::istream& standardInput,
+                               std::ostream& err) {
+    Input input;
+    if (path == "-") {
+        input.name = "standardowe wejście";
+        input.stream = &standardInput;
+        return input;
+    }
+    input.name = path;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        err << "zort-cli: " << path << ": to jest katalog\n";
+        return std::nullopt;
+    }
+    input.file = std::make_unique<std::ifstream>(path, std::ios::binary);
+    if (!*input.file) {
+        err << "zort-cli: " << path << ": nie można otworzyć: " << SystemReason() << "\n";
+        return std::nullopt;
+    }
+    input.stream = input.file.get();
+    return input;
+}
+
+// ---- Answers ----------------------------------------------------------
+
+enum class Answer { Found, NotFound, NoRegion, EmptyCode, LibraryError, Invalid };
+
+Answer AnswerOf(TLookupStatus status) {
     switch (status) {
-    case lsEmptyCode:
-        return "empty-code";
-    case lsLibraryError:
-        return "library-error";
-    case lsNotFound:
-        return "not-found";
-    case lsNoRegion:
-        return "no-region";
     case lsFound:
+        return Answer::Found;
+    case lsNotFound:
+        return Answer::NotFound;
+    case lsNoRegion:
+        return Answer::NoRegion;
+    case lsEmptyCode:
+        return Answer::EmptyCode;
+    case lsLibraryError:
+        break;
+    }
+    return Answer::LibraryError;
+}
+
+const char* StatusName(Answer answer) {
+    switch (answer) {
+    case Answer::Found:
         return "found";
+    case Answer::NotFound:
+        return "not-found";
+    case Answer::NoRegion:
+        return "no-region";
+    case Answer::EmptyCode:
+        return "empty-code";
+    case Answer::LibraryError:
+        return "library-error";
+    case Answer::Invalid:
+        break;
     }
-    return "unknown";
+    return "invalid";
 }
 
-std::string JsonLine(const std::string& code, const TLookupResult& result) {
-    std::string line = "{\"code\":";
-    AppendJsonString(line, code);
-    line += ",\"status\":";
-    AppendJsonString(line, StatusName(result.status));
-    if (result.status == lsFound) {
-        const std::pair<const char*, const std::string*> fields[] = {
-            {"zort", &result.zortDesignator},
-            {"polska", &result.polskaDesignator},
-            {"province", &result.provinceName},
-            {"county", &result.countyName},
-        };
-        for (const auto& [name, value] : fields) {
-            line += ",\"";
-            line += name;
-            line += "\":";
-            AppendJsonString(line, Cp1250ToUtf8(*value));
-        }
-        line += ",\"localities\":[";
-        for (std::size_t i = 0; i < result.localities.size(); ++i) {
-            if (i > 0)
-                line += ',';
-            AppendJsonString(line, Cp1250ToUtf8(result.localities[i]));
-        }
-        line += ']';
+const char* HumanStatus(Answer answer) {
+    switch (answer) {
+    case Answer::Found:
+        return "znaleziony";
+    case Answer::NotFound:
+        return "kod nie został znaleziony";
+    case Answer::NoRegion:
+        return "zakres znaleziony, ale biblioteka nie ma danych jego regionu";
+    case Answer::EmptyCode:
+        return "pusty kod";
+    case Answer::LibraryError:
+        return "błąd przy wczytywaniu biblioteki danych";
+    case Answer::Invalid:
+        break;
     }
-    line += '}';
-    return line;
+    return "to nie jest kod pocztowy (NN-NNN)";
 }
 
-// Localities in the order the window's list shows them, escaped for a terminal.
-std::vector<std::string> SortedLikeTheList(const std::vector<std::string>& localities) {
+QString Utf8(const std::string& cp1250) {
+    return QString::fromStdString(Cp1250ToUtf8(cp1250));
+}
+
+// Localities in the order the window's list shows them (Polish collation).
+std::vector<QString> SortedLikeTheList(const std::vector<std::string>& localities) {
     QCollator collator{QLocale(QLocale::Polish, QLocale::Poland)};
     std::vector<QString> texts;
     for (const auto& locality : localities)
-        texts.push_back(QString::fromStdString(Cp1250ToUtf8(locality)));
+        texts.push_back(Utf8(locality));
     std::stable_sort(texts.begin(), texts.end(), collator);
-    std::vector<std::string> sorted;
-    for (const auto& text : texts)
-        sorted.push_back(EscapeDumpText(text.toStdU16String()));
-    return sorted;
+    return texts;
 }
 
 // Library text for a terminal: control characters escaped as the dump does,
 // so that nothing in a record can act on the terminal.
-std::string Printable(const std::string& cp1250) {
-    return EscapeDumpText(Cp1250ToUtf16(cp1250));
+std::string Printable(const QString& text) {
+    return EscapeDumpText(text.toStdU16String());
 }
 
-std::string HumanText(const std::string& code, const TLookupResult& result) {
-    std::string text = code + ": ";
-    switch (result.status) {
-    case lsEmptyCode:
-        return text + OneLine(kEmptyCodeMessage) + "\n";
-    case lsLibraryError:
-        return text + std::string(kLibraryErrorMessage) + "\n";
-    case lsNotFound:
-        return text + std::string(kNotFoundMessage) + "\n";
-    case lsNoRegion:
-        return text + "brak danych regionu\n";
-    case lsFound:
+// One code's answer, with where it came from.
+struct Line {
+    std::string text;       // the code's field text, or what was read when invalid
+    std::size_t number = 0; // the input line (0 for a command-line argument)
+    std::string source;     // the input's name when there are several inputs
+    Answer answer = Answer::Invalid;
+    TLookupResult result;
+};
+
+std::string Json(const Line& line) {
+    QJsonObject object;
+    object.insert(QStringLiteral("code"), QString::fromStdString(line.text));
+    object.insert(QStringLiteral("status"), QString::fromLatin1(StatusName(line.answer)));
+    if (line.number > 0)
+        object.insert(QStringLiteral("line"), static_cast<qint64>(line.number));
+    if (line.answer == Answer::Found) {
+        const TLookupResult& r = line.result;
+        object.insert(QStringLiteral("zort"), Utf8(r.zortDesignator));
+        object.insert(QStringLiteral("polska"), Utf8(r.polskaDesignator));
+        object.insert(QStringLiteral("province"), Utf8(r.provinceName));
+        object.insert(QStringLiteral("county"), Utf8(r.countyName));
+        QJsonArray localities;
+        for (const auto& locality : r.localities)
+            localities.append(Utf8(locality));
+        object.insert(QStringLiteral("localities"), localities);
+    }
+    return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+}
+
+std::string Human(const Line& line) {
+    std::string where;
+    if (!line.source.empty())
+        where = line.source + ", ";
+    if (line.number > 0)
+        where += "wiersz " + std::to_string(line.number) + ": ";
+    if (line.answer == Answer::Invalid)
+        return where + "„" + Printable(QString::fromStdString(line.text)) +
+               "”: " + HumanStatus(line.answer) + "\n";
+    std::string text = where + line.text + ": ";
+    if (line.answer != Answer::Found)
+        return text + HumanStatus(line.answer) + "\n";
+    const TLookupResult& r = line.result;
+    text += "POLSKA: " + Printable(Utf8(r.polskaDesignator)) +
+            "  ZORT: " + Printable(Utf8(r.zortDesignator)) + "\n";
+    text += "  Województwo: " + Printable(Utf8(r.provinceName)) + "\n";
+    text += "  Powiat: " + Printable(Utf8(r.countyName)) + "\n";
+    text += "  Ważniejsze miejscowości:";
+    for (const auto& locality : SortedLikeTheList(r.localities))
+        text += "\n    " + Printable(locality);
+    return text + "\n";
+}
+
+// The columns a CSV row gets.
+const CsvRow kCsvColumns = {"status", "polska", "zort", "wojewodztwo", "powiat", "miejscowosci"};
+
+CsvRow CsvColumns(const Line& line) {
+    if (line.answer != Answer::Found)
+        return {StatusName(line.answer), "", "", "", "", ""};
+    const TLookupResult& r = line.result;
+    std::string localities;
+    for (const auto& locality : SortedLikeTheList(r.localities)) {
+        if (!localities.empty())
+            localities += "; ";
+        localities += locality.toStdString();
+    }
+    return {StatusName(line.answer),
+            Utf8(r.polskaDesignator).toStdString(),
+            Utf8(r.zortDesignator).toStdString(),
+            Utf8(r.provinceName).toStdString(),
+            Utf8(r.countyName).toStdString(),
+            localities};
+}
+
+// ---- lookup -------------------------------------------------------------
+
+class Searcher {
+  public:
+    Searcher(std::filesystem::path library, std::int32_t lastRegionId, bool batch)
+        : library_(std::move(library)), lastRegionId_(lastRegionId), batch_(batch) {}
+
+    // One code is searched as the window searches; a batch shares one open
+    // library and an index that answers exactly as a fresh search would.
+    TLookupResult search(const std::string& field) {
+        if (!batch_)
+            return SearchPostalCode(field, lastRegionId_, library_);
+        if (!index_) {
+            auto opened = DataLibrary::Open(library_);
+            if (!opened)
+                return TLookupResult{lsLibraryError, {}, {}, {}, {}, {}};
+            index_.emplace(std::move(*opened), lastRegionId_);
+        }
+        return index_->Search(field);
+    }
+
+  private:
+    std::filesystem::path library_;
+    std::int32_t lastRegionId_;
+    bool batch_;
+    std::optional<PostalIndex> index_;
+};
+
+Line Answered(std::string text, Searcher& searcher) {
+    Line line;
+    if (auto field = CodeFromText(text)) {
+        line.text = *field;
+        line.result = searcher.search(*field);
+        line.answer = AnswerOf(line.result.status);
+    } else {
+        line.text = std::move(text);
+    }
+    return line;
+}
+
+int LibraryRefused(std::ostream& err, const std::filesystem::path& library,
+                   const StartupCheckResult& check) {
+    err << "zort-cli: " << library.string() << ": ";
+    switch (check.status) {
+    case StartupStatus::Missing:
+        err << "brak pliku biblioteki danych\n";
+        break;
+    case StartupStatus::Foreign:
+        err << "niewłaściwa biblioteka danych: jej znacznik (pozycje 17–22 nagłówka) różni się "
+               "od znacznika tego programu, "
+            << BuiltInMakerTag() << "\n";
+        break;
+    case StartupStatus::CannotOpen:
+    case StartupStatus::Ok:
+        err << check.reason << "\n";
         break;
     }
-    text += "POLSKA: " + Printable(result.polskaDesignator) +
-            "  ZORT: " + Printable(result.zortDesignator) + "\n";
-    text += "  Województwo: " + Printable(result.provinceName) + "\n";
-    text += "  Powiat: " + Printable(result.countyName) + "\n";
-    text += "  Ważniejsze miejscowości:";
-    for (const auto& locality : SortedLikeTheList(result.localities))
-        text += "\n    " + locality;
-    return text + "\n";
+    return kExitLibrary;
+}
+
+// Looks up the code column of a CSV header (or first) row.
+std::optional<std::size_t> CodeColumn(const CsvRow& first, const std::optional<std::string>& chosen,
+                                      std::string& problem) {
+    if (chosen) {
+        std::size_t number = 0;
+        const auto [end, ec] =
+            std::from_chars(chosen->data(), chosen->data() + chosen->size(), number);
+        if (ec == std::errc() && end == chosen->data() + chosen->size() && number >= 1) {
+            if (number <= first.size())
+                return number - 1;
+            problem = "nie ma kolumny " + *chosen;
+            return std::nullopt;
+        }
+        const QString wanted = QString::fromStdString(*chosen).trimmed();
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            if (QString::fromStdString(first[i]).trimmed().compare(wanted, Qt::CaseInsensitive) ==
+                0)
+                return i;
+        }
+        problem = "nie ma kolumny „" + *chosen + "”";
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        const QString header = QString::fromStdString(first[i]).toLower();
+        if (CodeFromText(first[i]) || header.contains(QStringLiteral("kod")) ||
+            header.contains(QStringLiteral("postal")) || header.contains(QStringLiteral("zip")))
+            return i;
+    }
+    problem = "żadna kolumna nie wygląda na kod pocztowy: wybierz ją opcją --column";
+    return std::nullopt;
+}
+
+struct LookupSettings {
+    bool json = false;
+    bool csv = false;
+    std::optional<std::string> column;
+    bool manyInputs = false;
+};
+
+// Reads one input line by line, or record by record for CSV, and writes
+// one answer for each.
+int LookupInput(Input& input, const LookupSettings& settings, Searcher& searcher, std::ostream& out,
+                std::ostream& err, bool& allFound) {
+    std::string line;
+    bool cut = false;
+    bool first = true;
+    char separator = ',';
+    std::optional<std::size_t> column;
+    std::size_t width = 0; // the first row's number of fields
+    std::string record;
+    std::size_t recordStart = 0;
+    for (std::size_t number = 1; ReadLine(*input.stream, line, cut); ++number) {
+        if (first && line.starts_with(kUtf8Bom))
+            line.erase(0, kUtf8Bom.size());
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!settings.csv) {
+            first = false;
+            if (line.empty())
+                continue;
+            Line answer =
+                cut ? Line{line + "…", 0, {}, Answer::Invalid, {}} : Answered(line, searcher);
+            answer.number = number;
+            if (settings.manyInputs)
+                answer.source = input.name;
+            allFound = allFound && answer.answer == Answer::Found;
+            out << (settings.json ? Json(answer) + "\n" : Human(answer));
+            if (!Written(out, err))
+                return kExitOutput;
+            continue;
+        }
+        // CSV: a quoted field may run over several lines.
+        if (record.empty())
+            recordStart = number;
+        record += record.empty() ? line : "\n" + line;
+        if (cut || record.size() > 16 * kMaxLineLength) {
+            err << "zort-cli: " << input.name << ", wiersz " << recordStart
+                << ": rekord CSV zbyt długi\n";
+            return kExitUsage;
+        }
+        if (first)
+            separator = DetectCsvSeparator(record);
+        auto row = SplitCsvRecord(record, separator);
+        if (!row)
+            continue; // the quote goes on in the next line
+        record.clear();
+        if (row->size() == 1 && row->front().empty() && !first)
+            continue;
+        bool header = false;
+        if (first) {
+            std::string problem;
+            column = CodeColumn(*row, settings.column, problem);
+            if (!column) {
+                err << "zort-cli: " << input.name << ": " << problem << "\n";
+                return kExitUsage;
+            }
+            header = !CodeFromText((*row)[*column]);
+            width = row->size();
+            out << kUtf8Bom;
+            first = false;
+        }
+        if (row->size() < width)
+            row->resize(width); // the answers line up with the header's columns
+        if (header) {
+            row->insert(row->end(), kCsvColumns.begin(), kCsvColumns.end());
+        } else {
+            const std::string code = *column < row->size() ? (*row)[*column] : std::string();
+            const Line answer = Answered(code, searcher);
+            allFound = allFound && answer.answer == Answer::Found;
+            const CsvRow added = CsvColumns(answer);
+            row->insert(row->end(), added.begin(), added.end());
+        }
+        out << JoinCsvRecord(*row, separator) << "\r\n";
+        if (!Written(out, err))
+            return kExitOutput;
+    }
+    if (!record.empty()) {
+        err << "zort-cli: " << input.name << ", wiersz " << recordStart
+            << ": cudzysłów CSV nie został zamknięty\n";
+        return kExitUsage;
+    }
+    if (input.stream->bad()) {
+        err << "zort-cli: " << input.name << ": błąd odczytu\n";
+        return kExitUsage;
+    }
+    return kExitOk;
 }
 
 int Lookup(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
            std::ostream& err, const std::filesystem::path& defaultLibrary) {
-    std::filesystem::path library = defaultLibrary;
-    bool json = false;
+    auto parsed = Parse(kLookup, args);
+    if (auto* failure = std::get_if<UsageFailure>(&parsed))
+        return UsageError(err, failure->message, kLookup.name);
+    const ParsedArguments& arguments = std::get<ParsedArguments>(parsed);
+    if (arguments.isSet("help")) {
+        out << CommandHelp(kLookup);
+        return Written(out, err) ? kExitOk : kExitOutput;
+    }
+    LookupSettings settings;
+    settings.json = arguments.isSet("json");
+    settings.csv = arguments.isSet("csv");
+    settings.column = arguments.value("column");
+    if (settings.json && settings.csv)
+        return UsageError(err, "--json i --csv wykluczają się", kLookup.name);
+    if (settings.column && !settings.csv)
+        return UsageError(err, "--column działa tylko z --csv", kLookup.name);
+    std::vector<std::string> inputs = arguments.values("input");
     std::vector<std::string> codes;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--json") {
-            json = true;
-        } else if (args[i] == "--library") {
-            if (++i == args.size())
-                return UsageError(err, "--library needs a file");
-            library = args[i];
-        } else if (args[i].starts_with("--")) {
-            return UsageError(err, "unknown option '" + args[i] + "'");
-        } else {
-            std::optional<std::string> field = code_field::FromCode(args[i]);
-            if (!field)
-                return UsageError(err, "'" + args[i] + "' is not a postal code (NN-NNN)");
-            codes.push_back(*field);
-        }
-    }
-
-    const StartupCheckResult check = CheckDataLibrary(library);
-    if (check.status != StartupStatus::Ok) {
-        err << "zort-cli: " << library.string() << ": ";
-        if (check.status == StartupStatus::CannotOpen)
-            err << check.reason << "\n";
+    for (const auto& arg : arguments.positional) {
+        if (arg == "-")
+            inputs.push_back("-");
         else
-            err << OneLine(check.status == StartupStatus::Missing ? kMissingLibraryMessage
-                                                                  : kForeignLibraryMessage)
-                << "\n";
-        return kExitLibrary;
+            codes.push_back(arg);
     }
-    const std::int32_t lastRegionId = check.header->lastRegionId;
+    if (settings.csv && !codes.empty())
+        return UsageError(err, "z --csv kody czyta się z pliku lub wejścia, nie z argumentów",
+                          kLookup.name);
+    if (codes.empty() && inputs.empty())
+        inputs.push_back("-");
+    settings.manyInputs = inputs.size() > 1;
 
-    // One code is searched as the window searches; more share one open
-    // library and an index that answers exactly as a fresh search would.
-    std::optional<PostalIndex> index;
-    auto search = [&](const std::string& field) -> TLookupResult {
-        if (codes.size() == 1)
-            return SearchPostalCode(field, lastRegionId, library);
-        if (!index) {
-            auto opened = DataLibrary::Open(library);
-            if (!opened)
-                return TLookupResult{lsLibraryError, {}, {}, {}, {}, {}};
-            index.emplace(std::move(*opened), lastRegionId);
-        }
-        return index->Search(field);
-    };
+    // The inputs are opened before the library is read: a misspelt file
+    // name is a usage error, whatever the library.
+    std::vector<Input> opened;
+    for (const auto& path : inputs) {
+        auto input = OpenInput(path, in, err);
+        if (!input)
+            return kExitUsage;
+        opened.push_back(std::move(*input));
+    }
 
+    const std::filesystem::path library = arguments.value("library").value_or(defaultLibrary);
+    const StartupCheckResult check = CheckDataLibrary(library);
+    if (check.status != StartupStatus::Ok)
+        return LibraryRefused(err, library, check);
+
+    Searcher searcher(library, check.header->lastRegionId, codes.size() + opened.size() > 1);
     bool allFound = true;
-    auto lookUp = [&](const std::string& field) {
-        const TLookupResult result = search(field);
-        allFound = allFound && result.status == lsFound;
-        out << (json ? JsonLine(field, result) + "\n" : HumanText(field, result));
-        out.flush();
-    };
-    if (!codes.empty()) {
-        std::for_each(codes.begin(), codes.end(), lookUp);
-    } else {
-        std::string line;
-        for (std::size_t number = 1; std::getline(in, line); ++number) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            if (line.empty())
-                continue;
-            std::optional<std::string> field = code_field::FromCode(line);
-            if (!field) {
-                err << "zort-cli: standard input, line " << number << ": '" << line
-                    << "' is not a postal code (NN-NNN)\n";
-                return kExitUsage;
-            }
-            lookUp(*field);
-        }
+    for (const auto& code : codes) {
+        const Line answer = Answered(code, searcher);
+        allFound = allFound && answer.answer == Answer::Found;
+        out << (settings.json ? Json(answer) + "\n" : Human(answer));
+        if (!Written(out, err))
+            return kExitOutput;
+    }
+    for (auto& input : opened) {
+        const int status = LookupInput(input, settings, searcher, out, err, allFound);
+        if (status != kExitOk)
+            return status;
     }
     return allFound ? kExitOk : kExitNotFound;
 }
 
-Result<DataLibrary> OpenForTools(const std::string& file, std::ostream& err) {
-    auto library = DataLibrary::Open(file);
-    if (!library)
-        err << "zort-cli: " << file << ": " << library.error().message << "\n";
-    return library;
-}
+// ---- dump and build -----------------------------------------------------
 
-int Dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    bool ansi = false;
-    std::string file;
-    for (const auto& arg : args) {
-        if (arg == "--ansi")
-            ansi = true;
-        else if (arg.starts_with("--"))
-            return UsageError(err, "unknown option '" + arg + "'");
-        else if (file.empty())
-            file = arg;
-        else
-            return UsageError(err, "dump takes one file");
+// A whole file, or standard input for "-", no larger than a library can be.
+std::optional<std::vector<std::uint8_t>> ReadBounded(const std::string& path, std::istream& in,
+                                                     std::ostream& err) {
+    if (path != "-") {
+        auto bytes = ReadRegularFile(path, kMaxLibraryFileSize);
+        if (!bytes) {
+            err << "zort-cli: " << path << ": " << bytes.error().message << "\n";
+            return std::nullopt;
+        }
+        return std::vector<std::uint8_t>(bytes->bytes().begin(), bytes->bytes().end());
     }
-    if (file.empty())
-        return UsageError(err, "dump needs a file");
-    auto library = OpenForTools(file, err);
-    if (!library)
-        return kExitLibrary;
-    WriteLibraryDump(*library, ansi ? DumpMode::Ansi : DumpMode::Stored, out);
-    return kExitOk;
-}
-
-int Build(const std::vector<std::string>& args, std::ostream& err) {
-    std::string source;
-    std::string output;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-o") {
-            if (++i == args.size())
-                return UsageError(err, "-o needs a file");
-            output = args[i];
-        } else if (args[i].starts_with("-") && args[i] != "-") {
-            return UsageError(err, "unknown option '" + args[i] + "'");
-        } else if (source.empty()) {
-            source = args[i];
-        } else {
-            return UsageError(err, "build takes one source");
+    std::vector<std::uint8_t> bytes;
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
+        if (bytes.size() > kMaxLibraryFileSize) {
+            err << "zort-cli: standardowe wejście: więcej niż " << kMaxLibraryFileSize
+                << " bajtów, a tyle biblioteka danych mieć nie może\n";
+            return std::nullopt;
         }
     }
-    if (source.empty() || output.empty())
-        return UsageError(err, "build needs SOURCE and -o FILE");
-    std::ifstream in(source, std::ios::binary);
-    if (!in) {
-        err << "zort-cli: " << source << ": cannot read\n";
+    if (in.bad()) {
+        err << "zort-cli: standardowe wejście: błąd odczytu\n";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+int Dump(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+         std::ostream& err) {
+    auto parsed = Parse(kDump, args);
+    if (auto* failure = std::get_if<UsageFailure>(&parsed))
+        return UsageError(err, failure->message, kDump.name);
+    const ParsedArguments& arguments = std::get<ParsedArguments>(parsed);
+    if (arguments.isSet("help")) {
+        out << CommandHelp(kDump);
+        return Written(out, err) ? kExitOk : kExitOutput;
+    }
+    if (arguments.positional.size() != 1)
+        return UsageError(err, "dump potrzebuje jednego pliku", kDump.name);
+    const std::string& file = arguments.positional.front();
+    auto bytes = ReadBounded(file, in, err);
+    if (!bytes)
+        return kExitLibrary;
+    auto library = DataLibrary::FromBytes(*bytes);
+    if (!library) {
+        err << "zort-cli: " << file << ": " << library.error().message << "\n";
         return kExitLibrary;
     }
-    auto table = ParseLibrarySource(in);
+    WriteLibraryDump(*library, arguments.isSet("ansi") ? DumpMode::Ansi : DumpMode::Stored, out);
+    return Written(out, err) ? kExitOk : kExitOutput;
+}
+
+int Build(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+          std::ostream& err) {
+    auto parsed = Parse(kBuild, args);
+    if (auto* failure = std::get_if<UsageFailure>(&parsed))
+        return UsageError(err, failure->message, kBuild.name);
+    const ParsedArguments& arguments = std::get<ParsedArguments>(parsed);
+    if (arguments.isSet("help")) {
+        out << CommandHelp(kBuild);
+        return Written(out, err) ? kExitOk : kExitOutput;
+    }
+    const auto output = arguments.value("output");
+    if (arguments.positional.size() != 1 || !output)
+        return UsageError(err, "build potrzebuje ŹRÓDŁA i -o PLIK", kBuild.name);
+    const std::string& source = arguments.positional.front();
+    auto text = ReadBounded(source, in, err);
+    if (!text)
+        return kExitUsage;
+    std::istringstream sourceStream(std::string(text->begin(), text->end()));
+    auto table = ParseLibrarySource(sourceStream);
     if (!table) {
-        err << "zort-cli: " << source << ": " << table.error().message << "\n";
+        err << "zort-cli: " << source << ", " << table.error().message << "\n";
         return kExitUsage;
     }
-    auto written = WriteFileReplacing(output, BuildStringLibrary(*table));
+    const std::vector<std::uint8_t> library = BuildStringLibrary(*table);
+    if (*output == "-") {
+        out.write(reinterpret_cast<const char*>(library.data()),
+                  static_cast<std::streamsize>(library.size()));
+        return Written(out, err) ? kExitOk : kExitOutput;
+    }
+    auto written = WriteFileReplacing(*output, library);
     if (!written) {
         err << "zort-cli: " << written.error().message << "\n";
-        return kExitLibrary;
+        return kExitOutput;
     }
     return kExitOk;
 }
@@ -294,19 +783,26 @@ int Build(const std::vector<std::string>& args, std::ostream& err) {
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err, const std::filesystem::path& defaultLibrary) {
     if (args.empty())
-        return UsageError(err, "no command");
+        return UsageError(err, "brak polecenia");
+    const std::string& command = args.front();
     const std::vector<std::string> rest(args.begin() + 1, args.end());
-    if (args[0] == "lookup")
-        return Lookup(rest, in, out, err, defaultLibrary);
-    if (args[0] == "dump")
-        return Dump(rest, out, err);
-    if (args[0] == "build")
-        return Build(rest, err);
-    if (args[0] == "--help" || args[0] == "-h") {
-        out << kUsage;
-        return kExitOk;
+    if (command == "-h" || command == "--help") {
+        out << GeneralHelp();
+        return Written(out, err) ? kExitOk : kExitOutput;
     }
-    return UsageError(err, "unknown command '" + args[0] + "'");
+    if (command == "-V" || command == "--version") {
+        out << "zort-cli " << kProjectVersion << "\n";
+        return Written(out, err) ? kExitOk : kExitOutput;
+    }
+    if (command == kLookup.name)
+        return Lookup(rest, in, out, err, defaultLibrary);
+    if (command == kDump.name)
+        return Dump(rest, in, out, err);
+    if (command == kBuild.name)
+        return Build(rest, in, out, err);
+    if (command.starts_with("-"))
+        return UsageError(err, "nieznana opcja „" + command + "”");
+    return UsageError(err, "nieznane polecenie „" + command + "”");
 }
 
 } // namespace zort::cli

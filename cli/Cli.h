@@ -9,12 +9,14 @@ namespace zort::cli {
 
 // Exit codes of zort-cli.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitNotFound = 1; // some code was not found (or the search failed)
-inline constexpr int kExitUsage = 2;    // the command line or an input code is malformed
-inline constexpr int kExitLibrary = 3;  // the library is missing, foreign or unreadable
+inline constexpr int kExitNotFound = 1; // some code was not found, had no region or was invalid
+inline constexpr int kExitUsage = 2;    // the command line is malformed, or an input is unreadable
+inline constexpr int kExitLibrary = 3;  // the library is missing, foreign or cannot be opened
+inline constexpr int kExitOutput = 4;   // the output could not be written
 
 // Runs zort-cli with its arguments (without the program name). Lookups use
-// `defaultLibrary` unless --library names another file.
+// `defaultLibrary` unless --library names another file. `in` is standard
+// input ("-"), `out` standard output.
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err, const std::filesystem::path& defaultLibrary);
 

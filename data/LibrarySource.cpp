@@ -12,7 +12,7 @@ namespace zort {
 namespace {
 
 Error AtLine(std::size_t line, const std::string& what) {
-    return Error{ErrorKind::InvalidSource, "line " + std::to_string(line) + ": " + what};
+    return Error{ErrorKind::InvalidSource, "wiersz " + std::to_string(line) + ": " + what};
 }
 
 } // namespace
@@ -27,25 +27,25 @@ Result<StringTable> ParseLibrarySource(std::istream& in) {
             continue;
         const auto tab = line.find('\t');
         if (tab == std::string::npos)
-            return AtLine(number, "expected ID, a tab and the text");
+            return AtLine(number, "oczekiwano numeru, tabulatora i tekstu");
         unsigned long id = 0;
         const char* first = line.data();
         const char* last = line.data() + tab;
         auto [end, ec] = std::from_chars(first, last, id);
         if (tab == 0 || ec != std::errc() || end != last)
-            return AtLine(number, "ID '" + line.substr(0, tab) + "' is not a number");
+            return AtLine(number, "numer „" + line.substr(0, tab) + "” nie jest liczbą");
         if (id > 0xFFFF)
-            return AtLine(number, "ID " + std::to_string(id) + " is out of range 0 to 65535");
+            return AtLine(number, "numer " + std::to_string(id) + " jest spoza zakresu od 0 do 65535");
         auto text = UnescapeDumpText(std::string_view(line).substr(tab + 1));
         if (!text)
             return AtLine(number, text.error().message);
         if (text->size() > 0xFFFF)
-            return AtLine(number, "text longer than 65535 UTF-16 units");
+            return AtLine(number, "tekst dłuższy niż 65535 jednostek UTF-16");
         if (!table.emplace(static_cast<std::uint16_t>(id), std::move(*text)).second)
-            return AtLine(number, "duplicate ID " + std::to_string(id));
+            return AtLine(number, "powtórzony numer " + std::to_string(id));
     }
     if (in.bad())
-        return Error{ErrorKind::CannotRead, "read failed"};
+        return Error{ErrorKind::CannotRead, "błąd odczytu"};
     return table;
 }
 

@@ -105,7 +105,7 @@ void AppendUtf16(std::u16string& out, char32_t cp) {
 }
 
 Error Malformed(std::string what, std::size_t index) {
-    return Error{ErrorKind::InvalidSource, what + " at column " + std::to_string(index + 1)};
+    return Error{ErrorKind::InvalidSource, what + " w kolumnie " + std::to_string(index + 1)};
 }
 
 } // namespace
@@ -151,13 +151,13 @@ Result<std::u16string> UnescapeDumpText(std::string_view text) {
         if (text[i] != '\\') {
             auto decoded = DecodeUtf8(text, i);
             if (!decoded)
-                return Malformed("malformed UTF-8", i);
+                return Malformed("błędny UTF-8", i);
             AppendUtf16(out, decoded->first);
             i += decoded->second;
             continue;
         }
         if (i + 1 >= text.size())
-            return Malformed("lone backslash", i);
+            return Malformed("samotny ukośnik wsteczny", i);
         char kind = text[i + 1];
         switch (kind) {
         case '\\':
@@ -182,13 +182,13 @@ Result<std::u16string> UnescapeDumpText(std::string_view text) {
             auto value = text.size() - (i + 2) >= digits ? ParseHex(text.substr(i + 2, digits))
                                                          : std::nullopt;
             if (!value)
-                return Malformed(std::string("bad \\") + kind + " escape", i);
+                return Malformed(std::string("błędna sekwencja \\") + kind, i);
             out.push_back(static_cast<char16_t>(*value));
             i += 2 + digits;
             continue;
         }
         default:
-            return Malformed(std::string("unknown escape \\") + kind, i);
+            return Malformed(std::string("nieznana sekwencja \\") + kind, i);
         }
     }
     return out;

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include <sys/wait.h>
 
 namespace zort {
 namespace {
@@ -41,13 +44,14 @@ class CliTest : public ::testing::Test {
 TEST_F(CliTest, LookupJsonGivesOneObjectPerCode) {
     const Outcome result = Run({"lookup", "--json", "00-950", "50500", "99-999", "  -   "});
     EXPECT_EQ(result.exit, cli::kExitNotFound);
-    EXPECT_EQ(result.out,
-              "{\"code\":\"00-950\",\"status\":\"found\",\"zort\":\"WA\",\"polska\":\"A\","
-              "\"province\":\"mazowieckie\",\"county\":\"Warszawa\","
-              "\"localities\":[\"Żary\",\"Zabrze\",\"Łódź\",\"Lublin\",\"Śrem\",\"Sanok\"]}\n"
-              "{\"code\":\"50-500\",\"status\":\"no-region\"}\n"
-              "{\"code\":\"99-999\",\"status\":\"not-found\"}\n"
-              "{\"code\":\"  -   \",\"status\":\"empty-code\"}\n");
+    EXPECT_EQ(
+        result.out,
+        "{\"code\":\"00-950\",\"county\":\"Warszawa\","
+        "\"localities\":[\"Żary\",\"Zabrze\",\"Łódź\",\"Lublin\",\"Śrem\",\"Sanok\"],"
+        "\"polska\":\"A\",\"province\":\"mazowieckie\",\"status\":\"found\",\"zort\":\"WA\"}\n"
+        "{\"code\":\"50-500\",\"status\":\"no-region\"}\n"
+        "{\"code\":\"99-999\",\"status\":\"not-found\"}\n"
+        "{\"code\":\"  -   \",\"status\":\"empty-code\"}\n");
     EXPECT_EQ(Run({"lookup", "--json", "00-950"}).exit, cli::kExitOk);
 }
 
@@ -61,50 +65,159 @@ TEST_F(CliTest, LookupPrintsLocalitiesInPolishOrder) {
                           "    Lublin\n    Łódź\n    Sanok\n    Śrem\n    Zabrze\n    Żary\n");
 }
 
-TEST_F(CliTest, LookupReadsCodesFromStandardInput) {
-    const Outcome result = Run({"lookup", "--json"}, "00950\n\n12-   \r\n");
-    EXPECT_EQ(result.out,
-              "{\"code\":\"00-950\",\"status\":\"found\",\"zort\":\"WA\",\"polska\":\"A\","
-              "\"province\":\"mazowieckie\",\"county\":\"Warszawa\",\"localities\":["
-              "\"Żary\",\"Zabrze\",\"Łódź\",\"Lublin\",\"Śrem\",\"Sanok\"]}\n"
-              "{\"code\":\"12-   \",\"status\":\"not-found\"}\n");
-    const Outcome bad = Run({"lookup"}, "00-950\n1234\n");
-    EXPECT_EQ(bad.exit, cli::kExitUsage);
-    EXPECT_NE(bad.err.find("line 2: '1234'"), std::string::npos) << bad.err;
+// Every line that is not empty gets one answer, in order, and a bad line
+// never stops the batch.
+TEST_F(CliTest, BatchAnswersEveryLine) {
+    struct Case {
+        const char* input;
+        const char* out;
+        int exit;
+    };
+    const Case cases[] = {
+        {"\xEF\xBB\xBF"
+         "04999\r\n\n 04-999 \n04999\t\n",
+         "{\"code\":\"04-999\",\"line\":1,\"status\":\"no-region\"}\n"
+         "{\"code\":\"04-999\",\"line\":3,\"status\":\"no-region\"}\n"
+         "{\"code\":\"04-999\",\"line\":4,\"status\":\"no-region\"}\n",
+         cli::kExitNotFound},
+        {"XX-123\n12-   \n   \n", // a partly typed code keeps its blanks
+         "{\"code\":\"XX-123\",\"line\":1,\"status\":\"invalid\"}\n"
+         "{\"code\":\"12-   \",\"line\":2,\"status\":\"not-found\"}\n"
+         "{\"code\":\"   \",\"line\":3,\"status\":\"invalid\"}\n",
+         cli::kExitNotFound},
+        {"", "", cli::kExitOk},
+    };
+    // Region record 10000 lies past the last region ID of this header.
+    test::WriteLibrary(library(), Strings({{0, "1.05 2006-01-15 ZORT01 *9999"},
+                                           {1, "00001 04999 WA"},
+                                           {10000, "WA A x;y;z"}}));
+    for (const auto& c : cases) {
+        const Outcome result = Run({"lookup", "--json"}, c.input);
+        EXPECT_EQ(result.out, c.out) << c.input;
+        EXPECT_EQ(result.exit, c.exit) << c.input;
+    }
+    const Outcome human = Run({"lookup"}, "00-000\nXX\x1b[2J\n");
+    EXPECT_EQ(human.out, "wiersz 1: 00-000: kod nie został znaleziony\n"
+                         "wiersz 2: „XX\\x1B[2J”: to nie jest kod pocztowy (NN-NNN)\n");
+}
+
+TEST_F(CliTest, CsvGetsTheAnswersAppended) {
+    struct Case {
+        std::vector<std::string> options;
+        const char* input;
+        const char* out;
+    };
+    const Case cases[] = {
+        {{}, // a header row, semicolons, quoted fields
+         "Nazwisko;Kod;Uwagi\r\n\"Nowak; Jan\";00-950;\"tak, \"\"pilne\"\"\"\r\nKos;XX;\r\n",
+         "\xEF\xBB\xBFNazwisko;Kod;Uwagi;status;polska;zort;wojewodztwo;powiat;miejscowosci\r\n"
+         "\"Nowak; Jan\";00-950;\"tak, \"\"pilne\"\"\";found;A;WA;mazowieckie;Warszawa;"
+         "\"Lublin; Łódź; Sanok; Śrem; Zabrze; Żary\"\r\n"
+         "Kos;XX;;invalid;;;;;\r\n"},
+        {{}, // no header: the first value is a code
+         "99999,\"a,b\"\n",
+         "\xEF\xBB\xBF"
+         "99999,\"a,b\",not-found,,,,,\r\n"},
+        {{"--column", "2"}, "x,99-999\n", "\xEF\xBB\xBFx,99-999,not-found,,,,,\r\n"},
+        {{"--column=KOD"},
+         "uwagi,kod\nline\nbreak,99999\n",
+         "\xEF\xBB\xBFuwagi,kod,status,polska,zort,wojewodztwo,powiat,miejscowosci\r\n"
+         "line,,invalid,,,,,\r\nbreak,99999,not-found,,,,,\r\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"lookup", "--csv"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const Outcome result = Run(args, c.input);
+        EXPECT_EQ(result.out, c.out) << c.input;
+        EXPECT_EQ(result.exit, cli::kExitNotFound) << c.input;
+    }
+}
+
+TEST_F(CliTest, InputsFromFilesAndStandardInput) {
+    std::ofstream(dir_ / "a.txt") << "00-950\n";
+    std::ofstream(dir_ / "b.txt") << "XX\n";
+    const Outcome result = Run({"lookup", "--json", "--input", (dir_ / "a.txt").string(),
+                                "--input=" + (dir_ / "b.txt").string(), "-"},
+                               "99999\n");
+    EXPECT_EQ(result.out.substr(result.out.find("\n") + 1),
+              "{\"code\":\"XX\",\"line\":1,\"status\":\"invalid\"}\n"
+              "{\"code\":\"99-999\",\"line\":1,\"status\":\"not-found\"}\n");
+    EXPECT_EQ(result.exit, cli::kExitNotFound);
+    const Outcome human = Run({"lookup", "--input", (dir_ / "b.txt").string(), "-"}, "");
+    EXPECT_EQ(human.out,
+              (dir_ / "b.txt").string() + ", wiersz 1: „XX”: to nie jest kod pocztowy (NN-NNN)\n");
+    // "--" ends the options: what follows is a code, however it looks.
+    EXPECT_EQ(Run({"lookup", "--", "-12"}).out, "„-12”: to nie jest kod pocztowy (NN-NNN)\n");
+}
+
+TEST_F(CliTest, HelpAndVersion) {
+    const Outcome help = Run({"--help"});
+    EXPECT_EQ(help.exit, cli::kExitOk);
+    EXPECT_TRUE(help.out.starts_with("Użycie: zort-cli POLECENIE [OPCJE] [ARGUMENTY]\n"))
+        << help.out;
+    for (const char* command : {"lookup", "dump", "build"}) {
+        const Outcome commandHelp = Run({command, "--help"});
+        EXPECT_EQ(commandHelp.exit, cli::kExitOk);
+        EXPECT_TRUE(commandHelp.out.starts_with("Użycie: zort-cli " + std::string(command)))
+            << commandHelp.out;
+        EXPECT_EQ(Run({command, "-h"}).out, commandHelp.out);
+    }
+    EXPECT_NE(Run({"lookup", "--help"}).out.find("  --input PLIK       czyta kody z pliku"),
+              std::string::npos);
+    EXPECT_EQ(Run({"--version"}).out, "zort-cli 2.0.0\n");
+    EXPECT_EQ(Run({"-V"}).out, "zort-cli 2.0.0\n");
 }
 
 TEST_F(CliTest, UsageErrorsNameTheArgument) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{}, "no command"},
-        {{"frobnicate"}, "'frobnicate'"},
-        {{"lookup", "1234"}, "'1234'"},
-        {{"lookup", "12-34a"}, "'12-34a'"},
-        {{"lookup", "12_345"}, "'12_345'"},
-        {{"lookup", "--colour"}, "'--colour'"},
-        {{"lookup", "--library"}, "--library"},
-        {{"dump"}, "needs a file"},
-        {{"build", "x.txt"}, "-o FILE"},
+        {{}, "zort-cli: brak polecenia; „zort-cli --help” pokazuje pomoc\n"},
+        {{"frobnicate"},
+         "zort-cli: nieznane polecenie „frobnicate”; „zort-cli --help” pokazuje "
+         "pomoc\n"},
+        {{"lookup", "--colour"},
+         "zort-cli: nieznana opcja „--colour”; „zort-cli lookup --help” pokazuje pomoc\n"},
+        {{"lookup", "--library"},
+         "zort-cli: opcja --library wymaga wartości (PLIK); „zort-cli "
+         "lookup --help” pokazuje pomoc\n"},
+        {{"lookup", "--json", "--csv"},
+         "zort-cli: --json i --csv wykluczają się; „zort-cli lookup --help” pokazuje pomoc\n"},
+        {{"dump"},
+         "zort-cli: dump potrzebuje jednego pliku; „zort-cli dump --help” pokazuje pomoc\n"},
+        {{"build", "x.txt"},
+         "zort-cli: build potrzebuje ŹRÓDŁA i -o PLIK; „zort-cli build --help” pokazuje pomoc\n"},
     };
     for (const auto& [args, expected] : cases) {
         const Outcome result = Run(args);
         EXPECT_EQ(result.exit, cli::kExitUsage) << expected;
-        EXPECT_NE(result.err.find(expected), std::string::npos) << result.err;
+        EXPECT_EQ(result.err, expected);
     }
+    const Outcome absent = Run({"lookup", "--input", (dir_ / "none.txt").string()});
+    EXPECT_EQ(absent.exit, cli::kExitUsage);
+    EXPECT_EQ(absent.err, "zort-cli: " + (dir_ / "none.txt").string() +
+                              ": nie można otworzyć: No such file or directory\n");
+}
+
+// Writing to a full disk is an error, never a silent success.
+TEST(CliOutput, AFullDiskIsAnError) {
+    const std::string command = std::string(ZORT_CLI) + " --version > /dev/full 2>/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), cli::kExitOutput);
 }
 
 TEST_F(CliTest, LookupStopsOnAMissingOrForeignLibrary) {
     const Outcome missing = Run({"lookup", "--library", (dir_ / "none.dll").string(), "00-950"});
     EXPECT_EQ(missing.exit, cli::kExitLibrary);
-    EXPECT_NE(
-        missing.err.find("Brak pliku z danymi - ZORT.DLL Działanie programu zostanie przerwane!"),
-        std::string::npos)
-        << missing.err;
+    EXPECT_EQ(missing.err,
+              "zort-cli: " + (dir_ / "none.dll").string() + ": brak pliku biblioteki danych\n");
     EXPECT_EQ(missing.out, "");
 
     test::WriteLibrary(dir_ / "other.dll", Strings({{0, "1.05 2006-01-15 OTHER1 *10001"}}));
     const Outcome foreign = Run({"lookup", "--library", (dir_ / "other.dll").string(), "00-950"});
     EXPECT_EQ(foreign.exit, cli::kExitLibrary);
-    EXPECT_NE(foreign.err.find("Niewłaściwa biblioteka ZORT.DLL."), std::string::npos);
+    EXPECT_EQ(foreign.err, "zort-cli: " + (dir_ / "other.dll").string() +
+                               ": niewłaściwa biblioteka danych: jej znacznik (pozycje 17–22 "
+                               "nagłówka) różni się od znacznika tego programu, ZORT01\n");
 
     // Present but not a library: stopped before any code, with the reason.
     std::ofstream(dir_ / "text.dll") << "not a library";
@@ -137,15 +250,21 @@ TEST_F(CliTest, DumpAndBuildRoundTrip) {
                         "65535\t" +
                             std::string(240, 'x') + "\n");
     EXPECT_EQ(Run({"dump", (dir_ / "source.txt").string()}).exit, cli::kExitLibrary);
+
+    // "-" is standard input for the source and the library, standard output
+    // for the library built.
+    const Outcome built = Run({"build", "-", "-o", "-"}, source);
+    EXPECT_EQ(built.exit, cli::kExitOk);
+    EXPECT_EQ(Run({"dump", "-"}, built.out).out, dump.out);
 }
 
 TEST_F(CliTest, BuildRejectsBadSourcesAndWritesNothing) {
     const std::pair<std::string, std::string> cases[] = {
-        {"1\ta\n1\tb\n", "line 2: duplicate ID 1"},
-        {"# c\n65536\tx\n", "line 2: ID 65536 is out of range"},
-        {"1\tbad \\q\n", "line 1: unknown escape \\q"},
-        {"1 no tab\n", "line 1: expected ID, a tab and the text"},
-        {"-1\tx\n", "line 1: ID '-1' is not a number"},
+        {"1\ta\n1\tb\n", "wiersz 2: powtórzony numer 1"},
+        {"# c\n65536\tx\n", "wiersz 2: numer 65536 jest spoza zakresu od 0 do 65535"},
+        {"1\tbad \\q\n", "wiersz 1: nieznana sekwencja \\q w kolumnie 5"},
+        {"1 no tab\n", "wiersz 1: oczekiwano numeru, tabulatora i tekstu"},
+        {"-1\tx\n", "wiersz 1: numer „-1” nie jest liczbą"},
     };
     std::ofstream(dir_ / "out.dll") << "previous";
     for (const auto& [source, expected] : cases) {

@@ -74,7 +74,7 @@ TEST(DumpText, RejectsMalformedInput) {
         auto result = UnescapeDumpText(text);
         EXPECT_FALSE(result) << text;
     }
-    EXPECT_EQ(UnescapeDumpText("ab\\q").error().message, "unknown escape \\q at column 3");
+    EXPECT_EQ(UnescapeDumpText("ab\\q").error().message, "nieznana sekwencja \\q w kolumnie 3");
 }
 
 } // namespace
