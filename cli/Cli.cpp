@@ -3,6 +3,7 @@
 #include "Cp1250.h"
 #include "Csv.h"
 #include "DataLibrary.h"
+#include "LibraryCheck.h"
 #include "LibrarySource.h"
 #include "LibraryWriter.h"
 #include "OutputFile.h"
@@ -84,7 +85,16 @@ const CommandSpec kBuild{"build",
                              kHelpOption,
                          }};
 
-const CommandSpec* const kCommands[] = {&kLookup, &kDump, &kBuild};
+const CommandSpec kCheck{
+    "check",
+    "check [OPCJE] PLIK",
+    "Sprawdza bibliotekę danych tak, jak czyta ją program: nagłówek, zakresy\n"
+    "przesłonięte lub błędne, regiony bez rekordu lub nieczytane, ucięte napisy\n"
+    "i kody bez zakresu. Jeden wiersz na ustalenie, z numerem napisu.\n"
+    "Kod wyjścia: 0 bez uwag, 1 są uwagi, 3 pliku nie da się przeczytać.",
+    {kHelpOption}};
+
+const CommandSpec* const kCommands[] = {&kLookup, &kCheck, &kDump, &kBuild};
 
 std::string OptionLabel(const OptionSpec& option) {
     std::string label;
@@ -741,6 +751,42 @@ int Dump(const std::vector<std::string>& args, std::istream& in, std::ostream& o
     return Written(out, err) ? kExitOk : kExitOutput;
 }
 
+int Check(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+          std::ostream& err) {
+    auto parsed = Parse(kCheck, args);
+    if (auto* failure = std::get_if<UsageFailure>(&parsed))
+        return UsageError(err, failure->message, kCheck.name);
+    const ParsedArguments& arguments = std::get<ParsedArguments>(parsed);
+    if (arguments.isSet("help")) {
+        out << CommandHelp(kCheck);
+        return Written(out, err) ? kExitOk : kExitOutput;
+    }
+    if (arguments.positional.size() != 1)
+        return UsageError(err, "check potrzebuje jednego pliku", kCheck.name);
+    const std::string& file = arguments.positional.front();
+    auto bytes = ReadBounded(file, in, err);
+    if (!bytes)
+        return kExitLibrary;
+    auto library = DataLibrary::FromBytes(*bytes);
+    if (!library) {
+        err << "zort-cli: " << file << ": " << library.error().message << "\n";
+        return kExitLibrary;
+    }
+    bool clean = true;
+    for (const CheckLine& line : CheckLibrary(*library, BuiltInMakerTag())) {
+        if (line.id >= 0)
+            out << "ID " << line.id << ": ";
+        if (line.kind == CheckLine::Kind::Finding) {
+            out << "uwaga: ";
+            clean = false;
+        }
+        out << line.text << "\n";
+    }
+    if (!Written(out, err))
+        return kExitOutput;
+    return clean ? kExitOk : kExitNotFound;
+}
+
 int Build(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
           std::ostream& err) {
     auto parsed = Parse(kBuild, args);
@@ -798,6 +844,8 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         return Lookup(rest, in, out, err, defaultLibrary);
     if (command == kDump.name)
         return Dump(rest, in, out, err);
+    if (command == kCheck.name)
+        return Check(rest, in, out, err);
     if (command == kBuild.name)
         return Build(rest, in, out, err);
     if (command.starts_with("-"))

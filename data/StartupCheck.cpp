@@ -80,7 +80,9 @@ LibraryHeader ParseLibraryHeader(std::string_view header) {
     std::string_view number = header;
     if (auto star = number.find('*'); star != std::string_view::npos)
         number.remove_prefix(star + 1);
-    result.lastRegionId = ParseInteger(TrimControlAndBlank(number)).value_or(kFallbackLastRegionId);
+    const auto parsed = ParseInteger(TrimControlAndBlank(number));
+    result.lastRegionId = parsed.value_or(kFallbackLastRegionId);
+    result.lastRegionIdFallback = !parsed;
     return result;
 }
 

@@ -27,6 +27,7 @@ enum class StartupStatus {
 struct LibraryHeader {
     std::string versionText; // Windows-1250: positions 1-4, two blanks, positions 6-15
     std::int32_t lastRegionId = 0;
+    bool lastRegionIdFallback = false; // the header carried no number: kFallbackLastRegionId
 };
 
 struct StartupCheckResult {

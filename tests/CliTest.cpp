@@ -197,6 +197,19 @@ TEST_F(CliTest, UsageErrorsNameTheArgument) {
                               ": nie można otworzyć: No such file or directory\n");
 }
 
+TEST_F(CliTest, CheckExitsOnFindings) {
+    const Outcome sample = Run({"check", ZORT_SAMPLE_LIBRARY});
+    EXPECT_EQ(sample.exit, cli::kExitOk) << sample.out; // the sample library is clean
+    EXPECT_TRUE(sample.out.starts_with("ID 0: wersja biblioteki „1.00  2026-12-15”\n"
+                                       "ID 0: znacznik „ZORT01”: ten program ją przyjmie\n"))
+        << sample.out;
+    const Outcome ours = Run({"check", library().string()});
+    EXPECT_EQ(ours.exit, cli::kExitNotFound); // region NR has no record
+    EXPECT_NE(ours.out.find("ID 2: uwaga: klucz regionu „NR” nie ma rekordu"), std::string::npos)
+        << ours.out;
+    EXPECT_EQ(Run({"check", (dir_ / "none.dll").string()}).exit, cli::kExitLibrary);
+}
+
 // Writing to a full disk is an error, never a silent success.
 TEST(CliOutput, AFullDiskIsAnError) {
     const std::string command = std::string(ZORT_CLI) + " --version > /dev/full 2>/dev/null";

@@ -1,0 +1,254 @@
+#include "LibraryCheck.h"
+
+#include "Cp1250.h"
+#include "DataString.h"
+#include "PeFormat.h"
+#include "PostalSearch.h"
+#include "StartupCheck.h"
+#include "TextCodec.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+namespace zort {
+namespace {
+
+constexpr std::uint32_t kLastCode = 99999;
+
+// Library text as a line can show it: UTF-8, control characters escaped.
+std::string Shown(std::string_view cp1250) {
+    return EscapeDumpText(Cp1250ToUtf16(cp1250));
+}
+
+std::string Quoted(std::string_view cp1250) {
+    return "„" + Shown(cp1250) + "”";
+}
+
+std::string Code(std::uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u-%03u", value / 1000 % 100, value % 1000);
+    return text;
+}
+
+std::string Span(std::uint32_t first, std::uint32_t last) {
+    return first == last ? Code(first) : Code(first) + "–" + Code(last);
+}
+
+std::optional<std::uint32_t> FiveDigits(std::string_view key) {
+    if (key.size() != 5 ||
+        !std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    std::uint32_t value = 0;
+    for (char c : key)
+        value = value * 10 + static_cast<std::uint32_t>(c - '0');
+    return value;
+}
+
+// The codes each range is found for: every code goes to the first range by
+// ID that encloses it. Segments are disjoint, keyed by their first code.
+class Painting {
+  public:
+    struct Segment {
+        std::uint32_t last;
+        std::uint32_t id;
+    };
+    // Paints what is still free of [first, last] with `id`; returns the
+    // parts already taken, with the range that took each.
+    std::vector<std::pair<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t>>
+    paint(std::uint32_t first, std::uint32_t last, std::uint32_t id) {
+        std::vector<std::pair<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t>> taken;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> free;
+        std::uint32_t at = first;
+        auto it = segments_.upper_bound(first);
+        if (it != segments_.begin())
+            --it;
+        for (; it != segments_.end() && it->first <= last; ++it) {
+            const std::uint32_t start = it->first, end = it->second.last;
+            if (end < at)
+                continue;
+            if (start > at)
+                free.emplace_back(at, start - 1);
+            taken.push_back({{std::max(start, at), std::min(end, last)}, it->second.id});
+            if (end >= last) {
+                at = last + 1;
+                break;
+            }
+            at = end + 1;
+        }
+        if (at <= last)
+            free.emplace_back(at, last);
+        for (const auto& [from, to] : free)
+            segments_[from] = {to, id};
+        return taken;
+    }
+    // The codes no range covers, merged.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> gaps() const {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> result;
+        std::uint32_t next = 0;
+        for (const auto& [start, segment] : segments_) {
+            if (start > next)
+                result.emplace_back(next, start - 1);
+            next = segment.last + 1;
+        }
+        if (next <= kLastCode)
+            result.emplace_back(next, kLastCode);
+        return result;
+    }
+
+  private:
+    std::map<std::uint32_t, Segment> segments_;
+};
+
+class Checker {
+  public:
+    Checker(const DataLibrary& library, std::string_view makerTag)
+        : library_(library), makerTag_(makerTag) {}
+
+    std::vector<CheckLine> run() {
+        checkHeader();
+        checkRanges();
+        checkRegions();
+        checkCuts();
+        for (const auto& [first, last] : painting_.gaps())
+            fact(-1, "kody bez zakresu: " + Span(first, last));
+        std::stable_sort(lines_.begin(), lines_.end(), [](const CheckLine& a, const CheckLine& b) {
+            return static_cast<std::uint32_t>(a.id) < static_cast<std::uint32_t>(b.id);
+        });
+        return std::move(lines_);
+    }
+
+  private:
+    void fact(std::int32_t id, std::string text) {
+        lines_.push_back({CheckLine::Kind::Fact, id, std::move(text)});
+    }
+    void finding(std::int32_t id, std::string text) {
+        lines_.push_back({CheckLine::Kind::Finding, id, std::move(text)});
+    }
+    bool present(std::uint32_t id) const {
+        return library_.StoredUnits(static_cast<std::uint16_t>(id)).count > 0;
+    }
+    std::string record(std::uint32_t id) const {
+        return LoadDataString(library_, static_cast<std::uint16_t>(id), kRecordCapacity);
+    }
+
+    void checkHeader() {
+        const std::string text = LoadDataString(library_, 0, kHeaderCapacity);
+        header_ = ParseLibraryHeader(text);
+        fact(0, "wersja biblioteki " + Quoted(header_.versionText));
+        const std::string_view tag = Field(text, 17, 6);
+        if (tag == makerTag_)
+            fact(0, "znacznik " + Quoted(tag) + ": ten program ją przyjmie");
+        else
+            finding(0, "znacznik " + Quoted(tag) + " (pozycje 17–22): ten program oczekuje „" +
+                           std::string(makerTag_) + "” i jej nie przyjmie");
+        if (header_.lastRegionIdFallback)
+            finding(0, "nagłówek nie podaje po „*” ostatniego numeru regionu: program przyjmie " +
+                           std::to_string(kFallbackLastRegionId));
+        else
+            fact(0, "ostatni numer regionu " + std::to_string(header_.lastRegionId));
+    }
+
+    void checkRanges() {
+        for (std::uint32_t id = kFirstRangeId; id <= kLastRangeId; ++id) {
+            if (!present(id))
+                continue;
+            const std::string text = record(id);
+            const std::string_view low = Field(text, 1, 5), high = Field(text, 7, 5);
+            const auto first = FiveDigits(low), last = FiveDigits(high);
+            if (!first || !last) {
+                finding(id, "zakres " + Quoted(text) +
+                                ": klucze na pozycjach 1–5 i 7–11 nie są "
+                                "pięcioma cyframi");
+                continue;
+            }
+            if (*first > *last) {
+                finding(id, "zakres " + Quoted(text) +
+                                ": dolny klucz powyżej górnego, żaden kod go nie znajdzie");
+                continue;
+            }
+            const auto taken = painting_.paint(*first, *last, id);
+            std::uint32_t takenCount = 0;
+            std::string parts;
+            for (const auto& [span, winner] : taken) {
+                takenCount += span.second - span.first + 1;
+                parts += (parts.empty() ? "" : ", ") + Span(span.first, span.second) +
+                         " (wygrywa ID " + std::to_string(winner) + ")";
+            }
+            const std::string key(Field(text, 13, 2));
+            if (takenCount == *last - *first + 1) {
+                finding(id, "zakres " + Span(*first, *last) +
+                                " cały zajęty przez wcześniejsze: " + parts);
+                continue;
+            }
+            if (!taken.empty())
+                finding(id, "zakres " + Span(*first, *last) +
+                                ": tych kodów nigdy nie znajdzie: " + parts);
+            regionKeys_.try_emplace(key, id);
+        }
+    }
+
+    void checkRegions() {
+        const std::int64_t lastId = std::min<std::int64_t>(header_.lastRegionId, kLastStringId);
+        std::map<std::string, std::uint32_t> seen;
+        for (std::uint32_t id = kFirstRegionId; id <= kLastStringId; ++id) {
+            if (!present(id))
+                continue;
+            const std::string text = record(id);
+            const std::string key(Field(text, 1, 2));
+            if (id > lastId) {
+                finding(id, "rekord regionu " + Quoted(key) + " za ostatnim numerem regionu (" +
+                                std::to_string(header_.lastRegionId) + "): program go nie czyta");
+                continue;
+            }
+            const auto [it, fresh] = seen.try_emplace(key, id);
+            if (!fresh)
+                finding(id, "rekord regionu " + Quoted(key) + " powtarza klucz rekordu ID " +
+                                std::to_string(it->second) + ": program go nie czyta");
+        }
+        for (const auto& [key, rangeId] : regionKeys_) {
+            if (!seen.contains(key))
+                finding(rangeId, "klucz regionu " + Quoted(key) +
+                                     " nie ma rekordu regionu do ostatniego numeru regionu: "
+                                     "kody tego zakresu kończą się brakiem danych");
+        }
+    }
+
+    void checkCuts() {
+        for (const std::uint16_t block : library_.BlockNumbers()) {
+            const std::uint32_t first = (block - 1u) * pe::string_table::kStringsPerBlock;
+            for (std::uint32_t id = first; id < first + pe::string_table::kStringsPerBlock; ++id) {
+                const auto key = static_cast<std::uint16_t>(id);
+                const auto stored = library_.StoredString(key);
+                if (!stored)
+                    continue;
+                const int capacity = id == 0 ? kHeaderCapacity : kRecordCapacity;
+                const std::size_t kept = LoadDataString(library_, key, capacity).size();
+                if (kept == stored->size())
+                    continue;
+                const std::string lost = EscapeDumpText(stored->substr(kept));
+                if (kept < static_cast<std::size_t>(capacity - 1))
+                    finding(id, "napis ucięty na znaku NUL po " + std::to_string(kept) +
+                                    " znakach; traci „" + lost + "”");
+                else
+                    finding(id, "napis ucięty do " + std::to_string(capacity - 1) +
+                                    " znaków; traci „" + lost + "”");
+            }
+        }
+    }
+
+    const DataLibrary& library_;
+    std::string makerTag_;
+    LibraryHeader header_;
+    Painting painting_;
+    std::map<std::string, std::uint32_t> regionKeys_; // key -> first range using it
+    std::vector<CheckLine> lines_;
+};
+
+} // namespace
+
+std::vector<CheckLine> CheckLibrary(const DataLibrary& library, std::string_view makerTag) {
+    return Checker(library, makerTag).run();
+}
+
+} // namespace zort
