@@ -10,6 +10,7 @@
 #include "PostalIndex.h"
 #include "PostalSearch.h"
 #include "ProjectInfo.h"
+#include "RegionFinder.h"
 #include "StartupCheck.h"
 #include "TextCodec.h"
 
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <istream>
@@ -94,7 +96,20 @@ const CommandSpec kCheck{
     "Kod wyjścia: 0 bez uwag, 1 są uwagi, 3 pliku nie da się przeczytać.",
     {kHelpOption}};
 
-const CommandSpec* const kCommands[] = {&kLookup, &kCheck, &kDump, &kBuild};
+const CommandSpec kFind{
+    "find",
+    "find [OPCJE] TEKST",
+    "Regiony, których powiat lub jedna z miejscowości zawiera TEKST, bez względu na\n"
+    "wielkość liter i polskie znaki („lodz” znajdzie „Łódź”); najpierw całe słowa.\n"
+    "Dla każdego: wyróżniki, województwo, powiat, pasująca nazwa i kody pocztowe,\n"
+    "które do niego prowadzą.",
+    {
+        {{"library"}, "PLIK", "biblioteka danych (domyślnie zort.dll obok programu)"},
+        {{"json"}, {}, "wynik jako JSON Lines: jeden obiekt JSON w wierszu"},
+        kHelpOption,
+    }};
+
+const CommandSpec* const kCommands[] = {&kLookup, &kFind, &kCheck, &kDump, &kBuild};
 
 std::string OptionLabel(const OptionSpec& option) {
     std::string label;
@@ -751,6 +766,82 @@ int Dump(const std::vector<std::string>& args, std::istream& in, std::ostream& o
     return Written(out, err) ? kExitOk : kExitOutput;
 }
 
+std::string CodeSpans(const std::vector<RangeCoverage::Span>& spans, const char* separator) {
+    std::string text;
+    for (const auto& [first, last] : spans) {
+        if (!text.empty())
+            text += separator;
+        char span[32];
+        std::snprintf(span, sizeof span, "%02u-%03u–%02u-%03u", first / 1000 % 100, first % 1000,
+                      last / 1000 % 100, last % 1000);
+        text += span;
+    }
+    return text;
+}
+
+int Find(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+         const std::filesystem::path& defaultLibrary) {
+    auto parsed = Parse(kFind, args);
+    if (auto* failure = std::get_if<UsageFailure>(&parsed))
+        return UsageError(err, failure->message, kFind.name);
+    const ParsedArguments& arguments = std::get<ParsedArguments>(parsed);
+    if (arguments.isSet("help")) {
+        out << CommandHelp(kFind);
+        return Written(out, err) ? kExitOk : kExitOutput;
+    }
+    if (arguments.positional.empty())
+        return UsageError(err, "find potrzebuje tekstu do szukania", kFind.name);
+    std::string text;
+    for (const auto& word : arguments.positional)
+        text += (text.empty() ? "" : " ") + word;
+    std::string cp1250;
+    for (char16_t unit : QString::fromStdString(text).toStdU16String())
+        cp1250.push_back(Utf16UnitToCp1250(unit));
+
+    const std::filesystem::path library = arguments.value("library").value_or(defaultLibrary);
+    const StartupCheckResult check = CheckDataLibrary(library);
+    if (check.status != StartupStatus::Ok)
+        return LibraryRefused(err, library, check);
+    auto opened = DataLibrary::Open(library);
+    if (!opened) {
+        err << "zort-cli: " << library.string() << ": " << opened.error().message << "\n";
+        return kExitLibrary;
+    }
+    const auto found = FindRegions(*opened, check.header->lastRegionId, cp1250);
+    const bool json = arguments.isSet("json");
+    for (const FoundRegion& region : found) {
+        if (json) {
+            QJsonObject object;
+            object.insert(QStringLiteral("match"), Utf8(region.match));
+            object.insert(QStringLiteral("whole_word"), region.wholeWord);
+            object.insert(QStringLiteral("zort"), Utf8(region.zortDesignator));
+            object.insert(QStringLiteral("polska"), Utf8(region.polskaDesignator));
+            object.insert(QStringLiteral("province"), Utf8(region.provinceName));
+            object.insert(QStringLiteral("county"), Utf8(region.countyName));
+            QJsonArray codes;
+            for (const auto& span : region.codes)
+                codes.append(QString::fromStdString(CodeSpans({span}, "")));
+            object.insert(QStringLiteral("codes"), codes);
+            out << QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString() << "\n";
+        } else {
+            out << Printable(Utf8(region.match))
+                << ": POLSKA: " << Printable(Utf8(region.polskaDesignator))
+                << "  ZORT: " << Printable(Utf8(region.zortDesignator)) << "\n"
+                << "  Województwo: " << Printable(Utf8(region.provinceName)) << "\n"
+                << "  Powiat: " << Printable(Utf8(region.countyName)) << "\n"
+                << "  Kody: "
+                << (region.codes.empty() ? "żaden kod tu nie prowadzi"
+                                         : CodeSpans(region.codes, ", "))
+                << "\n";
+        }
+        if (!Written(out, err))
+            return kExitOutput;
+    }
+    if (found.empty())
+        err << "zort-cli: nic nie pasuje do „" << text << "”\n";
+    return found.empty() ? kExitNotFound : kExitOk;
+}
+
 int Check(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
           std::ostream& err) {
     auto parsed = Parse(kCheck, args);
@@ -846,6 +937,8 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         return Dump(rest, in, out, err);
     if (command == kCheck.name)
         return Check(rest, in, out, err);
+    if (command == kFind.name)
+        return Find(rest, out, err, defaultLibrary);
     if (command == kBuild.name)
         return Build(rest, in, out, err);
     if (command.starts_with("-"))

@@ -4,6 +4,7 @@
 #include "DataString.h"
 #include "PeFormat.h"
 #include "PostalSearch.h"
+#include "RangeCoverage.h"
 #include "StartupCheck.h"
 #include "TextCodec.h"
 
@@ -13,8 +14,6 @@
 
 namespace zort {
 namespace {
-
-constexpr std::uint32_t kLastCode = 99999;
 
 // Library text as a line can show it: UTF-8, control characters escaped.
 std::string Shown(std::string_view cp1250) {
@@ -44,61 +43,6 @@ std::optional<std::uint32_t> FiveDigits(std::string_view key) {
         value = value * 10 + static_cast<std::uint32_t>(c - '0');
     return value;
 }
-
-// The codes each range is found for: every code goes to the first range by
-// ID that encloses it. Segments are disjoint, keyed by their first code.
-class Painting {
-  public:
-    struct Segment {
-        std::uint32_t last;
-        std::uint32_t id;
-    };
-    // Paints what is still free of [first, last] with `id`; returns the
-    // parts already taken, with the range that took each.
-    std::vector<std::pair<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t>>
-    paint(std::uint32_t first, std::uint32_t last, std::uint32_t id) {
-        std::vector<std::pair<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t>> taken;
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> free;
-        std::uint32_t at = first;
-        auto it = segments_.upper_bound(first);
-        if (it != segments_.begin())
-            --it;
-        for (; it != segments_.end() && it->first <= last; ++it) {
-            const std::uint32_t start = it->first, end = it->second.last;
-            if (end < at)
-                continue;
-            if (start > at)
-                free.emplace_back(at, start - 1);
-            taken.push_back({{std::max(start, at), std::min(end, last)}, it->second.id});
-            if (end >= last) {
-                at = last + 1;
-                break;
-            }
-            at = end + 1;
-        }
-        if (at <= last)
-            free.emplace_back(at, last);
-        for (const auto& [from, to] : free)
-            segments_[from] = {to, id};
-        return taken;
-    }
-    // The codes no range covers, merged.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> gaps() const {
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> result;
-        std::uint32_t next = 0;
-        for (const auto& [start, segment] : segments_) {
-            if (start > next)
-                result.emplace_back(next, start - 1);
-            next = segment.last + 1;
-        }
-        if (next <= kLastCode)
-            result.emplace_back(next, kLastCode);
-        return result;
-    }
-
-  private:
-    std::map<std::uint32_t, Segment> segments_;
-};
 
 class Checker {
   public:
@@ -240,7 +184,7 @@ class Checker {
     const DataLibrary& library_;
     std::string makerTag_;
     LibraryHeader header_;
-    Painting painting_;
+    RangeCoverage painting_;
     std::map<std::string, std::uint32_t> regionKeys_; // key -> first range using it
     std::vector<CheckLine> lines_;
 };

@@ -197,6 +197,22 @@ TEST_F(CliTest, UsageErrorsNameTheArgument) {
                               ": nie można otworzyć: No such file or directory\n");
 }
 
+TEST_F(CliTest, FindByTown) {
+    const Outcome found = Run({"find", "zary"});
+    EXPECT_EQ(found.exit, cli::kExitOk);
+    EXPECT_EQ(found.out, "Żary: POLSKA: A  ZORT: WA\n"
+                         "  Województwo: mazowieckie\n"
+                         "  Powiat: Warszawa\n"
+                         "  Kody: 00-001–04-999\n");
+    EXPECT_EQ(
+        Run({"find", "--json", "ŁÓDŹ"}).out,
+        "{\"codes\":[\"00-001–04-999\"],\"county\":\"Warszawa\",\"match\":\"Łódź\","
+        "\"polska\":\"A\",\"province\":\"mazowieckie\",\"whole_word\":true,\"zort\":\"WA\"}\n");
+    const Outcome none = Run({"find", "Gdańsk"});
+    EXPECT_EQ(none.exit, cli::kExitNotFound);
+    EXPECT_EQ(none.err, "zort-cli: nic nie pasuje do „Gdańsk”\n");
+}
+
 TEST_F(CliTest, CheckExitsOnFindings) {
     const Outcome sample = Run({"check", ZORT_SAMPLE_LIBRARY});
     EXPECT_EQ(sample.exit, cli::kExitOk) << sample.out; // the sample library is clean

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "DataLibrary.h"
+#include "RangeCoverage.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zort {
+
+// A region whose county or one of whose localities matches a searched text.
+// Texts are Windows-1250, as read from the library.
+struct FoundRegion {
+    std::uint16_t regionId = 0;
+    std::string zortDesignator;
+    std::string polskaDesignator;
+    std::string provinceName;
+    std::string countyName;
+    std::string match;      // the county or locality that matched
+    bool wholeWord = false; // the text matched whole words of it
+    // The codes that lead to this region in a search, merged.
+    std::vector<RangeCoverage::Span> codes;
+};
+
+// The text as compared: letters without their diacritics and in lower case
+// ("Łódź" and "LODZ" both read "lodz"). Windows-1250 in and out.
+std::string FoldForMatch(std::string_view cp1250);
+
+// The regions the search can reach (region records up to the last region
+// ID, the first for each key) whose county name or localities contain
+// `text` (Windows-1250), ignoring case and diacritics; matches of whole
+// words first, each group in region order.
+std::vector<FoundRegion> FindRegions(const DataLibrary& library, std::int32_t lastRegionId,
+                                     std::string_view text);
+
+} // namespace zort

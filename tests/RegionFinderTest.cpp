@@ -1,0 +1,68 @@
+#include "RegionFinder.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace zort {
+namespace {
+
+using test::Strings;
+
+// Each match as "match zort whole|part codes", the codes as first-last.
+std::vector<std::string> Found(const DataLibrary& library, std::string_view text) {
+    std::vector<std::string> lines;
+    for (const FoundRegion& region : FindRegions(library, 10004, text)) {
+        std::string line =
+            region.match + " " + region.zortDesignator + (region.wholeWord ? " whole" : " part");
+        for (const auto& [first, last] : region.codes)
+            line += " " + std::to_string(first) + "-" + std::to_string(last);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(FindRegions, IgnoresCaseAndDiacriticsWholeWordsFirst) {
+    const auto library = DataLibrary::FromBytes(BuildStringLibrary(Strings({
+        {1, "90001 94999 EL"},
+        {2, "43200 43299 ZR"},
+        {3, "30001 31999 KR"},
+        {4, "95000 95999 EL"}, // adjoins range 1: one run of codes
+        {5, "30500 30600 ZR"}, // behind range 3: leads nowhere
+        {10000, "EL I łódzkie;Łódź;Łódź;Bałuty"},
+        {10001, "ZR S śląskie;Żory;Żory;Rój"},
+        {10002, "KR B małopolskie;Kraków;Kraków;Nowa Huta"},
+        {10003, "ZR X never read;Żory bis"}, // a repeated key
+        {10004, "WL W wielkopolskie;Łódźko;Łódźko"},
+        {10005, "LD L past the last region ID;Łódź"},
+    })));
+    ASSERT_TRUE(library);
+    // Texts in Windows-1250, as the command line hands them over.
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"lodz",
+         {"\xA3\xF3"
+          "d\x9F EL whole 90001-95999",
+          "\xA3\xF3"
+          "d\x9F"
+          "ko WL part"}},
+        {"\xA3\xD3"
+         "D\x8F",
+         {"\xA3\xF3"
+          "d\x9F EL whole 90001-95999",
+          "\xA3\xF3"
+          "d\x9F"
+          "ko WL part"}},
+        {"ZORY",
+         {"\xAF"
+          "ory ZR whole 43200-43299"}},
+        {"huta", {"Nowa Huta KR whole 30001-31999"}},
+        {"nowa h", {"Nowa Huta KR part 30001-31999"}},
+        {"balut", {"Ba\xB3uty EL part 90001-95999"}},
+        {"xyz", {}},
+        {"", {}},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(Found(*library, text), expected) << text;
+}
+
+} // namespace
+} // namespace zort
