@@ -6,6 +6,7 @@
 #include "LibraryCheck.h"
 #include "LibrarySource.h"
 #include "LibraryWriter.h"
+#include "ListOrder.h"
 #include "OutputFile.h"
 #include "PostalIndex.h"
 #include "PostalSearch.h"
@@ -14,12 +15,10 @@
 #include "StartupCheck.h"
 #include "TextCodec.h"
 
-#include <QCollator>
 #include <QCommandLineParser>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocale>
 #include <QString>
 
 #include <algorithm>
@@ -369,14 +368,12 @@ QString Utf8(const std::string& cp1250) {
     return QString::fromStdString(Cp1250ToUtf8(cp1250));
 }
 
-// Localities in the order the window's list shows them (Polish collation).
+// Localities in the order the window's list shows them.
 std::vector<QString> SortedLikeTheList(const std::vector<std::string>& localities) {
-    QCollator collator{QLocale(QLocale::Polish, QLocale::Poland)};
     std::vector<QString> texts;
     for (const auto& locality : localities)
         texts.push_back(Utf8(locality));
-    std::stable_sort(texts.begin(), texts.end(), collator);
-    return texts;
+    return InListOrder(texts);
 }
 
 // Library text for a terminal: control characters escaped as the dump does,

@@ -1,6 +1,6 @@
 #include "SortedListBox.h"
 
-#include <QLocale>
+#include "ListOrder.h"
 
 namespace zort {
 
@@ -8,17 +8,15 @@ namespace {
 constexpr int kItemHeight = 13;
 }
 
-SortedListBox::SortedListBox(QWidget* parent)
-    : QListWidget(parent), collator_(QLocale(QLocale::Polish, QLocale::Poland)) {
+SortedListBox::SortedListBox(QWidget* parent) : QListWidget(parent), collator_(ListCollator()) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
 }
 
 void SortedListBox::addSorted(const QString& text) {
-    // After every row that does not sort after it, so equal rows keep their order.
-    int row = 0;
-    while (row < count() && collator_.compare(item(row)->text(), text) <= 0)
-        ++row;
+    const int row =
+        ListPosition(*this, count(), text, collator_,
+                     [](const QListWidget& list, int i) { return list.item(i)->text(); });
     auto* added = new QListWidgetItem(text);
     added->setSizeHint(QSize(0, kItemHeight));
     insertItem(row, added);

@@ -5,9 +5,8 @@
 
 namespace zort {
 
-// A list that keeps its rows sorted as they are added, by Polish collation
-// whatever the process locale (Ł after L, Ś after S, Ż after Ź). Duplicates
-// and empty texts stay as rows.
+// A list that keeps its rows in list order (ListOrder.h) as they are added.
+// Duplicates and empty texts stay as rows.
 class SortedListBox : public QListWidget {
     Q_OBJECT
 
