@@ -27,12 +27,15 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <istream>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <sstream>
 #include <variant>
+
+#include <unistd.h>
 
 namespace zort::cli {
 namespace {
@@ -222,10 +225,21 @@ std::string SystemReason() {
     return std::strerror(errno);
 }
 
-// Every line of output is checked: a full disk or a closed pipe ends the
-// command with its reason instead of a silent success.
+// Output is checked: a full disk or a closed pipe ends the command with
+// its reason instead of a silent success. Written() flushes, at the end of
+// a command or after an answer someone is waiting for at a terminal;
+// StillWriting() only looks at what the buffer's writes have met so far.
 bool Written(std::ostream& out, std::ostream& err) {
     if (out.flush())
+        return true;
+    err << "zort-cli: standardowe wyjście: błąd zapisu: " << SystemReason() << "\n";
+    return false;
+}
+
+bool StillWriting(std::ostream& out, std::ostream& err, bool interactive) {
+    if (interactive)
+        return Written(out, err);
+    if (out.good())
         return true;
     err << "zort-cli: standardowe wyjście: błąd zapisu: " << SystemReason() << "\n";
     return false;
@@ -281,6 +295,7 @@ std::optional<std::string> CodeFromText(std::string_view text) {
 
 struct Input {
     std::string name; // for messages: the path, or "standardowe wejście"
+    bool interactive = false; // a terminal: each answer is shown at once
     std::istream* stream = nullptr;
     std::unique_ptr<std::ifstream> file;
 };
@@ -291,6 +306,7 @@ std::optional<Input> OpenInput(const std::string& path, std::istream& standardIn
     if (path == "-") {
         input.name = "standardowe wejście";
         input.stream = &standardInput;
+        input.interactive = &standardInput == &std::cin && ::isatty(STDIN_FILENO) == 1;
         return input;
     }
     input.name = path;
@@ -582,7 +598,7 @@ int LookupInput(Input& input, const LookupSettings& settings, Searcher& searcher
                 answer.source = input.name;
             allFound = allFound && answer.answer == Answer::Found;
             out << (settings.json ? Json(answer) + "\n" : Human(answer));
-            if (!Written(out, err))
+            if (!StillWriting(out, err, input.interactive))
                 return kExitOutput;
             continue;
         }
@@ -628,7 +644,7 @@ int LookupInput(Input& input, const LookupSettings& settings, Searcher& searcher
             row->insert(row->end(), added.begin(), added.end());
         }
         out << JoinCsvRecord(*row, separator) << "\r\n";
-        if (!Written(out, err))
+        if (!StillWriting(out, err, input.interactive))
             return kExitOutput;
     }
     if (!record.empty()) {
@@ -691,13 +707,16 @@ int Lookup(const std::vector<std::string>& args, std::istream& in, std::ostream&
     if (check.status != StartupStatus::Ok)
         return LibraryRefused(err, library, check);
 
-    Searcher searcher(library, check.header->lastRegionId, codes.size() + opened.size() > 1);
+    // One code given on the command line is searched as the window searches;
+    // anything more (any input read line by line) goes through the index.
+    const bool batch = !(codes.size() == 1 && opened.empty());
+    Searcher searcher(library, check.header->lastRegionId, batch);
     bool allFound = true;
     for (const auto& code : codes) {
         const Line answer = Answered(code, searcher);
         allFound = allFound && answer.answer == Answer::Found;
         out << (settings.json ? Json(answer) + "\n" : Human(answer));
-        if (!Written(out, err))
+        if (!StillWriting(out, err, false))
             return kExitOutput;
     }
     for (auto& input : opened) {
@@ -705,6 +724,8 @@ int Lookup(const std::vector<std::string>& args, std::istream& in, std::ostream&
         if (status != kExitOk)
             return status;
     }
+    if (!Written(out, err))
+        return kExitOutput;
     return allFound ? kExitOk : kExitNotFound;
 }
 

@@ -9,7 +9,8 @@ QCollator ListCollator() {
 }
 
 std::vector<QString> InListOrder(const std::vector<QString>& texts) {
-    const QCollator collator = ListCollator();
+    static thread_local const QCollator collator = ListCollator(); // made once: costly
+
     std::vector<QString> rows;
     for (const QString& text : texts) {
         const int at = ListPosition(rows, static_cast<int>(rows.size()), text, collator,
