@@ -10,6 +10,7 @@ ZORT_TEST_PACKAGES=(
     binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
     desktop-file-utils appstream
     xvfb xauth openbox xdotool xclip x11-utils
+    scdoc dpkg-dev file lintian debootstrap
 )
 ZORT_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
