@@ -13,7 +13,34 @@ cmake --build build -j "$(zort_jobs)" >&2
 if [ $# -gt 0 ]; then
     exec build/zort-cli lookup "$@"
 fi
-if [ -x build/zort ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
+# Whether the display we were given can be reached; says why not in one line.
+display_reachable() {
+    if [ -n "${WAYLAND_DISPLAY:-}" ]; then
+        local socket="$WAYLAND_DISPLAY"
+        [[ "$socket" == /* ]] || socket="${XDG_RUNTIME_DIR:-/run/user/$(id -u)}/$socket"
+        [ -S "$socket" ] && return 0
+        [ -z "${DISPLAY:-}" ] && { echo "Wayland display $WAYLAND_DISPLAY cannot be reached ($socket is no socket)." >&2; return 1; }
+    fi
+    [ -n "${DISPLAY:-}" ] || return 1
+    local host="${DISPLAY%%:*}" number="${DISPLAY#*:}"
+    number="${number%%.*}"
+    if [[ ! "$number" =~ ^[0-9]+$ ]]; then
+        echo "DISPLAY=$DISPLAY is not a display name." >&2
+        return 1
+    fi
+    if [ -z "$host" ] || [ "$host" = unix ]; then
+        [ -S "/tmp/.X11-unix/X$number" ] && return 0
+        echo "Display $DISPLAY cannot be reached (no /tmp/.X11-unix/X$number)." >&2
+        return 1
+    fi
+    if timeout 2 bash -c "exec 3<>/dev/tcp/$host/$((6000 + number))" 2>/dev/null; then
+        return 0
+    fi
+    echo "Display $DISPLAY cannot be reached (no answer from $host, port $((6000 + number)))." >&2
+    return 1
+}
+
+if [ -x build/zort ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; } && display_reachable; then
     status=0
     build/zort || status=$?
     if [ "$status" -eq 3 ]; then
@@ -25,7 +52,7 @@ echo "Sample lookup (build/zort-cli lookup 00-950):"
 build/zort-cli lookup 00-950 || true
 echo
 if [ -x build/zort ]; then
-    echo "No display found: start the window with build/zort on a desktop session."
+    echo "No display to show the window on: start build/zort in a desktop session."
 else
     echo "The window is not built yet; look codes up with: ./scripts/run.sh 00-950 31-000"
 fi
