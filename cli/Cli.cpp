@@ -215,12 +215,6 @@ std::variant<ParsedArguments, UsageFailure> Parse(const CommandSpec& command,
     return parsed;
 }
 
-int UsageError(std::ostream& err, const std::string& what, const char* command = nullptr) {
-    err << "zort-cli: " << what << "; „zort-cli " << (command ? std::string(command) + " " : "")
-        << "--help” pokazuje pomoc\n";
-    return kExitUsage;
-}
-
 std::string SystemReason() {
     return std::strerror(errno);
 }
@@ -234,6 +228,28 @@ bool Written(std::ostream& out, std::ostream& err) {
         return true;
     err << "zort-cli: standardowe wyjście: błąd zapisu: " << SystemReason() << "\n";
     return false;
+}
+
+int UsageError(std::ostream& err, const std::string& what, const char* command = nullptr) {
+    err << "zort-cli: " << what << "; „zort-cli " << (command ? std::string(command) + " " : "")
+        << "--help” pokazuje pomoc\n";
+    return kExitUsage;
+}
+
+// Parses a command's arguments, answering --help and a malformed command
+// line itself: then the command is done, and this is its exit status.
+std::variant<ParsedArguments, int> Begin(const CommandSpec& command,
+                                         const std::vector<std::string>& args, std::ostream& out,
+                                         std::ostream& err) {
+    auto parsed = Parse(command, args);
+    if (auto* failure = std::get_if<UsageFailure>(&parsed))
+        return UsageError(err, failure->message, command.name);
+    ParsedArguments& arguments = std::get<ParsedArguments>(parsed);
+    if (arguments.isSet("help")) {
+        out << CommandHelp(command);
+        return Written(out, err) ? kExitOk : kExitOutput;
+    }
+    return std::move(arguments);
 }
 
 bool StillWriting(std::ostream& out, std::ostream& err, bool interactive) {
@@ -294,7 +310,7 @@ std::optional<std::string> CodeFromText(std::string_view text) {
 }
 
 struct Input {
-    std::string name; // for messages: the path, or "standardowe wejście"
+    std::string name;         // for messages: the path, or "standardowe wejście"
     bool interactive = false; // a terminal: each answer is shown at once
     std::istream* stream = nullptr;
     std::unique_ptr<std::ifstream> file;
@@ -661,14 +677,10 @@ int LookupInput(Input& input, const LookupSettings& settings, Searcher& searcher
 
 int Lookup(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
            std::ostream& err, const std::filesystem::path& defaultLibrary) {
-    auto parsed = Parse(kLookup, args);
-    if (auto* failure = std::get_if<UsageFailure>(&parsed))
-        return UsageError(err, failure->message, kLookup.name);
-    const ParsedArguments& arguments = std::get<ParsedArguments>(parsed);
-    if (arguments.isSet("help")) {
-        out << CommandHelp(kLookup);
-        return Written(out, err) ? kExitOk : kExitOutput;
-    }
+    auto begun = Begin(kLookup, args, out, err);
+    if (const int* done = std::get_if<int>(&begun))
+        return *done;
+    const ParsedArguments& arguments = std::get<ParsedArguments>(begun);
     LookupSettings settings;
     settings.json = arguments.isSet("json");
     settings.csv = arguments.isSet("csv");
@@ -759,27 +771,31 @@ std::optional<std::vector<std::uint8_t>> ReadBounded(const std::string& path, st
     return bytes;
 }
 
-int Dump(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-         std::ostream& err) {
-    auto parsed = Parse(kDump, args);
-    if (auto* failure = std::get_if<UsageFailure>(&parsed))
-        return UsageError(err, failure->message, kDump.name);
-    const ParsedArguments& arguments = std::get<ParsedArguments>(parsed);
-    if (arguments.isSet("help")) {
-        out << CommandHelp(kDump);
-        return Written(out, err) ? kExitOk : kExitOutput;
-    }
-    if (arguments.positional.size() != 1)
-        return UsageError(err, "dump potrzebuje jednego pliku", kDump.name);
-    const std::string& file = arguments.positional.front();
+// The library a tool command reads: a file, or standard input for "-".
+std::optional<DataLibrary> ReadLibraryArgument(const std::string& file, std::istream& in,
+                                               std::ostream& err) {
     auto bytes = ReadBounded(file, in, err);
     if (!bytes)
-        return kExitLibrary;
+        return std::nullopt;
     auto library = DataLibrary::FromBytes(*bytes);
     if (!library) {
         err << "zort-cli: " << file << ": " << library.error().message << "\n";
-        return kExitLibrary;
+        return std::nullopt;
     }
+    return std::move(*library);
+}
+
+int Dump(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+         std::ostream& err) {
+    auto begun = Begin(kDump, args, out, err);
+    if (const int* done = std::get_if<int>(&begun))
+        return *done;
+    const ParsedArguments& arguments = std::get<ParsedArguments>(begun);
+    if (arguments.positional.size() != 1)
+        return UsageError(err, "dump potrzebuje jednego pliku", kDump.name);
+    auto library = ReadLibraryArgument(arguments.positional.front(), in, err);
+    if (!library)
+        return kExitLibrary;
     WriteLibraryDump(*library, arguments.isSet("ansi") ? DumpMode::Ansi : DumpMode::Stored, out);
     return Written(out, err) ? kExitOk : kExitOutput;
 }
@@ -799,14 +815,10 @@ std::string CodeSpans(const std::vector<RangeCoverage::Span>& spans, const char*
 
 int Find(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
          const std::filesystem::path& defaultLibrary) {
-    auto parsed = Parse(kFind, args);
-    if (auto* failure = std::get_if<UsageFailure>(&parsed))
-        return UsageError(err, failure->message, kFind.name);
-    const ParsedArguments& arguments = std::get<ParsedArguments>(parsed);
-    if (arguments.isSet("help")) {
-        out << CommandHelp(kFind);
-        return Written(out, err) ? kExitOk : kExitOutput;
-    }
+    auto begun = Begin(kFind, args, out, err);
+    if (const int* done = std::get_if<int>(&begun))
+        return *done;
+    const ParsedArguments& arguments = std::get<ParsedArguments>(begun);
     if (arguments.positional.empty())
         return UsageError(err, "find potrzebuje tekstu do szukania", kFind.name);
     std::string text;
@@ -862,25 +874,15 @@ int Find(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 
 int Check(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
           std::ostream& err) {
-    auto parsed = Parse(kCheck, args);
-    if (auto* failure = std::get_if<UsageFailure>(&parsed))
-        return UsageError(err, failure->message, kCheck.name);
-    const ParsedArguments& arguments = std::get<ParsedArguments>(parsed);
-    if (arguments.isSet("help")) {
-        out << CommandHelp(kCheck);
-        return Written(out, err) ? kExitOk : kExitOutput;
-    }
+    auto begun = Begin(kCheck, args, out, err);
+    if (const int* done = std::get_if<int>(&begun))
+        return *done;
+    const ParsedArguments& arguments = std::get<ParsedArguments>(begun);
     if (arguments.positional.size() != 1)
         return UsageError(err, "check potrzebuje jednego pliku", kCheck.name);
-    const std::string& file = arguments.positional.front();
-    auto bytes = ReadBounded(file, in, err);
-    if (!bytes)
+    auto library = ReadLibraryArgument(arguments.positional.front(), in, err);
+    if (!library)
         return kExitLibrary;
-    auto library = DataLibrary::FromBytes(*bytes);
-    if (!library) {
-        err << "zort-cli: " << file << ": " << library.error().message << "\n";
-        return kExitLibrary;
-    }
     bool clean = true;
     for (const CheckLine& line : CheckLibrary(*library, BuiltInMakerTag())) {
         if (line.id >= 0)
@@ -898,14 +900,10 @@ int Check(const std::vector<std::string>& args, std::istream& in, std::ostream& 
 
 int Build(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
           std::ostream& err) {
-    auto parsed = Parse(kBuild, args);
-    if (auto* failure = std::get_if<UsageFailure>(&parsed))
-        return UsageError(err, failure->message, kBuild.name);
-    const ParsedArguments& arguments = std::get<ParsedArguments>(parsed);
-    if (arguments.isSet("help")) {
-        out << CommandHelp(kBuild);
-        return Written(out, err) ? kExitOk : kExitOutput;
-    }
+    auto begun = Begin(kBuild, args, out, err);
+    if (const int* done = std::get_if<int>(&begun))
+        return *done;
+    const ParsedArguments& arguments = std::get<ParsedArguments>(begun);
     const auto output = arguments.value("output");
     if (arguments.positional.size() != 1 || !output)
         return UsageError(err, "build potrzebuje ŹRÓDŁA i -o PLIK", kBuild.name);

@@ -34,16 +34,6 @@ std::string Span(std::uint32_t first, std::uint32_t last) {
     return first == last ? Code(first) : Code(first) + "–" + Code(last);
 }
 
-std::optional<std::uint32_t> FiveDigits(std::string_view key) {
-    if (key.size() != 5 ||
-        !std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    std::uint32_t value = 0;
-    for (char c : key)
-        value = value * 10 + static_cast<std::uint32_t>(c - '0');
-    return value;
-}
-
 class Checker {
   public:
     Checker(const DataLibrary& library, std::string_view makerTag)
