@@ -136,8 +136,8 @@ void Batch(benchmark::State& state, const char* path) {
 }
 
 // Keeps every repetition's time per iteration, in nanoseconds, and prints
-// each ratio as the median over repetitions with the lowest and highest
-// (repetition k of one benchmark against repetition k of the other).
+// each ratio of the fastest runs, and the median, lowest and highest of the
+// ratios of repetition k of one benchmark against repetition k of the other.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -170,9 +170,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
         if (ratios.empty())
             return;
         std::sort(ratios.begin(), ratios.end());
-        std::printf("%-7s %s = %7.4f  (%.4f to %.4f over %zu runs; target %s)\n", library, what,
-                    ratios[ratios.size() / 2], ratios.front(), ratios.back(), ratios.size(),
-                    target);
+        // The fastest run of each is the least disturbed by the machine.
+        const double fastest = *std::min_element(top.begin(), top.end()) / perTop /
+                               *std::min_element(bottom.begin(), bottom.end());
+        std::printf("%-7s %s = %7.4f fastest against fastest; pairwise median %.4f, %.4f to "
+                    "%.4f over %zu runs; target %s\n",
+                    library, what, fastest, ratios[ratios.size() / 2], ratios.front(),
+                    ratios.back(), ratios.size(), target);
     }
 
     std::map<std::string, std::vector<double>> nanoseconds_;
