@@ -7,8 +7,10 @@ cd "$(dirname "$0")/.."
 source scripts/common.sh
 zort_install_missing "${ZORT_BUILD_PACKAGES[@]}"
 
-cmake -S . -B build -G Ninja -DBUILD_TESTING=OFF >&2
-cmake --build build -j "$(zort_jobs)" >&2
+# Only the programs and the sample library are built; the tests' settings of
+# the shared build directory stay as ./scripts/test.sh left them.
+cmake -S . -B build -G Ninja >&2
+cmake --build build -j "$(zort_jobs)" --target zort zort-cli sample_library >&2
 
 if [ $# -gt 0 ]; then
     exec build/zort-cli lookup "$@"
