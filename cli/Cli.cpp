@@ -56,6 +56,9 @@ struct CommandSpec {
 };
 
 const OptionSpec kHelpOption{{"h", "help"}, {}, "pokazuje tę pomoc"};
+const OptionSpec kLibraryOption{
+    {"library"}, "PLIK", "biblioteka danych (domyślnie zort.dll obok programu)"};
+const OptionSpec kJsonOption{{"json"}, {}, "wynik jako JSON Lines: jeden obiekt JSON w wierszu"};
 
 const CommandSpec kLookup{
     "lookup",
@@ -63,9 +66,9 @@ const CommandSpec kLookup{
     "Wyróżniki POLSKA i ZORT, województwo, powiat i miejscowości dla kodów pocztowych\n"
     "(NN-NNN lub NNNNN). Bez kodów czyta je ze standardowego wejścia, jeden w wierszu.",
     {
-        {{"library"}, "PLIK", "biblioteka danych (domyślnie zort.dll obok programu)"},
+        kLibraryOption,
         {{"input"}, "PLIK", "czyta kody z pliku (można powtórzyć; - to standardowe wejście)"},
-        {{"json"}, {}, "wynik jako JSON Lines: jeden obiekt JSON w wierszu"},
+        kJsonOption,
         {{"csv"}, {}, "czyta i pisze CSV (przecinek lub średnik), dopisując kolumny wyniku"},
         {{"column"}, "NAZWA|N", "kolumna CSV z kodem: nazwa z nagłówka albo numer od 1"},
         kHelpOption,
@@ -106,8 +109,8 @@ const CommandSpec kFind{
     "Dla każdego: wyróżniki, województwo, powiat, pasująca nazwa i kody pocztowe,\n"
     "które do niego prowadzą.",
     {
-        {{"library"}, "PLIK", "biblioteka danych (domyślnie zort.dll obok programu)"},
-        {{"json"}, {}, "wynik jako JSON Lines: jeden obiekt JSON w wierszu"},
+        kLibraryOption,
+        kJsonOption,
         kHelpOption,
     }};
 
