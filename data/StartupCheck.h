@@ -41,8 +41,8 @@ struct StartupCheckResult {
 
 // Checks the data library at `libraryPath` (the executable's directory
 // followed by "zort.dll") and reads its header.
-StartupCheckResult CheckDataLibrary(const std::filesystem::path& libraryPath,
-                                    std::string_view makerTag = BuiltInMakerTag());
+[[nodiscard]] StartupCheckResult CheckDataLibrary(const std::filesystem::path& libraryPath,
+                                                  std::string_view makerTag = BuiltInMakerTag());
 
 // The header fields, from the header string as read with capacity 31.
 LibraryHeader ParseLibraryHeader(std::string_view header);

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto header =
         zort::ParseLibraryHeader(zort::LoadDataString(*library, 0, zort::kHeaderCapacity));
     for (const char* code : {"00-950", "12-   ", "99-999"})
-        zort::SearchPostalCode(code, header.lastRegionId, *library);
+        (void)zort::SearchPostalCode(code, header.lastRegionId, *library);
     std::ostringstream dump;
     zort::WriteLibraryDump(*library, zort::DumpMode::Stored, dump);
     zort::WriteLibraryDump(*library, zort::DumpMode::Ansi, dump);

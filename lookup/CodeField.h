@@ -27,7 +27,7 @@ inline constexpr std::string_view kEmptyText = "  -   ";
 
 // The field's text for a code given as "NN-NNN" (blanks allowed at digit
 // positions) or as five digits; nothing for anything else.
-std::optional<std::string> FromCode(std::string_view code);
+[[nodiscard]] std::optional<std::string> FromCode(std::string_view code);
 
 } // namespace code_field
 

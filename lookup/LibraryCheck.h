@@ -26,6 +26,7 @@ struct CheckLine {
 // keys with no region record up to the last region ID; region records past
 // it or repeating an earlier key; strings cut by the capacity or by a NUL;
 // and the codes no range covers.
-std::vector<CheckLine> CheckLibrary(const DataLibrary& library, std::string_view makerTag);
+[[nodiscard]] std::vector<CheckLine> CheckLibrary(const DataLibrary& library,
+                                                  std::string_view makerTag);
 
 } // namespace zort

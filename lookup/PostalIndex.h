@@ -22,7 +22,7 @@ class PostalIndex {
 
     // The outcome for the code field's text (six characters, blanks as
     // spaces). The reference stays valid as long as the index.
-    const TLookupResult& Search(std::string_view fieldText);
+    [[nodiscard]] const TLookupResult& Search(std::string_view fieldText);
 
   private:
     struct Range {

@@ -43,12 +43,12 @@ std::string SearchKey(std::string_view fieldText);
 
 // Looks up the code field's text (six characters, blanks as spaces) in the
 // data library at `libraryPath`, which is opened for this search only.
-TLookupResult SearchPostalCode(std::string_view fieldText, std::int32_t lastRegionId,
-                               const std::filesystem::path& libraryPath);
+[[nodiscard]] TLookupResult SearchPostalCode(std::string_view fieldText, std::int32_t lastRegionId,
+                                             const std::filesystem::path& libraryPath);
 
 // The same search on a library that is already open.
-TLookupResult SearchPostalCode(std::string_view fieldText, std::int32_t lastRegionId,
-                               const DataLibrary& library);
+[[nodiscard]] TLookupResult SearchPostalCode(std::string_view fieldText, std::int32_t lastRegionId,
+                                             const DataLibrary& library);
 
 // Splits a region record into the result's values.
 TLookupResult SplitRegionRecord(std::string_view record, std::string regionKey);

@@ -32,7 +32,7 @@ std::string FoldForMatch(std::string_view cp1250);
 // ID, the first for each key) whose county name or localities contain
 // `text` (Windows-1250), ignoring case and diacritics; matches of whole
 // words first, each group in region order.
-std::vector<FoundRegion> FindRegions(const DataLibrary& library, std::int32_t lastRegionId,
-                                     std::string_view text);
+[[nodiscard]] std::vector<FoundRegion>
+FindRegions(const DataLibrary& library, std::int32_t lastRegionId, std::string_view text);
 
 } // namespace zort
