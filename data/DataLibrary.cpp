@@ -276,6 +276,13 @@ Result<DataLibrary> DataLibrary::Parse(FileBytes bytes) {
     return library;
 }
 
+const DataLibrary::Block* DataLibrary::FirstBlockFrom(std::span<const Block> blocks,
+                                                      std::uint32_t number) {
+    auto it = std::lower_bound(blocks.begin(), blocks.end(), number,
+                               [](const Block& b, std::uint32_t n) { return b.number < n; });
+    return it == blocks.end() ? nullptr : &*it;
+}
+
 const DataLibrary::Block* DataLibrary::FindBlock(std::span<const Block> blocks,
                                                  std::uint32_t number) {
     if (blocks.empty() || number < blocks.front().number)
@@ -284,9 +291,8 @@ const DataLibrary::Block* DataLibrary::FindBlock(std::span<const Block> blocks,
     const std::size_t guess = number - blocks.front().number;
     if (guess < blocks.size() && blocks[guess].number == number)
         return &blocks[guess];
-    auto it = std::lower_bound(blocks.begin(), blocks.end(), number,
-                               [](const Block& b, std::uint32_t n) { return b.number < n; });
-    return it != blocks.end() && it->number == number ? &*it : nullptr;
+    const Block* block = FirstBlockFrom(blocks, number);
+    return block && block->number == number ? block : nullptr;
 }
 
 DataLibrary::Cursor::Cursor(const DataLibrary& library, std::uint16_t firstId)
@@ -317,9 +323,8 @@ void DataLibrary::Cursor::enterPresentBlock() {
     if (data_.size() > 0)
         return;
     const std::uint32_t following = id_ / kStringsPerBlock + 2; // the next block's number
-    auto it = std::lower_bound(blocks_.begin(), blocks_.end(), following,
-                               [](const Block& b, std::uint32_t n) { return b.number < n; });
-    id_ = it == blocks_.end() ? 0x10000 : (std::uint32_t{it->number} - 1) * kStringsPerBlock;
+    const Block* block = FirstBlockFrom(blocks_, following);
+    id_ = block ? (std::uint32_t{block->number} - 1) * kStringsPerBlock : 0x10000;
     slot_ = kStringsPerBlock; // the next read enters the block
 }
 

@@ -23,6 +23,8 @@ class DataLibrary {
         std::uint16_t number; // string ID / 16 + 1
         ByteView data;        // the block's sixteen counted strings
     };
+    // The first block whose number is `number` or above.
+    static const Block* FirstBlockFrom(std::span<const Block> blocks, std::uint32_t number);
     static const Block* FindBlock(std::span<const Block> blocks, std::uint32_t number);
 
   public:
@@ -47,11 +49,15 @@ class DataLibrary {
         }
     };
     // Reading IDs in increasing order walks each block once: the position
-    // after the last string read is kept for the next ID.
+    // after the last string read is kept for the next ID, and the last
+    // answer for a caller that asks for the same ID again.
     Units StoredUnits(std::uint16_t id) const {
+        if (next_ && next_->nextId() == std::uint32_t{id} + 1)
+            return last_;
         if (!next_ || next_->nextId() != id)
             next_.emplace(*this, id);
-        return next_->next();
+        last_ = next_->next();
+        return last_;
     }
 
     // Walks the stored strings from one ID upwards, each block once.
@@ -112,6 +118,7 @@ class DataLibrary {
     std::vector<Block> blocks_; // sorted by number, at most one per number
     std::uint64_t directoryEntriesRead_ = 0;
     mutable std::optional<Cursor> next_; // where StoredUnits left off
+    mutable Units last_;                 // what it answered last
 };
 
 // The string with this ID as the ANSI string API hands it to a caller's
