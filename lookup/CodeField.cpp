@@ -3,13 +3,6 @@
 #include <algorithm>
 
 namespace zort::code_field {
-namespace {
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-} // namespace
 
 std::optional<std::string> FromCode(std::string_view code) {
     constexpr std::size_t kDigits = kDigitPositions.size();

@@ -88,20 +88,20 @@ class Checker {
             if (!present(id))
                 continue;
             const std::string text = record(id);
-            const std::string_view low = Field(text, 1, 5), high = Field(text, 7, 5);
-            const auto first = FiveDigits(low), last = FiveDigits(high);
-            if (!first || !last) {
+            const auto keys = RangeKeysOf(text);
+            if (!keys) {
                 finding(id, "zakres " + Quoted(text) +
                                 ": klucze na pozycjach 1–5 i 7–11 nie są "
                                 "pięcioma cyframi");
                 continue;
             }
-            if (*first > *last) {
+            const std::uint32_t first = keys->first, last = keys->last;
+            if (first > last) {
                 finding(id, "zakres " + Quoted(text) +
                                 ": dolny klucz powyżej górnego, żaden kod go nie znajdzie");
                 continue;
             }
-            const auto taken = painting_.paint(*first, *last, id);
+            const auto taken = painting_.paint(first, last, id);
             std::uint32_t takenCount = 0;
             std::string parts;
             for (const auto& [span, winner] : taken) {
@@ -110,13 +110,13 @@ class Checker {
                          " (wygrywa ID " + std::to_string(winner) + ")";
             }
             const std::string key(Field(text, 13, 2));
-            if (takenCount == *last - *first + 1) {
-                finding(id, "zakres " + Span(*first, *last) +
+            if (takenCount == last - first + 1) {
+                finding(id, "zakres " + Span(first, last) +
                                 " cały zajęty przez wcześniejsze: " + parts);
                 continue;
             }
             if (!taken.empty())
-                finding(id, "zakres " + Span(*first, *last) +
+                finding(id, "zakres " + Span(first, last) +
                                 ": tych kodów nigdy nie znajdzie: " + parts);
             regionKeys_.try_emplace(key, id);
         }

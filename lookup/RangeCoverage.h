@@ -11,8 +11,13 @@ namespace zort {
 
 inline constexpr std::uint32_t kLastCode = 99999;
 
-// A range record's key as a number: five digits, or nothing.
-std::optional<std::uint32_t> FiveDigits(std::string_view key);
+// A range record's lowest and highest keys (positions 1 to 5 and 7 to 11)
+// as numbers, when both are five digits; the lowest may lie above the highest.
+struct RangeKeys {
+    std::uint32_t first;
+    std::uint32_t last;
+};
+std::optional<RangeKeys> RangeKeysOf(std::string_view record);
 
 // The codes each range is found for: every code goes to the first range by
 // ID that encloses it. Segments are disjoint, keyed by their first code.

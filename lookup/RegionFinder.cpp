@@ -70,11 +70,10 @@ std::vector<FoundRegion> FindRegions(const DataLibrary& library, std::int32_t la
     for (std::uint32_t id = kFirstRangeId; id <= kLastRangeId; ++id) {
         const std::string record =
             LoadDataString(library, static_cast<std::uint16_t>(id), kRecordCapacity);
-        const auto first = FiveDigits(Field(record, 1, 5));
-        const auto last = FiveDigits(Field(record, 7, 5));
-        if (record.empty() || !first || !last || *first > *last)
+        const auto keys = RangeKeysOf(record);
+        if (!keys || keys->first > keys->last)
             continue;
-        coverage.paint(*first, *last, id);
+        coverage.paint(keys->first, keys->last, id);
         keyOfRange[id] = std::string(Field(record, 13, 2));
     }
     std::map<std::string, std::vector<RangeCoverage::Span>> codesOfKey;

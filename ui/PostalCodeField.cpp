@@ -5,17 +5,11 @@
 
 namespace zort {
 
+using code_field::IsDigit;
 using code_field::IsDigitPosition;
 using code_field::kBlank;
 using code_field::kDash;
 using code_field::kDashPosition;
-namespace {
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-} // namespace
 
 PostalCodeField::PostalCodeField() {
     content_.fill(kBlank);
