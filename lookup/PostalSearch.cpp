@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -161,8 +162,7 @@ TLookupResult SearchPostalCode(std::string_view fieldText, std::int32_t lastRegi
                                const DataLibrary& library) {
     const std::string key = SearchKey(fieldText);
 
-    std::string regionKey;
-    bool matched = false;
+    std::optional<std::string> regionKey; // of the first enclosing range
     DataLibrary::Cursor ranges(library, kFirstRangeId);
     const unsigned char* toAnsi = Utf16ToCp1250Table();
 #if defined(__SSE2__)
@@ -186,27 +186,26 @@ TLookupResult SearchPostalCode(std::string_view fieldText, std::int32_t lastRegi
             std::array<char, 14> start; // the region key is at positions 13 to 14
             const std::size_t length = ConvertPrefix(units, kRecordCapacity, start);
             regionKey = Field(std::string_view(start.data(), length), 13, 2);
-            matched = true;
             break;
         }
     }
-    if (!matched)
+    if (!regionKey)
         return Outcome(lsNotFound);
 
     const std::int32_t lastId = std::min<std::int32_t>(lastRegionId, kLastStringId);
     DataLibrary::Cursor regions(library, kFirstRegionId);
     for (;;) {
-        if (!regionKey.empty()) // nor does an absent region record match a key
+        if (!regionKey->empty()) // nor does an absent region record match a key
             regions.skipAbsentBlocks();
         const std::uint32_t id = regions.nextId();
         if (lastId < kFirstRegionId || id > static_cast<std::uint32_t>(lastId))
             break;
         std::array<char, 2> start;
         const std::size_t length = ConvertPrefix(regions.next(), kRecordCapacity, start);
-        if (std::string_view(start.data(), length) == regionKey)
+        if (std::string_view(start.data(), length) == *regionKey)
             return SplitRegionRecord(
                 LoadDataString(library, static_cast<std::uint16_t>(id), kRecordCapacity),
-                regionKey);
+                *regionKey);
     }
     return Outcome(lsNoRegion);
 }
