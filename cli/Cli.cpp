@@ -226,11 +226,13 @@ std::string SystemReason() {
 // its reason instead of a silent success. Written() flushes, at the end of
 // a command or after an answer someone is waiting for at a terminal;
 // StillWriting() only looks at what the buffer's writes have met so far.
-bool Written(std::ostream& out, std::ostream& err) {
-    if (out.flush())
-        return true;
+bool WriteFailed(std::ostream& err) {
     err << "zort-cli: standardowe wyjście: błąd zapisu: " << SystemReason() << "\n";
     return false;
+}
+
+bool Written(std::ostream& out, std::ostream& err) {
+    return out.flush() ? true : WriteFailed(err);
 }
 
 int UsageError(std::ostream& err, const std::string& what, const char* command = nullptr) {
@@ -258,10 +260,7 @@ std::variant<ParsedArguments, int> Begin(const CommandSpec& command,
 bool StillWriting(std::ostream& out, std::ostream& err, bool interactive) {
     if (interactive)
         return Written(out, err);
-    if (out.good())
-        return true;
-    err << "zort-cli: standardowe wyjście: błąd zapisu: " << SystemReason() << "\n";
-    return false;
+    return out.good() ? true : WriteFailed(err);
 }
 
 // ---- Reading inputs ---------------------------------------------------
@@ -589,57 +588,85 @@ struct LookupSettings {
     bool manyInputs = false;
 };
 
-// Reads one input line by line, or record by record for CSV, and writes
-// one answer for each.
-int LookupInput(Input& input, const LookupSettings& settings, Searcher& searcher, std::ostream& out,
-                std::ostream& err, bool& allFound) {
-    std::string line;
-    bool cut = false;
-    bool first = true;
-    char separator = ',';
-    std::optional<std::size_t> column;
-    std::size_t width = 0; // the first row's number of fields
-    std::string record;
-    std::size_t recordStart = 0;
-    for (std::size_t number = 1; ReadLine(*input.stream, line, cut); ++number) {
-        if (first && line.starts_with(kUtf8Bom))
+// An input's lines, numbered from 1: without the UTF-8 BOM that may open
+// the input or the CR that may end a line; `cut` when a line was longer
+// than kMaxLineLength.
+class InputLines {
+  public:
+    explicit InputLines(Input& input) : input_(input) {}
+    bool next() {
+        if (!ReadLine(*input_.stream, line, cut))
+            return false;
+        if (++number == 1 && line.starts_with(kUtf8Bom))
             line.erase(0, kUtf8Bom.size());
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (!settings.csv) {
-            first = false;
-            if (line.empty())
-                continue;
-            Line answer =
-                cut ? Line{line + "…", 0, {}, Answer::Invalid, {}} : Answered(line, searcher);
-            answer.number = number;
-            if (settings.manyInputs)
-                answer.source = input.name;
-            allFound = allFound && answer.answer == Answer::Found;
-            out << (settings.json ? Json(answer) + "\n" : Human(answer));
-            if (!StillWriting(out, err, input.interactive))
-                return kExitOutput;
+        return true;
+    }
+    // At the end of the input: whether it was all read.
+    bool readWhole(std::ostream& err) const {
+        if (!input_.stream->bad())
+            return true;
+        err << "zort-cli: " << input_.name << ": błąd odczytu\n";
+        return false;
+    }
+
+    std::string line;
+    bool cut = false;
+    std::size_t number = 0;
+
+  private:
+    Input& input_;
+};
+
+// Answers every line of an input that is not empty, one answer a line.
+int LookupLines(Input& input, const LookupSettings& settings, Searcher& searcher, std::ostream& out,
+                std::ostream& err, bool& allFound) {
+    InputLines lines(input);
+    while (lines.next()) {
+        if (lines.line.empty())
             continue;
-        }
-        // CSV: a quoted field may run over several lines.
+        Line answer = lines.cut ? Line{lines.line + "…", 0, {}, Answer::Invalid, {}}
+                                : Answered(lines.line, searcher);
+        answer.number = lines.number;
+        if (settings.manyInputs)
+            answer.source = input.name;
+        allFound = allFound && answer.answer == Answer::Found;
+        out << (settings.json ? Json(answer) + "\n" : Human(answer));
+        if (!StillWriting(out, err, input.interactive))
+            return kExitOutput;
+    }
+    return lines.readWhole(err) ? kExitOk : kExitUsage;
+}
+
+// Writes every CSV record of an input again with the answer's columns
+// appended; a header row gets their names.
+int LookupCsv(Input& input, const LookupSettings& settings, Searcher& searcher, std::ostream& out,
+              std::ostream& err, bool& allFound) {
+    InputLines lines(input);
+    char separator = ',';
+    std::optional<std::size_t> column; // known once the first record is read
+    std::size_t width = 0;             // the first row's number of fields
+    std::string record;
+    std::size_t recordStart = 0;
+    while (lines.next()) {
+        // A quoted field may run over several lines.
         if (record.empty())
-            recordStart = number;
-        record += record.empty() ? line : "\n" + line;
-        if (cut || record.size() > 16 * kMaxLineLength) {
+            recordStart = lines.number;
+        record += record.empty() ? lines.line : "\n" + lines.line;
+        if (lines.cut || record.size() > 16 * kMaxLineLength) {
             err << "zort-cli: " << input.name << ", wiersz " << recordStart
                 << ": rekord CSV zbyt długi\n";
             return kExitUsage;
         }
-        if (first)
+        if (!column)
             separator = DetectCsvSeparator(record);
         auto row = SplitCsvRecord(record, separator);
         if (!row)
             continue; // the quote goes on in the next line
         record.clear();
-        if (row->size() == 1 && row->front().empty() && !first)
-            continue;
         bool header = false;
-        if (first) {
+        if (!column) {
             std::string problem;
             column = CodeColumn(*row, settings.column, problem);
             if (!column) {
@@ -649,7 +676,8 @@ int LookupInput(Input& input, const LookupSettings& settings, Searcher& searcher
             header = !CodeFromText((*row)[*column]);
             width = row->size();
             out << kUtf8Bom;
-            first = false;
+        } else if (row->size() == 1 && row->front().empty()) {
+            continue; // an empty line
         }
         if (row->size() < width)
             row->resize(width); // the answers line up with the header's columns
@@ -671,11 +699,7 @@ int LookupInput(Input& input, const LookupSettings& settings, Searcher& searcher
             << ": cudzysłów CSV nie został zamknięty\n";
         return kExitUsage;
     }
-    if (input.stream->bad()) {
-        err << "zort-cli: " << input.name << ": błąd odczytu\n";
-        return kExitUsage;
-    }
-    return kExitOk;
+    return lines.readWhole(err) ? kExitOk : kExitUsage;
 }
 
 int Lookup(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -735,7 +759,9 @@ int Lookup(const std::vector<std::string>& args, std::istream& in, std::ostream&
             return kExitOutput;
     }
     for (auto& input : opened) {
-        const int status = LookupInput(input, settings, searcher, out, err, allFound);
+        const int status = settings.csv
+                               ? LookupCsv(input, settings, searcher, out, err, allFound)
+                               : LookupLines(input, settings, searcher, out, err, allFound);
         if (status != kExitOk)
             return status;
     }
