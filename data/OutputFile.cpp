@@ -88,10 +88,10 @@ Result<std::filesystem::path> ResolveTarget(const std::filesystem::path& path,
             return SystemFailure(target, errno);
     }
     if (!S_ISREG(status.st_mode)) {
-        return CannotWrite(path, target == path ? "istnieje i nie jest zwykłym plikiem"
-                                                : "dowiązanie symboliczne prowadzi do " +
-                                                      target.string() +
-                                                      ", które nie jest zwykłym plikiem");
+        return CannotWrite(path, target == path
+                                     ? "istnieje i nie jest zwykłym plikiem"
+                                     : "dowiązanie symboliczne prowadzi do " + target.string() +
+                                           ", które nie jest zwykłym plikiem");
     }
     existingMode = status.st_mode & 07777;
     return target;
@@ -106,8 +106,7 @@ void DropTemporary(const std::filesystem::path& temporary) {
     });
 }
 
-} // namespace
-
+// Writes all of `bytes` to an open descriptor, retrying short writes.
 Result<void> WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -121,6 +120,8 @@ Result<void> WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     }
     return {};
 }
+
+} // namespace
 
 Result<void> WriteFileReplacing(const std::filesystem::path& path,
                                 std::span<const std::uint8_t> bytes) {

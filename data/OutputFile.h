@@ -21,8 +21,4 @@ namespace zort {
 [[nodiscard]] Result<void> WriteFileReplacing(const std::filesystem::path& path,
                                               std::span<const std::uint8_t> bytes);
 
-// Writes all of `bytes` to an open descriptor (standard output, say),
-// retrying short writes; fails with the system's reason.
-[[nodiscard]] Result<void> WriteAll(int fd, std::span<const std::uint8_t> bytes);
-
 } // namespace zort
