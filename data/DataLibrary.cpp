@@ -324,7 +324,7 @@ void DataLibrary::Cursor::enterPresentBlock() {
         return;
     const std::uint32_t following = id_ / kStringsPerBlock + 2; // the next block's number
     const Block* block = FirstBlockFrom(blocks_, following);
-    id_ = block ? (std::uint32_t{block->number} - 1) * kStringsPerBlock : 0x10000;
+    id_ = block ? pe::string_table::FirstIdOfBlock(block->number) : 0x10000;
     slot_ = kStringsPerBlock; // the next read enters the block
 }
 
@@ -338,12 +338,16 @@ std::optional<std::u16string> DataLibrary::StoredString(std::uint16_t id) const 
     return text;
 }
 
-std::vector<std::uint16_t> DataLibrary::BlockNumbers() const {
-    std::vector<std::uint16_t> numbers;
-    numbers.reserve(blocks_.size());
-    for (const Block& block : blocks_)
-        numbers.push_back(block.number);
-    return numbers;
+std::vector<std::uint16_t> DataLibrary::IdsOfPresentBlocks() const {
+    using pe::string_table::kStringsPerBlock;
+    std::vector<std::uint16_t> ids;
+    ids.reserve(blocks_.size() * kStringsPerBlock);
+    for (const Block& block : blocks_) {
+        const std::uint32_t first = pe::string_table::FirstIdOfBlock(block.number);
+        for (std::uint32_t id = first; id < first + kStringsPerBlock; ++id)
+            ids.push_back(static_cast<std::uint16_t>(id));
+    }
+    return ids;
 }
 
 namespace {

@@ -107,8 +107,9 @@ class DataLibrary {
     // than the resource section has room for, whatever the file claims.
     std::uint64_t directoryEntriesRead() const { return directoryEntriesRead_; }
 
-    // The numbers of the blocks present (string ID / 16 + 1), increasing.
-    std::vector<std::uint16_t> BlockNumbers() const;
+    // Every string ID of the blocks present, increasing: the only IDs that
+    // can hold a string.
+    std::vector<std::uint16_t> IdsOfPresentBlocks() const;
 
   private:
     explicit DataLibrary(FileBytes bytes) : bytes_(std::move(bytes)) {}

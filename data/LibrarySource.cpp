@@ -2,7 +2,6 @@
 
 #include "Cp1250.h"
 #include "DataLibrary.h"
-#include "PeFormat.h"
 #include "TextCodec.h"
 
 #include <charconv>
@@ -35,7 +34,8 @@ Result<StringTable> ParseLibrarySource(std::istream& in) {
         if (tab == 0 || ec != std::errc() || end != last)
             return AtLine(number, "numer „" + line.substr(0, tab) + "” nie jest liczbą");
         if (id > 0xFFFF)
-            return AtLine(number, "numer " + std::to_string(id) + " jest spoza zakresu od 0 do 65535");
+            return AtLine(number,
+                          "numer " + std::to_string(id) + " jest spoza zakresu od 0 do 65535");
         auto text = UnescapeDumpText(std::string_view(line).substr(tab + 1));
         if (!text)
             return AtLine(number, text.error().message);
@@ -51,20 +51,16 @@ Result<StringTable> ParseLibrarySource(std::istream& in) {
 
 void WriteLibraryDump(const DataLibrary& library, DumpMode mode, std::ostream& out) {
     // Only the blocks present can hold strings: the walk follows the file.
-    for (const std::uint16_t block : library.BlockNumbers()) {
-        const std::uint32_t first = (block - 1u) * pe::string_table::kStringsPerBlock;
-        for (std::uint32_t id = first; id < first + pe::string_table::kStringsPerBlock; ++id) {
-            const auto key = static_cast<std::uint16_t>(id);
-            std::u16string text;
-            if (mode == DumpMode::Stored) {
-                text = library.StoredString(key).value_or(u"");
-            } else {
-                text = Cp1250ToUtf16(
-                    LoadDataString(library, key, id == 0 ? kHeaderCapacity : kRecordCapacity));
-            }
-            if (!text.empty())
-                out << id << '\t' << EscapeDumpText(text) << '\n';
+    for (const std::uint16_t id : library.IdsOfPresentBlocks()) {
+        std::u16string text;
+        if (mode == DumpMode::Stored) {
+            text = library.StoredString(id).value_or(u"");
+        } else {
+            text = Cp1250ToUtf16(
+                LoadDataString(library, id, id == 0 ? kHeaderCapacity : kRecordCapacity));
         }
+        if (!text.empty())
+            out << id << '\t' << EscapeDumpText(text) << '\n';
     }
 }
 

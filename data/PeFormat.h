@@ -117,6 +117,9 @@ constexpr std::uint32_t BlockNumber(std::uint16_t id) {
 constexpr std::uint32_t SlotInBlock(std::uint16_t id) {
     return id % kStringsPerBlock;
 }
+constexpr std::uint32_t FirstIdOfBlock(std::uint32_t number) {
+    return (number - 1) * kStringsPerBlock;
+}
 } // namespace string_table
 
 // Language IDs the language choice looks for.

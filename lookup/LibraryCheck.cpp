@@ -2,7 +2,6 @@
 
 #include "Cp1250.h"
 #include "DataString.h"
-#include "PeFormat.h"
 #include "PostalSearch.h"
 #include "RangeCoverage.h"
 #include "StartupCheck.h"
@@ -149,25 +148,21 @@ class Checker {
     }
 
     void checkCuts() {
-        for (const std::uint16_t block : library_.BlockNumbers()) {
-            const std::uint32_t first = (block - 1u) * pe::string_table::kStringsPerBlock;
-            for (std::uint32_t id = first; id < first + pe::string_table::kStringsPerBlock; ++id) {
-                const auto key = static_cast<std::uint16_t>(id);
-                const auto stored = library_.StoredString(key);
-                if (!stored)
-                    continue;
-                const int capacity = id == 0 ? kHeaderCapacity : kRecordCapacity;
-                const std::size_t kept = LoadDataString(library_, key, capacity).size();
-                if (kept == stored->size())
-                    continue;
-                const std::string lost = EscapeDumpText(stored->substr(kept));
-                if (kept < static_cast<std::size_t>(capacity - 1))
-                    finding(id, "napis ucięty na znaku NUL po " + std::to_string(kept) +
-                                    " znakach; traci „" + lost + "”");
-                else
-                    finding(id, "napis ucięty do " + std::to_string(capacity - 1) +
-                                    " znaków; traci „" + lost + "”");
-            }
+        for (const std::uint16_t id : library_.IdsOfPresentBlocks()) {
+            const auto stored = library_.StoredString(id);
+            if (!stored)
+                continue;
+            const int capacity = id == 0 ? kHeaderCapacity : kRecordCapacity;
+            const std::size_t kept = LoadDataString(library_, id, capacity).size();
+            if (kept == stored->size())
+                continue;
+            const std::string lost = EscapeDumpText(stored->substr(kept));
+            if (kept < static_cast<std::size_t>(capacity - 1))
+                finding(id, "napis ucięty na znaku NUL po " + std::to_string(kept) +
+                                " znakach; traci „" + lost + "”");
+            else
+                finding(id, "napis ucięty do " + std::to_string(capacity - 1) + " znaków; traci „" +
+                                lost + "”");
         }
     }
 
