@@ -49,15 +49,11 @@ class DataLibrary {
         }
     };
     // Reading IDs in increasing order walks each block once: the position
-    // after the last string read is kept for the next ID, and the last
-    // answer for a caller that asks for the same ID again.
+    // after the last string read is kept for the next ID.
     Units StoredUnits(std::uint16_t id) const {
-        if (next_ && next_->nextId() == std::uint32_t{id} + 1)
-            return last_;
         if (!next_ || next_->nextId() != id)
             next_.emplace(*this, id);
-        last_ = next_->next();
-        return last_;
+        return next_->next();
     }
 
     // Walks the stored strings from one ID upwards, each block once.
@@ -119,13 +115,15 @@ class DataLibrary {
     std::vector<Block> blocks_; // sorted by number, at most one per number
     std::uint64_t directoryEntriesRead_ = 0;
     mutable std::optional<Cursor> next_; // where StoredUnits left off
-    mutable Units last_;                 // what it answered last
 };
 
 // The string with this ID as the ANSI string API hands it to a caller's
 // buffer of `capacity` characters: converted to Windows-1250, cut to
 // capacity - 1 characters and at the first NUL. A missing ID reads as "".
 std::string LoadDataString(const DataLibrary& library, std::uint16_t id, int capacity);
+
+// The same for units already fetched.
+std::string ConvertString(const DataLibrary::Units& units, int capacity);
 
 // The first characters of that same string, at most out.size() of them,
 // converted into `out`; returns how many there are. Reads no further.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 namespace zort {
 namespace {
@@ -58,11 +59,12 @@ class Checker {
     void finding(std::int32_t id, std::string text) {
         lines_.push_back({CheckLine::Kind::Finding, id, std::move(text)});
     }
-    bool present(std::uint32_t id) const {
-        return library_.StoredUnits(static_cast<std::uint16_t>(id)).count > 0;
-    }
-    std::string record(std::uint32_t id) const {
-        return LoadDataString(library_, static_cast<std::uint16_t>(id), kRecordCapacity);
+    // The record with this ID as the program reads it, when one is stored.
+    std::optional<std::string> record(std::uint32_t id) const {
+        const auto units = library_.StoredUnits(static_cast<std::uint16_t>(id));
+        if (units.count == 0)
+            return std::nullopt;
+        return ConvertString(units, kRecordCapacity);
     }
 
     void checkHeader() {
@@ -84,9 +86,10 @@ class Checker {
 
     void checkRanges() {
         for (std::uint32_t id = kFirstRangeId; id <= kLastRangeId; ++id) {
-            if (!present(id))
+            const auto stored = record(id);
+            if (!stored)
                 continue;
-            const std::string text = record(id);
+            const std::string& text = *stored;
             const auto keys = RangeKeysOf(text);
             if (!keys) {
                 finding(id, "zakres " + Quoted(text) +
@@ -125,10 +128,10 @@ class Checker {
         const std::int64_t lastId = std::min<std::int64_t>(header_.lastRegionId, kLastStringId);
         std::map<std::string, std::uint32_t> seen;
         for (std::uint32_t id = kFirstRegionId; id <= kLastStringId; ++id) {
-            if (!present(id))
+            const auto stored = record(id);
+            if (!stored)
                 continue;
-            const std::string text = record(id);
-            const std::string key(Field(text, 1, 2));
+            const std::string key(Field(*stored, 1, 2));
             if (id > lastId) {
                 finding(id, "rekord regionu " + Quoted(key) + " za ostatnim numerem regionu (" +
                                 std::to_string(header_.lastRegionId) + "): program go nie czyta");

@@ -90,9 +90,10 @@ std::vector<FoundRegion> FindRegions(const DataLibrary& library, std::int32_t la
     const std::int32_t lastId = std::min<std::int32_t>(lastRegionId, kLastStringId);
     for (std::int32_t id = kFirstRegionId; id <= lastId; ++id) {
         const auto regionId = static_cast<std::uint16_t>(id);
-        if (library.StoredUnits(regionId).count == 0)
+        const auto units = library.StoredUnits(regionId);
+        if (units.count == 0)
             continue;
-        const std::string record = LoadDataString(library, regionId, kRecordCapacity);
+        const std::string record = ConvertString(units, kRecordCapacity);
         std::string key(Field(record, 1, 2));
         if (!keysSeen.insert(key).second)
             continue; // the search never reads past the first record of a key
