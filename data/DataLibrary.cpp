@@ -426,15 +426,6 @@ std::size_t LoadDataPrefix(const DataLibrary& library, std::uint16_t id, int cap
     return ConvertPrefix(library.StoredUnits(id), capacity, out);
 }
 
-std::string ConvertString(const DataLibrary::Units& units, int capacity) {
-    std::string text; // one object on every path, built in the caller's place
-    if (capacity <= 1)
-        return text;
-    text.resize(std::min<std::size_t>(units.count, static_cast<std::size_t>(capacity - 1)));
-    text.resize(ConvertPrefix(units, capacity, text));
-    return text;
-}
-
 std::string LoadDataString(const DataLibrary& library, std::uint16_t id, int capacity) {
     return ConvertString(library.StoredUnits(id), capacity);
 }

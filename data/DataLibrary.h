@@ -5,6 +5,7 @@
 #include "PeFormat.h"
 #include "Result.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -122,9 +123,6 @@ class DataLibrary {
 // capacity - 1 characters and at the first NUL. A missing ID reads as "".
 std::string LoadDataString(const DataLibrary& library, std::uint16_t id, int capacity);
 
-// The same for units already fetched.
-std::string ConvertString(const DataLibrary::Units& units, int capacity);
-
 // The first characters of that same string, at most out.size() of them,
 // converted into `out`; returns how many there are. Reads no further.
 std::size_t LoadDataPrefix(const DataLibrary& library, std::uint16_t id, int capacity,
@@ -132,6 +130,17 @@ std::size_t LoadDataPrefix(const DataLibrary& library, std::uint16_t id, int cap
 
 // The same for units already fetched.
 std::size_t ConvertPrefix(const DataLibrary::Units& units, int capacity, std::span<char> out);
+
+// LoadDataString for units already fetched. Inline: it is the inner step
+// of every full scan.
+inline std::string ConvertString(const DataLibrary::Units& units, int capacity) {
+    std::string text; // one object on every path, built in the caller's place
+    if (capacity <= 1)
+        return text;
+    text.resize(std::min<std::size_t>(units.count, static_cast<std::size_t>(capacity - 1)));
+    text.resize(ConvertPrefix(units, capacity, text));
+    return text;
+}
 
 // Capacities the program reads with.
 inline constexpr int kHeaderCapacity = 31;
