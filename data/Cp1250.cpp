@@ -35,7 +35,7 @@ const std::array<char16_t, 0x100>& FromAnsiTable() {
 
 } // namespace
 
-const unsigned char* Utf16ToCp1250Table() {
+const unsigned char* detail::Utf16ToCp1250TableData() {
     return ToAnsiTable().data();
 }
 

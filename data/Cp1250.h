@@ -10,8 +10,15 @@ namespace zort {
 // no mapping becomes '?'. Data library texts are kept as these single-byte
 // strings, one byte per character, so positions count characters.
 char Utf16UnitToCp1250(char16_t unit);
-// The whole UTF-16 to Windows-1250 table (65536 entries), for loops.
-const unsigned char* Utf16ToCp1250Table();
+namespace detail {
+const unsigned char* Utf16ToCp1250TableData();
+}
+// The whole UTF-16 to Windows-1250 table (65536 entries), for loops. Inline,
+// so that the conversion's inner steps find it without a call.
+inline const unsigned char* Utf16ToCp1250Table() {
+    static const unsigned char* const table = detail::Utf16ToCp1250TableData();
+    return table;
+}
 char16_t Cp1250ToUtf16Unit(char byte);
 
 std::u16string Cp1250ToUtf16(std::string_view text);
