@@ -99,6 +99,11 @@ TEST(PostalCodeField, FollowsTheMaskRules) {
         {"<tab><paste:1x3>", "1 -3  ", 4, 0, true},
         {"<tab><paste:1234567>", "12-345", 6, 0, true},
         {"<click4><paste:99>", "  - 99", 6, 0, true},
+        // After a paste the cursor stands where typing would have left it:
+        // past the dash, so that the next digit is not lost.
+        {"<tab><paste:12>", "12-   ", 3, 0, true},
+        {"<tab><paste:12>345", "12-345", 6, 0, true},
+        {"<click2><paste:9>", "  -9  ", 4, 0, true},
         {"<tab><paste:12345><esc>", "12-345", 0, 6, false}, // the paste is remembered
         // Cut blanks what it copies.
         {"<tab>00950<select03><cut>", "  -950", 0, 0, true},

@@ -42,6 +42,73 @@ void PostalCodeField::blankSelection() {
     collapseTo(firstDigitAtOrAfter(start));
 }
 
+namespace {
+
+// What a unit outside ASCII becomes: no position takes it.
+constexpr char kNoAscii = '\x7F';
+
+char Narrow(char16_t unit) {
+    return unit < 0x80 ? static_cast<char>(unit) : kNoAscii;
+}
+
+} // namespace
+
+PostalCodeField::CharacterOutcome PostalCodeField::character(char16_t key) {
+    CharacterOutcome outcome;
+    switch (key) {
+    case 0: // swallowed by the key hook
+    case kEnter:
+        break;
+    case kEscape:
+        escape();
+        break;
+    case kBackspace:
+        backspace();
+        break;
+    case kCopy:
+        if (selectionLength() > 0)
+            outcome.copied = copy();
+        break;
+    case kCut:
+        if (selectionLength() > 0)
+            outcome.copied = cut();
+        break;
+    case kPaste:
+        outcome.pasteWanted = true;
+        break;
+    default:
+        outcome.beep = type(Narrow(key)) == KeyResult::Refused;
+        break;
+    }
+    return outcome;
+}
+
+void PostalCodeField::key(Key key) {
+    switch (key) {
+    case Key::Delete:
+        deleteForward();
+        break;
+    case Key::Left:
+        left();
+        break;
+    case Key::Right:
+        right();
+        break;
+    case Key::Home:
+        home();
+        break;
+    case Key::End:
+        end();
+        break;
+    case Key::Up:
+    case Key::Down:
+        break;
+    case Key::SelectAll:
+        selectAll();
+        break;
+    }
+}
+
 PostalCodeField::KeyResult PostalCodeField::type(char c) {
     if (selectionLength() >= 2)
         blankSelection();
@@ -152,10 +219,19 @@ void PostalCodeField::paste(const std::string& pasted) {
         content_[position++] = IsDigit(c) ? c : kBlank;
     }
     // The pasted result is written as the whole text at once and becomes
-    // the text that Escape restores. A paste is an edit.
+    // the text that Escape restores. A paste is an edit. The cursor stands
+    // where typing the same characters would have left it: past the dash.
     remembered_ = text();
     edited_ = true;
-    collapseTo(position);
+    collapseTo(firstDigitAtOrAfter(position));
+}
+
+void PostalCodeField::paste(std::u16string_view pasted) {
+    std::string narrow;
+    narrow.reserve(pasted.size());
+    for (char16_t unit : pasted)
+        narrow.push_back(Narrow(unit));
+    paste(narrow);
 }
 
 void PostalCodeField::escape() {

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace zort {
 
@@ -35,6 +37,31 @@ class PostalCodeField {
     int selectionStart() const { return std::min(anchor_, cursor_); }
     int selectionLength() const { return std::abs(cursor_ - anchor_); }
 
+    // The characters of the keys that are not typed into a position.
+    static constexpr char16_t kEnter = 13;
+    static constexpr char16_t kEscape = 27;
+    static constexpr char16_t kBackspace = 8;
+    static constexpr char16_t kCopy = 3;   // Ctrl+C
+    static constexpr char16_t kPaste = 22; // Ctrl+V
+    static constexpr char16_t kCut = 24;   // Ctrl+X
+
+    // What a character typed in the field asks of the window, besides
+    // showing the field again.
+    struct CharacterOutcome {
+        bool beep = false;                 // the key was refused
+        std::optional<std::string> copied; // goes to the clipboard
+        bool pasteWanted = false;          // the clipboard's text is to be pasted
+    };
+    // A character the key hook let through, as the field's key handling
+    // sees it: Enter (13) does nothing, Escape (27) and Backspace (8) are
+    // their keys, Ctrl+C, Ctrl+X and Ctrl+V (3, 24, 22) the clipboard's,
+    // and any other character is typed.
+    CharacterOutcome character(char16_t key);
+
+    // The keys that are no characters.
+    enum class Key { Delete, Left, Right, Home, End, Up, Down, SelectAll };
+    void key(Key key);
+
     // Typing one character that the key hook let through.
     KeyResult type(char c);
     void backspace();
@@ -49,6 +76,9 @@ class PostalCodeField {
     std::string copy() const;
     std::string cut();
     void paste(const std::string& text);
+    // Pasting text as the clipboard holds it: a unit outside ASCII fits no
+    // position.
+    void paste(std::u16string_view text);
 
     void escape();
     void selectAll();

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Form1Behaviour.h"
+
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 
@@ -15,15 +18,10 @@ class FieldExitGuard;
 class Platform;
 class PostalCodeEdit;
 class SortedListBox;
-struct TLookupResult;
 
-// The program's exit status when the start-up check ends it (the library
-// is missing or not its own), as zort-cli's for the same.
-inline constexpr int kExitLibraryRefused = 3;
-
-// The program's one window. Its handlers hold all of the program's own
-// behaviour; the controls carry their designed names.
-class TForm1 : public QWidget {
+// The program's window in Qt: the designed controls, with the window's
+// behaviour (Form1Behaviour) behind their events.
+class TForm1 : public QWidget, private Form1Controls {
     Q_OBJECT
 
   public:
@@ -31,13 +29,13 @@ class TForm1 : public QWidget {
     // window runs FormCreate, which may already ask the program to end.
     TForm1(Platform& platform, std::filesystem::path libraryPath, QWidget* parent = nullptr);
 
-    void FormCreate();
-    void Button2Click();                // "Szukaj", and Enter in the code field
-    void MaskEdit1KeyPress(QChar& key); // sees each character typed in the code field
-    void Button1Click();                // "Koniec"
-    void Button3Click();                // "Info"
+    void FormCreate() { behaviour_.FormCreate(); }
+    void Button2Click() { behaviour_.Button2Click(); }
+    void MaskEdit1KeyPress(QChar& key);
+    void Button1Click() { behaviour_.Button1Click(); }
+    void Button3Click() { behaviour_.Button3Click(); }
 
-    std::int32_t lastRegionID() const { return lastRegionID_; }
+    std::int32_t lastRegionID() const { return behaviour_.lastRegionID(); }
 
     // The controls, in the order the window creates them.
     QLabel* Label5;
@@ -62,14 +60,24 @@ class TForm1 : public QWidget {
 
   private:
     void CreateControls();
-    void ClearResults();
-    void ShowResult(const TLookupResult& result);
-    // Runs a handler; an error that escapes it is reported and the program goes on.
-    template <typename Handler> void Run(Handler handler);
+    QWidget* CreateControl(const design::Control& control);
+    QWidget* widget(ControlId id) const { return widgets_[static_cast<std::size_t>(id)]; }
+    template <typename Handler> void Run(Handler handler) { behaviour_.Run(handler); }
+
+    // What the behaviour asks of the window.
+    void setCaption(ControlId label, std::string_view text) override;
+    void clearList() override;
+    void addToList(std::string_view text) override;
+    std::string fieldText() const override;
+    bool moveFocus(ControlId target) override;
+    void messageBox(std::string_view text, std::string_view caption, MessageIcon icon) override;
+    void errorDialog(std::string_view text) override;
+    void reportError(std::string_view errorText) override;
+    void requestTermination(int exitCode) override;
 
     Platform& platform_;
-    std::filesystem::path libraryPath_;
-    std::int32_t lastRegionID_ = 0; // set by the start-up check
+    Form1Behaviour behaviour_;
+    std::array<QWidget*, design::kControls.size()> widgets_{};
     FieldExitGuard* focus_ = nullptr;
 };
 
@@ -79,8 +87,5 @@ void SetUpApplication();
 
 // Where the program looks for its data library: the executable's directory.
 std::filesystem::path LibraryBesideExecutable();
-
-// The information box's text, with the library version text filled in.
-QString InformationText(const QString& libraryVersion);
 
 } // namespace zort

@@ -17,12 +17,7 @@
 namespace zort {
 namespace {
 
-constexpr char16_t kEnter = 13;
-constexpr char16_t kEscape = 27;
-constexpr char16_t kBackspace = 8;
-constexpr char16_t kCopy = 3;   // Ctrl+C
-constexpr char16_t kPaste = 22; // Ctrl+V
-constexpr char16_t kCut = 24;   // Ctrl+X
+using Keys = PostalCodeField;
 
 bool IsEntry(Qt::FocusReason reason) {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
@@ -42,20 +37,20 @@ QChar PostalCodeEdit::CharacterOf(const QKeyEvent& event) {
     switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return QChar(kEnter);
+        return QChar(Keys::kEnter);
     case Qt::Key_Escape:
-        return QChar(kEscape);
+        return QChar(Keys::kEscape);
     case Qt::Key_Backspace:
-        return QChar(kBackspace);
+        return QChar(Keys::kBackspace);
     default:
         break;
     }
     if (event.matches(QKeySequence::Copy))
-        return QChar(kCopy);
+        return QChar(Keys::kCopy);
     if (event.matches(QKeySequence::Cut))
-        return QChar(kCut);
+        return QChar(Keys::kCut);
     if (event.matches(QKeySequence::Paste))
-        return QChar(kPaste);
+        return QChar(Keys::kPaste);
     // Control combinations are commands, not characters (AltGr, which some
     // layouts report as Ctrl+Alt, still types).
     const auto modifiers = event.modifiers();
@@ -82,57 +77,42 @@ void PostalCodeEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void PostalCodeEdit::typeCharacter(QChar key) {
-    switch (key.unicode()) {
-    case kEnter:
-        return;
-    case kEscape:
-        model_.escape();
-        break;
-    case kBackspace:
-        model_.backspace();
-        break;
-    case kCopy:
-        copyToClipboard();
-        return;
-    case kCut:
-        cutToClipboard();
-        return;
-    case kPaste:
+    const PostalCodeField::CharacterOutcome outcome = model_.character(key.unicode());
+    if (outcome.beep)
+        platform_.beep();
+    if (outcome.copied)
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(*outcome.copied));
+    if (outcome.pasteWanted)
         pasteFromClipboard();
-        return;
-    default: {
-        // Anything outside ASCII is refused like any other non-digit.
-        const char c = key.unicode() < 0x80 ? static_cast<char>(key.unicode()) : '\x7F';
-        if (model_.type(c) == PostalCodeField::KeyResult::Refused)
-            platform_.beep();
-        break;
-    }
-    }
     showModel();
 }
 
 bool PostalCodeEdit::handleNonCharacterKey(const QKeyEvent& event) {
+    using Key = PostalCodeField::Key;
     if (event.matches(QKeySequence::SelectAll)) {
-        model_.selectAll();
+        model_.key(Key::SelectAll);
     } else {
         switch (event.key()) {
         case Qt::Key_Delete:
-            model_.deleteForward();
+            model_.key(Key::Delete);
             break;
         case Qt::Key_Left:
-            model_.left();
+            model_.key(Key::Left);
             break;
         case Qt::Key_Right:
-            model_.right();
+            model_.key(Key::Right);
             break;
         case Qt::Key_Home:
-            model_.home();
+            model_.key(Key::Home);
             break;
         case Qt::Key_End:
-            model_.end();
+            model_.key(Key::End);
             break;
         case Qt::Key_Up:
+            model_.key(Key::Up);
+            break;
         case Qt::Key_Down:
+            model_.key(Key::Down);
             break;
         default:
             return false;
@@ -154,14 +134,11 @@ void PostalCodeEdit::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 void PostalCodeEdit::copyToClipboard() {
-    if (model_.selectionLength() > 0)
-        QGuiApplication::clipboard()->setText(QString::fromLatin1(model_.copy()));
+    typeCharacter(QChar(Keys::kCopy));
 }
 
 void PostalCodeEdit::cutToClipboard() {
-    if (model_.selectionLength() > 0)
-        QGuiApplication::clipboard()->setText(QString::fromLatin1(model_.cut()));
-    showModel();
+    typeCharacter(QChar(Keys::kCut));
 }
 
 void PostalCodeEdit::pasteFromClipboard() {
@@ -169,11 +146,7 @@ void PostalCodeEdit::pasteFromClipboard() {
 }
 
 void PostalCodeEdit::pasteText(const QString& text) {
-    // Characters outside ASCII do not fit any position; '\x7F' stands for them.
-    std::string pasted;
-    for (QChar c : text)
-        pasted.push_back(c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : '\x7F');
-    model_.paste(pasted);
+    model_.paste(text.toStdU16String());
     showModel();
 }
 

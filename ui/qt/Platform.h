@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Form1Behaviour.h"
+
 #include <QString>
 
 #include <string_view>
@@ -12,8 +14,6 @@ namespace zort {
 inline QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-enum class MessageIcon { None, Stop, Exclamation, Information };
 
 // What the window asks of the desktop: modal boxes, the standard error
 // dialog, error reports and the beep. The program uses QtPlatform; tests
@@ -35,8 +35,8 @@ class Platform {
     virtual void requestTermination(int exitCode = 0) = 0;
 
     // How an error that escapes an event handler is reported: a stop box
-    // with the application title as caption and the error's text, given a
-    // closing full stop when it ends in a character above '.'.
+    // with the application title as caption and the text ErrorReportText
+    // makes of the error's.
     void reportError(QWidget* owner, const QString& errorText);
 
     void setApplicationTitle(const QString& title) { title_ = title; }
@@ -45,8 +45,6 @@ class Platform {
   private:
     QString title_;
 };
-
-QString WithClosingFullStop(const QString& text);
 
 class QtPlatform : public Platform {
   public:

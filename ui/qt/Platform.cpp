@@ -41,14 +41,9 @@ class CentredMessageBox : public QMessageBox {
 
 } // namespace
 
-QString WithClosingFullStop(const QString& text) {
-    if (text.isEmpty() || text.back() <= QChar(u'.'))
-        return text;
-    return text + u'.';
-}
-
 void Platform::reportError(QWidget* owner, const QString& errorText) {
-    messageBox(owner, WithClosingFullStop(errorText), title_, MessageIcon::Stop);
+    messageBox(owner, FromUtf8(ErrorReportText(errorText.toStdString())), title_,
+               MessageIcon::Stop);
 }
 
 void QtPlatform::messageBox(QWidget* owner, const QString& text, const QString& caption,

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "Design.h"
+
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace zort {
+
+struct TLookupResult;
+
+// The program's exit status when the start-up check ends it (the library
+// is missing or not its own), as zort-cli's for the same.
+inline constexpr int kExitLibraryRefused = 3;
+
+enum class MessageIcon { None, Stop, Exclamation, Information };
+
+using design::ControlId;
+
+// What the window's handlers ask of a window. Each window maps these onto
+// its toolkit's controls and boxes; texts are UTF-8.
+class Form1Controls {
+  public:
+    virtual ~Form1Controls() = default;
+
+    // A label's caption; the label sizes itself to it, keeping its left edge.
+    virtual void setCaption(ControlId label, std::string_view text) = 0;
+    virtual void clearList() = 0;
+    // Adds a row where the list's own order puts it.
+    virtual void addToList(std::string_view text) = 0;
+    // The code field's six characters, blanks as spaces.
+    virtual std::string fieldText() const = 0;
+    // The program's own focus change. False when the code field has the
+    // focus and refuses to be left; it has then said so itself.
+    virtual bool moveFocus(ControlId target) = 0;
+    // A modal box with one OK button; text and caption as given.
+    virtual void messageBox(std::string_view text, std::string_view caption,
+                            MessageIcon icon) = 0;
+    // The standard error dialog: caption "Error", stop icon, one OK button
+    // answering Enter and Escape, centred on the screen.
+    virtual void errorDialog(std::string_view text) = 0;
+    // How an error that escapes a handler is reported (see ErrorReportText).
+    virtual void reportError(std::string_view errorText) = 0;
+    // Asks the message loop to end; the caller runs on to its end first.
+    virtual void requestTermination(int exitCode) = 0;
+};
+
+// All of the window's own behaviour: its handlers, the start-up check's
+// outcome, and the program state they keep. A window owns one, creates
+// its controls, then calls FormCreate; it calls the handlers from its
+// events through Run.
+class Form1Behaviour {
+  public:
+    Form1Behaviour(Form1Controls& controls, std::filesystem::path libraryPath);
+
+    void FormCreate();
+    void Button2Click();                 // "Szukaj", and Enter in the code field
+    void MaskEdit1KeyPress(char16_t& key); // sees each character typed in the code field
+    void Button1Click();                 // "Koniec"; closing the window does the same
+    void Button3Click();                 // "Info"
+    // A click on one of the buttons: its handler.
+    void Click(ControlId button);
+
+    // Runs a handler; an error that escapes it is reported and the program
+    // goes on waiting for input.
+    template <typename Handler> void Run(Handler handler) {
+        try {
+            handler();
+        } catch (const std::exception& error) {
+            controls_.reportError(error.what());
+        }
+    }
+
+    std::int32_t lastRegionID() const { return lastRegionID_; }
+    // The library version text, as the hidden Label11 holds it.
+    const std::string& libraryVersion() const { return libraryVersion_; }
+
+  private:
+    void ClearResults();
+    void ShowResult(const TLookupResult& result);
+
+    Form1Controls& controls_;
+    std::filesystem::path libraryPath_;
+    std::int32_t lastRegionID_ = 0;                             // set by the start-up check
+    std::string libraryVersion_ = std::string(design::ControlOf(ControlId::Label11).caption);
+};
+
+// The information box's text, with the library version text filled in.
+std::string InformationText(std::string_view libraryVersion);
+
+// An error that escapes a handler, as the user sees it: its text with a
+// closing full stop unless it ends in a character at or below '.'. The
+// box's caption is the application title, its icon the stop sign.
+std::string ErrorReportText(std::string_view errorText);
+
+} // namespace zort

@@ -1,0 +1,230 @@
+#include "Unit1.h"
+
+#include "Platform.h"
+#include "PostalCodeEdit.h"
+#include "ProjectInfo.h"
+#include "SortedListBox.h"
+#include "StartupCheck.h"
+#include "Texts.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace zort {
+namespace {
+
+// The designed face; where it is missing the nearest sans face stands in.
+const QStringList kSansFaces = {QStringLiteral("MS Sans Serif"),
+                                QStringLiteral("Microsoft Sans Serif"),
+                                QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
+
+QFont FontOf(const design::Font& designed) {
+    QFont font;
+    if (designed.face == design::kFace) {
+        font.setFamilies(kSansFaces);
+        font.setStyleHint(QFont::SansSerif);
+    } else {
+        font.setFamily(FromUtf8(designed.face));
+    }
+    font.setPixelSize(designed.pixels);
+    font.setBold(designed.bold);
+    font.setItalic(designed.italic);
+    return font;
+}
+
+QColor ColourOf(const design::Rgb& rgb) {
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+QRect RectOf(const design::Rect& rect) {
+    return QRect(rect.left, rect.top, rect.width, rect.height);
+}
+
+// Labels size themselves to their text and keep their left edge. Texts are
+// shown as they are: no markup, no mnemonics.
+void SetCaption(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->adjustSize();
+}
+
+// Neither default nor cancel, yet Enter on a focused button clicks it, as Space does.
+class Button : public QPushButton {
+  public:
+    using QPushButton::QPushButton;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            event->modifiers() == Qt::NoModifier) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+} // namespace
+
+void SetUpApplication() {
+    QApplication::setApplicationName(QStringLiteral("zort"));
+    QApplication::setApplicationVersion(FromUtf8(kProjectVersion));
+    QApplication::setDesktopFileName(QStringLiteral("pl.zort.Zort"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/zort/zort.png")));
+    QApplication::setQuitOnLastWindowClosed(false); // the window's close asks for the end itself
+}
+
+std::filesystem::path LibraryBesideExecutable() {
+    return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
+           kLibraryFileName;
+}
+
+TForm1::TForm1(Platform& platform, std::filesystem::path libraryPath, QWidget* parent)
+    : QWidget(parent), platform_(platform), behaviour_(*this, std::move(libraryPath)) {
+    CreateControls();
+    Run([this] { behaviour_.FormCreate(); });
+}
+
+QWidget* TForm1::CreateControl(const design::Control& control) {
+    QWidget* parent = control.parent ? widget(*control.parent) : this;
+    const QString caption = FromUtf8(control.caption);
+    QWidget* created = nullptr;
+    switch (control.kind) {
+    case design::Kind::Label: {
+        auto* label = new QLabel(parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setGeometry(RectOf(control.rect));
+        SetCaption(label, caption);
+        created = label;
+        break;
+    }
+    case design::Kind::ListBox:
+        created = new SortedListBox(parent);
+        break;
+    case design::Kind::Button: {
+        auto* button = new Button(caption, parent);
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        connect(button, &QPushButton::clicked, this,
+                [this, id = control.id] { Run([this, id] { behaviour_.Click(id); }); });
+        created = button;
+        break;
+    }
+    case design::Kind::GroupBox:
+        created = new QGroupBox(caption, parent);
+        created->setFocusPolicy(Qt::NoFocus);
+        break;
+    case design::Kind::CodeField: {
+        auto* field = new PostalCodeEdit(platform_, parent);
+        field->setTextMargins(0, 0, 0, 0);
+        field->setKeyPressHandler([this](QChar& key) { Run([&] { MaskEdit1KeyPress(key); }); });
+        created = field;
+        break;
+    }
+    }
+    created->setObjectName(FromUtf8(control.name));
+    if (control.kind != design::Kind::Label)
+        created->setGeometry(RectOf(control.rect));
+    if (control.font != design::kWindowFont)
+        created->setFont(FontOf(control.font));
+    if (control.colour.fixed) {
+        QPalette palette = created->palette();
+        palette.setColor(QPalette::WindowText, ColourOf(*control.colour.fixed));
+        created->setPalette(palette);
+    }
+    if (!control.visible)
+        created->setVisible(false);
+    return created;
+}
+
+void TForm1::CreateControls() {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(FromUtf8(kApplicationTitle));
+    move(design::kWindow.left, design::kWindow.top);
+    resize(design::kClientWidth, design::kClientHeight);
+    setFont(FontOf(design::kWindowFont));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    for (const design::Control& control : design::kControls)
+        widgets_[static_cast<std::size_t>(control.id)] = CreateControl(control);
+    auto label = [this](ControlId id) { return static_cast<QLabel*>(widget(id)); };
+    Label5 = label(ControlId::Label5);
+    Label6 = label(ControlId::Label6);
+    Label1 = label(ControlId::Label1);
+    Label3 = label(ControlId::Label3);
+    Label7 = label(ControlId::Label7);
+    Label8 = label(ControlId::Label8);
+    Label11 = label(ControlId::Label11);
+    ListBox1 = static_cast<SortedListBox*>(widget(ControlId::ListBox1));
+    Button2 = static_cast<QPushButton*>(widget(ControlId::Button2));
+    GroupBox1 = static_cast<QGroupBox*>(widget(ControlId::GroupBox1));
+    Label2 = label(ControlId::Label2);
+    GroupBox2 = static_cast<QGroupBox*>(widget(ControlId::GroupBox2));
+    Label4 = label(ControlId::Label4);
+    MaskEdit1 = static_cast<PostalCodeEdit*>(widget(ControlId::MaskEdit1));
+    Button1 = static_cast<QPushButton*>(widget(ControlId::Button1));
+    Button3 = static_cast<QPushButton*>(widget(ControlId::Button3));
+
+    for (std::size_t i = 1; i < design::kTabOrder.size(); ++i)
+        setTabOrder(widget(design::kTabOrder[i - 1]), widget(design::kTabOrder[i]));
+    focus_ = new FieldExitGuard(this, MaskEdit1);
+    // The focus starts in the code field, entered as by the keyboard.
+    focus_->moveFocus(MaskEdit1);
+}
+
+void TForm1::MaskEdit1KeyPress(QChar& key) {
+    char16_t unit = key.unicode();
+    behaviour_.MaskEdit1KeyPress(unit);
+    key = QChar(unit);
+}
+
+void TForm1::setCaption(ControlId label, std::string_view text) {
+    SetCaption(static_cast<QLabel*>(widget(label)), FromUtf8(text));
+}
+
+void TForm1::clearList() {
+    ListBox1->clear();
+}
+
+void TForm1::addToList(std::string_view text) {
+    ListBox1->addSorted(FromUtf8(text));
+}
+
+std::string TForm1::fieldText() const {
+    return MaskEdit1->fieldText().toStdString();
+}
+
+bool TForm1::moveFocus(ControlId target) {
+    return focus_->moveFocus(widget(target));
+}
+
+void TForm1::messageBox(std::string_view text, std::string_view caption, MessageIcon icon) {
+    platform_.messageBox(this, FromUtf8(text), FromUtf8(caption), icon);
+}
+
+void TForm1::errorDialog(std::string_view text) {
+    platform_.errorDialog(this, FromUtf8(text));
+}
+
+void TForm1::reportError(std::string_view errorText) {
+    platform_.reportError(this, FromUtf8(errorText));
+}
+
+void TForm1::requestTermination(int exitCode) {
+    platform_.requestTermination(exitCode);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    Run([this] { behaviour_.Button1Click(); });
+    event->accept();
+}
+
+} // namespace zort
