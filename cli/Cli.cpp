@@ -13,6 +13,7 @@
 #include "ProjectInfo.h"
 #include "RegionFinder.h"
 #include "StartupCheck.h"
+#include "SystemReason.h"
 #include "TextCodec.h"
 
 #include <QCommandLineParser>
@@ -219,7 +220,7 @@ std::variant<ParsedArguments, UsageFailure> Parse(const CommandSpec& command,
 }
 
 std::string SystemReason() {
-    return std::strerror(errno);
+    return zort::SystemReason(errno);
 }
 
 // Output is checked: a full disk or a closed pipe ends the command with

@@ -20,20 +20,29 @@ class FileBytes {
   public:
     FileBytes() = default;
     static FileBytes CopyOf(std::span<const std::uint8_t> bytes);
+    // Room for a file of `size` bytes, to be read into writable(). TooLarge
+    // above `maxSize`, or when there is no memory for it.
+    static Result<FileBytes> ForSize(std::uint64_t size, std::uint64_t maxSize);
 
     std::span<const std::uint8_t> bytes() const { return {data_.get(), size_}; }
+    std::span<std::uint8_t> writable() { return {data_.get(), size_}; }
     std::uint64_t size() const { return size_; }
 
   private:
-    friend Result<FileBytes> ReadRegularFile(const std::filesystem::path&, std::uint64_t);
     std::unique_ptr<std::uint8_t[]> data_;
     std::size_t size_ = 0;
 };
 
-// Opens `path` once (never blocking, whatever is there), checks on the open
-// descriptor that it is a regular file of at most `maxSize` bytes, and reads
-// it through that descriptor. A file that shrinks while it is read is an
-// error; one that grows is read up to the size it had when opened.
+// The reasons a file's reading fails for, whatever the system.
+Error NotARegularFile();
+Error ShrankWhileRead();
+
+// Opens `path` once (never blocking, whatever is there), checks on what was
+// opened that it is a regular file on a disk of at most `maxSize` bytes,
+// and reads it through that handle. Another program may replace or delete
+// the file meanwhile; a file that shrinks while it is read is an error, one
+// that grows is read up to the size it had when opened. The POSIX and the
+// Windows file layers each implement it.
 // Errors: CannotRead (with the system's reason, or "not a regular file"),
 // TooLarge.
 [[nodiscard]] Result<FileBytes> ReadRegularFile(const std::filesystem::path& path,

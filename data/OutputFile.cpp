@@ -1,4 +1,5 @@
 #include "OutputFile.h"
+#include "SystemReason.h"
 
 #include <cerrno>
 #include <climits>
@@ -18,7 +19,7 @@ Error CannotWrite(const std::filesystem::path& path, const std::string& why) {
 }
 
 Error SystemFailure(const std::filesystem::path& path, int error) {
-    return CannotWrite(path, std::strerror(error));
+    return CannotWrite(path, SystemReason(error));
 }
 
 // The temporary file that a signal must take with it. Only the handler
@@ -114,7 +115,7 @@ Result<void> WriteAll(int fd, std::span<const std::uint8_t> bytes) {
         if (wrote < 0) {
             if (errno == EINTR)
                 continue;
-            return Error{ErrorKind::CannotWrite, std::strerror(errno)};
+            return Error{ErrorKind::CannotWrite, SystemReason(errno)};
         }
         done += static_cast<std::size_t>(wrote);
     }
@@ -148,7 +149,7 @@ Result<void> WriteFileReplacing(const std::filesystem::path& path,
             return opened;
         });
         if (fd < 0 && errno != EEXIST)
-            return SystemFailure(temporary, errno);
+            return SystemFailure(path, errno);
     }
     if (fd < 0)
         return CannotWrite(path, "nie można utworzyć pliku tymczasowego");
@@ -159,16 +160,17 @@ Result<void> WriteFileReplacing(const std::filesystem::path& path,
         DropTemporary(temporary);
         return error;
     };
+    // Errors name the file the user asked for; the temporary one is gone.
     if (existingMode != 0 && ::fchmod(fd, existingMode) != 0)
-        return discard(SystemFailure(temporary, errno));
+        return discard(SystemFailure(path, errno));
     if (auto written = WriteAll(fd, bytes); !written)
-        return discard(CannotWrite(temporary, written.error().message));
+        return discard(CannotWrite(path, written.error().message));
     if (::fsync(fd) != 0)
-        return discard(SystemFailure(temporary, errno));
+        return discard(SystemFailure(path, errno));
     const int closed = ::close(fd);
     fd = -1;
     if (closed != 0)
-        return discard(SystemFailure(temporary, errno));
+        return discard(SystemFailure(path, errno));
     const int renamed = SignalCleanup::Blocked([&] {
         const int result = ::rename(temporary.c_str(), target->c_str()) == 0 ? 0 : errno;
         if (result != 0)

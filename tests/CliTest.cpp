@@ -194,7 +194,7 @@ TEST_F(CliTest, UsageErrorsNameTheArgument) {
     const Outcome absent = Run({"lookup", "--input", (dir_ / "none.txt").string()});
     EXPECT_EQ(absent.exit, cli::kExitUsage);
     EXPECT_EQ(absent.err, "zort-cli: " + (dir_ / "none.txt").string() +
-                              ": nie można otworzyć: No such file or directory\n");
+                              ": nie można otworzyć: nie ma takiego pliku ani katalogu\n");
 }
 
 TEST_F(CliTest, FindByTown) {

@@ -89,7 +89,7 @@ TEST(HostileFiles, OpenRefusesWhatIsNoRegularFileOrTooLarge) {
         {"fifo.dll", ErrorKind::CannotRead, "to nie jest zwykły plik"},
         {"zero.dll", ErrorKind::CannotRead, "to nie jest zwykły plik"},
         {"folder.dll", ErrorKind::CannotRead, "to nie jest zwykły plik"},
-        {"absent.dll", ErrorKind::CannotRead, "No such file or directory"},
+        {"absent.dll", ErrorKind::CannotRead, "nie ma takiego pliku ani katalogu"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

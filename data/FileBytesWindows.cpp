@@ -1,0 +1,101 @@
+// The Windows file layer: one handle, opened by its UTF-16 path, shared so
+// that another program may replace or delete the file meanwhile.
+#include "FileBytes.h"
+#include "SystemReason.h"
+
+#include <cerrno>
+#include <string>
+
+#include <windows.h>
+
+namespace zort {
+namespace {
+
+class Handle {
+  public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    ~Handle() {
+        if (handle_ != INVALID_HANDLE_VALUE)
+            ::CloseHandle(handle_);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE get() const { return handle_; }
+
+  private:
+    HANDLE handle_;
+};
+
+// The system's errors in the words of the POSIX layer, so that both say the
+// same in the same case.
+Error SystemError(DWORD error) {
+    int number = 0;
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+        number = ENOENT;
+        break;
+    case ERROR_ACCESS_DENIED:
+        number = EACCES;
+        break;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        number = EBUSY;
+        break;
+    case ERROR_FILENAME_EXCED_RANGE:
+        number = ENAMETOOLONG;
+        break;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        number = ENOMEM;
+        break;
+    case ERROR_TOO_MANY_OPEN_FILES:
+        number = EMFILE;
+        break;
+    default:
+        return Error{ErrorKind::CannotRead, "błąd systemu Windows " + std::to_string(error)};
+    }
+    return Error{ErrorKind::CannotRead, SystemReason(number)};
+}
+
+} // namespace
+
+Result<FileBytes> ReadRegularFile(const std::filesystem::path& path, std::uint64_t maxSize) {
+    // A directory cannot be opened this way, and a device, a pipe or the
+    // console opens at once; what was opened is then checked, not the name.
+    const Handle file(::CreateFileW(path.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE)
+        return SystemError(::GetLastError());
+    if (::GetFileType(file.get()) != FILE_TYPE_DISK)
+        return NotARegularFile();
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!::GetFileInformationByHandle(file.get(), &information))
+        return SystemError(::GetLastError());
+    if (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
+        return NotARegularFile();
+    const std::uint64_t size =
+        (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
+    auto bytes = FileBytes::ForSize(size, maxSize);
+    if (!bytes)
+        return bytes.error();
+    const std::span<std::uint8_t> into = bytes->writable();
+    std::size_t done = 0;
+    while (done < into.size()) {
+        // The size is at most the cap, far below what one read can take.
+        const DWORD wanted = static_cast<DWORD>(into.size() - done);
+        DWORD got = 0;
+        if (!::ReadFile(file.get(), into.data() + done, wanted, &got, nullptr))
+            return SystemError(::GetLastError());
+        if (got == 0)
+            return ShrankWhileRead();
+        done += got;
+    }
+    return bytes;
+}
+
+} // namespace zort
