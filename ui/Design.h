@@ -150,6 +150,12 @@ constexpr bool InIdOrder() {
 }
 static_assert(InIdOrder(), "kControls lists the controls in the order of ControlId");
 
+// The code field's own menu: cut, copy, paste, select all.
+inline constexpr std::string_view kFieldMenuCut = "Wytnij";
+inline constexpr std::string_view kFieldMenuCopy = "Kopiuj";
+inline constexpr std::string_view kFieldMenuPaste = "Wklej";
+inline constexpr std::string_view kFieldMenuSelectAll = "Zaznacz wszystko";
+
 // The list's rows are 13 pixels high.
 inline constexpr int kListItemHeight = 13;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ListPosition.h"
+
 #include <QCollator>
 #include <QString>
 
@@ -12,15 +14,12 @@ namespace zort {
 // came. Qt Core only, so that the command line shows the same order.
 QCollator ListCollator();
 
-// Where `text` goes among `rows` already in list order: after every row
-// that does not sort after it.
+// Where `text` goes among `rows` already in list order (ListPosition).
 template <typename Rows, typename TextOf>
 int ListPosition(const Rows& rows, int count, const QString& text, const QCollator& collator,
                  TextOf textOf) {
-    int row = 0;
-    while (row < count && collator.compare(textOf(rows, row), text) <= 0)
-        ++row;
-    return row;
+    return ListPosition(count,
+                        [&](int row) { return collator.compare(textOf(rows, row), text) > 0; });
 }
 
 // The texts in list order, as the list shows them when added one by one.

@@ -1,5 +1,6 @@
 #include "PostalCodeEdit.h"
 
+#include "Design.h"
 #include "Platform.h"
 #include "Texts.h"
 
@@ -211,12 +212,12 @@ void PostalCodeEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 void PostalCodeEdit::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     const bool selected = model_.selectionLength() > 0;
-    menu.addAction(tr("Wytnij"), this, &PostalCodeEdit::cutToClipboard)->setEnabled(selected);
-    menu.addAction(tr("Kopiuj"), this, &PostalCodeEdit::copyToClipboard)->setEnabled(selected);
-    menu.addAction(tr("Wklej"), this, &PostalCodeEdit::pasteFromClipboard)
+    menu.addAction(FromUtf8(design::kFieldMenuCut), this, &PostalCodeEdit::cutToClipboard)->setEnabled(selected);
+    menu.addAction(FromUtf8(design::kFieldMenuCopy), this, &PostalCodeEdit::copyToClipboard)->setEnabled(selected);
+    menu.addAction(FromUtf8(design::kFieldMenuPaste), this, &PostalCodeEdit::pasteFromClipboard)
         ->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
     menu.addSeparator();
-    menu.addAction(tr("Zaznacz wszystko"), this, [this] {
+    menu.addAction(FromUtf8(design::kFieldMenuSelectAll), this, [this] {
         model_.selectAll();
         showModel();
     });

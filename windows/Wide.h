@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zort::win {
+
+// The program's texts are UTF-8; the system's Unicode (W) functions take
+// UTF-16, whatever the system's code page.
+std::wstring Wide(std::string_view utf8);
+std::string Utf8(std::wstring_view wide);
+
+} // namespace zort::win
