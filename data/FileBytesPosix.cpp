@@ -41,6 +41,8 @@ Result<FileBytes> ReadRegularFile(const std::filesystem::path& path, std::uint64
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0)
         return SystemError(errno);
+    if (S_ISDIR(status.st_mode))
+        return SystemError(EISDIR);
     if (!S_ISREG(status.st_mode))
         return NotARegularFile();
     auto file = FileBytes::ForSize(static_cast<std::uint64_t>(status.st_size), maxSize);

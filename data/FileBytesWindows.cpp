@@ -69,8 +69,14 @@ Result<FileBytes> ReadRegularFile(const std::filesystem::path& path, std::uint64
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE)
-        return SystemError(::GetLastError());
+    if (file.get() == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        const DWORD attributes = ::GetFileAttributesW(path.c_str());
+        if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+            (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return Error{ErrorKind::CannotRead, SystemReason(EISDIR)};
+        return SystemError(error);
+    }
     if (::GetFileType(file.get()) != FILE_TYPE_DISK)
         return NotARegularFile();
     BY_HANDLE_FILE_INFORMATION information{};

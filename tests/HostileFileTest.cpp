@@ -88,7 +88,7 @@ TEST(HostileFiles, OpenRefusesWhatIsNoRegularFileOrTooLarge) {
          "plik ma 42949672960 bajtów, a biblioteka danych najwyżej 67108864"},
         {"fifo.dll", ErrorKind::CannotRead, "to nie jest zwykły plik"},
         {"zero.dll", ErrorKind::CannotRead, "to nie jest zwykły plik"},
-        {"folder.dll", ErrorKind::CannotRead, "to nie jest zwykły plik"},
+        {"folder.dll", ErrorKind::CannotRead, "to jest katalog"},
         {"absent.dll", ErrorKind::CannotRead, "nie ma takiego pliku ani katalogu"},
     };
     for (const auto& c : cases) {

@@ -3,17 +3,27 @@
 #include "PeFormat.h"
 #include "TextCodec.h"
 
-#include <cstdlib>
+#include <chrono>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace zort::test {
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zort-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    // A new name each time: creating the directory is what claims it.
+    std::mt19937_64 names(std::random_device{}() ^
+                          static_cast<std::uint64_t>(
+                              std::chrono::steady_clock::now().time_since_epoch().count()));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto candidate = std::filesystem::temp_directory_path() /
+                         ("zort-test-" + std::to_string(names() % 1000000000));
+        if (std::filesystem::create_directory(candidate)) {
+            path_ = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("no new temporary directory");
 }
 
 TempDir::~TempDir() {

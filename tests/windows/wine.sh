@@ -1,0 +1,11 @@
+#!/bin/sh
+# Runs a Windows program under Wine (64-bit only here), in a prefix of the
+# build's own, quietly:  wine.sh PREFIX PROGRAM [ARGUMENT...]
+# The first run makes the prefix (about 15 s).
+WINEPREFIX="$1"
+shift
+export WINEPREFIX
+export WINEDEBUG=-all
+# Neither Mono nor Gecko is offered for download when the prefix is made.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+exec /usr/lib/wine/wine64 "$@"
