@@ -1,13 +1,27 @@
 #!/usr/bin/env bash
 # The real program on a real X server (Xvfb) with a window manager (openbox),
-# driven by real input events (xdotool). The field is read through the
-# clipboard: Ctrl+C copies what is selected, so a whole copied code means the
-# whole code is selected. Boxes are found by their window titles.
-#   real-window-test.sh ZORT_BINARY SAMPLE_LIBRARY
+# driven by real input events (xdotool), through the cases of
+# window-cases.sh. The field is read through the clipboard: Ctrl+C copies
+# what is selected, so a whole copied code means the whole code is selected.
+# Boxes are found by their window titles.
+#   real-window-test.sh qt ZORT_BINARY SAMPLE_LIBRARY
+#   real-window-test.sh windows ZORT_EXE SAMPLE_LIBRARY WINE_PREFIX PEEK_EXE
+# zort.exe runs under Wine in the locale of the environment (LC_ALL), and
+# its texts are also read by PEEK_EXE (see tests/windows/Peek.cpp).
 set -uo pipefail
-zort_binary="$1"
-sample_library="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+kind="$1"
+zort_binary="$2"
+sample_library="$3"
+wine_prefix="${4:-}"
+peek="${5:-}"
 title="ZORT - kody pocztowe"
+
+# A locale that is not generated would quietly run the case in another one.
+if [ -n "${LC_ALL:-}" ] && ! locale -a 2>/dev/null | grep -qixF "$(sed 's/UTF-8/utf8/I' <<<"$LC_ALL")"; then
+    echo "the locale $LC_ALL is not generated (locale-gen)"
+    exit 1
+fi
 
 work="$(mktemp -d)"
 pids=()
@@ -40,8 +54,8 @@ passed=0
 fail() { echo "FAIL [$case_name]: $*"; failures=$((failures + 1)); case_failed=1; }
 
 windows_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
-wait_for_windows() { # name count
-    for _ in $(seq 60); do
+wait_for_windows() { # name count [tenths of a second]
+    for _ in $(seq "${3:-60}"); do
         [ "$(windows_named "$1")" -ge "$2" ] && return 0
         sleep 0.1
     done
@@ -49,15 +63,37 @@ wait_for_windows() { # name count
 }
 settle() { sleep 0.4; }
 
+# Each program in a folder of its own with its library beside it.
+case "$kind" in
+qt)
+    program_file=zort
+    launch() { QT_QPA_PLATFORM=xcb "$work/app/zort" >/dev/null 2>&1 & }
+    startup_wait=60
+    ;;
+windows)
+    # The prefix's server and its desktop belong to this display alone.
+    stop_wine() { WINEPREFIX="$wine_prefix" /usr/lib/wine/wineserver -k 2>/dev/null; }
+    stop_wine
+    trap 'stop_wine; cleanup' EXIT
+    program_file=zort.exe
+    launch() { "$here/../windows/wine.sh" "$wine_prefix" "$work/app/zort.exe" >/dev/null 2>&1 & }
+    startup_wait=300 # Wine's first start in a prefix takes a while
+    ;;
+*)
+    echo "unknown program kind: $kind"
+    exit 2
+    ;;
+esac
+
 start_program() {
     rm -rf "$work/app"
     mkdir -p "$work/app"
-    cp "$zort_binary" "$work/app/zort"
+    cp "$zort_binary" "$work/app/$program_file"
     cp "$sample_library" "$work/app/zort.dll"
-    QT_QPA_PLATFORM=xcb "$work/app/zort" >/dev/null 2>&1 &
+    launch
     program=$!
     pids+=("$program")
-    if ! wait_for_windows "$title" 1; then
+    if ! wait_for_windows "$title" 1 "$startup_wait"; then
         fail "the window did not open"
         return 1
     fi
@@ -67,6 +103,11 @@ start_program() {
 stop_program() {
     kill "$program" 2>/dev/null
     wait "$program" 2>/dev/null
+    # No window of the program outlives its case.
+    for _ in $(seq 50); do
+        [ "$(windows_named "$title")" -eq 0 ] && break
+        sleep 0.1
+    done
 }
 
 # What Ctrl+C in the field copies: the selected part of the field. xclip
@@ -105,108 +146,50 @@ expect_selected() { # text
 run_case() {
     case_name="$1"
     case_failed=0
+    if ! declare -F "$2" >/dev/null; then
+        fail "no case named $2"
+        return
+    fi
     start_program && "$2"
     stop_program
     [ "$case_failed" -eq 0 ] && passed=$((passed + 1)) && echo "ok   $case_name"
 }
 
-# At start-up the field is entered: its whole text is selected, so a
-# refused key leaves a blank, edited field (Escape brings it back).
-startup_selects_the_field() {
-    expect_selected "__-___"
+source "$here/window-cases.sh"
+for entry in "${window_cases[@]}"; do
+    run_case "${entry%:*}" "${entry##*:}"
+done
+
+# What zort.exe's labels, list and boxes show, read through the system as
+# any Windows program (a screen reader among them) reads them: the Polish
+# letters whatever the code page.
+windows_texts() { "$here/../windows/wine.sh" "$wine_prefix" "$peek" "$1" 2>/dev/null; }
+expect_texts() { # window-title expected-line...
+    local texts
+    texts="$(windows_texts "$1")"
+    shift
+    for expected in "$@"; do
+        grep -qxF "$expected" <<<"$texts" || fail "no line '$expected' in: $texts"
+    done
+}
+texts_in_polish() {
     xdotool type --delay 80 "00950"
     xdotool key Return
     settle
-    expect_selected "00-950"
+    expect_texts "$title" "Static	Ważniejsze miejscowości" "Button	 Województwo " \
+        "Static	Warszawa" "Static	mazowieckie" "row	Białołęka" "row	Śródmieście"
+    xdotool key Tab Tab Tab Tab space # to Info, and press it
+    if wait_for_windows "Informacja" 1; then
+        settle
+        expect_texts "Informacja" "Static	Program do określania danych do dyplomów POLSKA i ZORT "
+        xdotool key Return
+    else
+        fail "no box \"Informacja\""
+    fi
 }
+if [ "$kind" = windows ]; then
+    run_case "the labels, the list and the boxes in Polish letters" texts_in_polish
+fi
 
-found_code_selects_the_code() {
-    xdotool type --delay 80 "31000"
-    xdotool key Return
-    settle
-    expect_no_box "Informacja" 0
-    expect_selected "31-000"
-}
-
-not_found_box_then_the_code_selected() {
-    xdotool type --delay 80 "99999"
-    xdotool key Return
-    close_box "Informacja"
-    expect_selected "99-999"
-    xdotool type --delay 80 "31000"
-    xdotool key Return
-    settle
-    expect_no_box "Informacja" 0
-    expect_selected "31-000"
-}
-
-partial_code_not_found_then_refusal() {
-    xdotool type --delay 80 "9"
-    xdotool key Return
-    close_box "Informacja"
-    close_box "$title" 2 # the invalid-input report follows the result
-    expect_selected "_" # the first blank position
-}
-
-info_box_then_the_code_selected() {
-    xdotool type --delay 80 "31000"
-    xdotool key Tab  # to Szukaj
-    xdotool key Tab  # to Koniec
-    xdotool key Tab  # to the list
-    xdotool key Tab  # to Info
-    xdotool key space
-    close_box "Informacja"
-    expect_selected "31-000"
-}
-
-library_error_then_the_code_selected() {
-    rm -f "$work/app/zort.dll"
-    xdotool type --delay 80 "31000"
-    xdotool key Return
-    close_box "Error"
-    expect_selected "31-000"
-}
-
-escape_restores_the_code() {
-    xdotool type --delay 80 "31000"
-    xdotool key Return
-    settle
-    xdotool type --delay 80 "12"
-    xdotool key Escape
-    settle
-    expect_selected "31-000"
-}
-
-exit_test_by_tab_and_by_click() {
-    xdotool type --delay 80 "12"
-    xdotool key Tab
-    close_box "$title" 2
-    expect_selected "_"
-    # A click on "Koniec" is refused: the program goes on.
-    xdotool mousemove --window "$main_window" 160 200 click 1
-    close_box "$title" 2
-    kill -0 "$program" 2>/dev/null || fail "Koniec acted on a refused exit"
-    xdotool key Escape
-    xdotool mousemove --window "$main_window" 160 200 click 1
-    sleep 1
-    kill -0 "$program" 2>/dev/null && fail "Koniec did not end the program"
-}
-
-# The window manager shows the program's own icon, 32 by 32.
-window_has_its_icon() {
-    xprop -id "$main_window" _NET_WM_ICON 2>/dev/null | grep -q "Icon (32 x 32)" ||
-        fail "no 32x32 icon on the window"
-}
-
-run_case "the window has its icon" window_has_its_icon
-run_case "start-up selects the field" startup_selects_the_field
-run_case "a found code is selected after the search" found_code_selects_the_code
-run_case "not found: the box, then the code selected" not_found_box_then_the_code_selected
-run_case "partial code not found: the box, then the refusal" partial_code_not_found_then_refusal
-run_case "Info: the box, then the code selected" info_box_then_the_code_selected
-run_case "library error: the dialog, then the code selected" library_error_then_the_code_selected
-run_case "Escape brings back the code" escape_restores_the_code
-run_case "exit test by Tab and by a click on a button" exit_test_by_tab_and_by_click
-
-echo "$passed passed, $failures failed"
+echo "$kind: $passed passed, $failures failed"
 [ "$failures" -eq 0 ]

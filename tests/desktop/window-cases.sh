@@ -1,0 +1,126 @@
+# The real window's cases, one table for every program that shows it: the
+# Qt window on Linux and zort.exe under Wine. Sourced by
+# real-window-test.sh, which starts the program for each case
+# ($program, $main_window) and offers fail, settle, close_box,
+# expect_no_box, expect_selected and copied_selection.
+
+# At start-up the field is entered: its whole text is selected, so a
+# refused key leaves a blank, edited field (Escape brings it back).
+startup_selects_the_field() {
+    expect_selected "__-___"
+    xdotool type --delay 80 "00950"
+    xdotool key Return
+    settle
+    expect_selected "00-950"
+}
+
+found_code_selects_the_code() {
+    xdotool type --delay 80 "31000"
+    xdotool key Return
+    settle
+    expect_no_box "Informacja" 0
+    expect_selected "31-000"
+}
+
+not_found_box_then_the_code_selected() {
+    xdotool type --delay 80 "99999"
+    xdotool key Return
+    close_box "Informacja"
+    expect_selected "99-999"
+    xdotool type --delay 80 "31000"
+    xdotool key Return
+    settle
+    expect_no_box "Informacja" 0
+    expect_selected "31-000"
+}
+
+partial_code_not_found_then_refusal() {
+    xdotool type --delay 80 "9"
+    xdotool key Return
+    close_box "Informacja"
+    close_box "$title" 2 # the invalid-input report follows the result
+    expect_selected "_" # the first blank position
+}
+
+info_box_then_the_code_selected() {
+    xdotool type --delay 80 "31000"
+    xdotool key Tab  # to Szukaj
+    xdotool key Tab  # to Koniec
+    xdotool key Tab  # to the list
+    xdotool key Tab  # to Info
+    xdotool key space
+    close_box "Informacja"
+    expect_selected "31-000"
+}
+
+library_error_then_the_code_selected() {
+    rm -f "$work/app/zort.dll"
+    xdotool type --delay 80 "31000"
+    xdotool key Return
+    close_box "Error"
+    expect_selected "31-000"
+}
+
+escape_restores_the_code() {
+    xdotool type --delay 80 "31000"
+    xdotool key Return
+    settle
+    xdotool type --delay 80 "12"
+    xdotool key Escape
+    settle
+    expect_selected "31-000"
+}
+
+exit_test_by_tab_and_by_click() {
+    xdotool type --delay 80 "12"
+    xdotool key Tab
+    close_box "$title" 2
+    expect_selected "_"
+    # A click on "Koniec" is refused: the program goes on.
+    xdotool mousemove --window "$main_window" 160 200 click 1
+    close_box "$title" 2
+    kill -0 "$program" 2>/dev/null || fail "Koniec acted on a refused exit"
+    xdotool key Escape
+    xdotool mousemove --window "$main_window" 160 200 click 1
+    sleep 1
+    kill -0 "$program" 2>/dev/null && fail "Koniec did not end the program"
+}
+
+# The window manager shows the program's own icon, 32 by 32.
+window_has_its_icon() {
+    xprop -id "$main_window" _NET_WM_ICON 2>/dev/null | grep -q "Icon (32 x 32)" ||
+        fail "no 32x32 icon on the window"
+}
+
+# After a paste the next digit goes on past the dash: none is lost.
+paste_then_type_keeps_every_digit() {
+    printf "98" | timeout 5 xclip -selection clipboard -i >/dev/null 2>&1
+    xdotool key --clearmodifiers ctrl+v
+    xdotool type --delay 80 "765"
+    xdotool key Return
+    close_box "Informacja" # 98-765 is not in the sample library
+    expect_selected "98-765"
+}
+
+# The boxes' Polish letters do not depend on the system's code page: the
+# empty-code box is found by its caption.
+polish_letters_in_the_box_captions() {
+    xdotool key Return
+    close_box "Błąd"
+    expect_selected "__-___" # the focus stayed in the field, the whole text selected
+}
+
+# Every case, with its name.
+window_cases=(
+    "the window has its icon:window_has_its_icon"
+    "start-up selects the field:startup_selects_the_field"
+    "a found code is selected after the search:found_code_selects_the_code"
+    "not found: the box, then the code selected:not_found_box_then_the_code_selected"
+    "partial code not found: the box, then the refusal:partial_code_not_found_then_refusal"
+    "Info: the box, then the code selected:info_box_then_the_code_selected"
+    "library error: the dialog, then the code selected:library_error_then_the_code_selected"
+    "Escape brings back the code:escape_restores_the_code"
+    "exit test by Tab and by a click on a button:exit_test_by_tab_and_by_click"
+    "a paste, then typing: every digit kept:paste_then_type_keeps_every_digit"
+    "Polish letters in the box captions:polish_letters_in_the_box_captions"
+)
