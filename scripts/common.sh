@@ -13,6 +13,12 @@ ZORT_TEST_PACKAGES=(
     scdoc dpkg-dev file lintian debootstrap
 )
 ZORT_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# The Windows window: the cross compiler, the installer maker, Wine to test
+# it, and the Polish locale its tests run in.
+ZORT_WINDOWS_PACKAGES=(
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis zip
+    wine wine64 googletest locales
+)
 
 zort_install_missing() {
     local missing=()
@@ -34,3 +40,15 @@ zort_install_missing() {
 }
 
 zort_jobs() { nproc 2>/dev/null || echo 2; }
+
+# Generates a locale (such as pl_PL.UTF-8) when it is not there yet.
+zort_generate_locale() {
+    local wanted="$1"
+    locale -a 2>/dev/null | grep -qixF "${wanted/UTF-8/utf8}" && return 0
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    echo "Generating the locale $wanted" >&2
+    $sudo sed -i "s/^# *\($wanted .*\)/\1/" /etc/locale.gen
+    grep -q "^$wanted " /etc/locale.gen || echo "$wanted ${wanted#*.}" | $sudo tee -a /etc/locale.gen >/dev/null
+    $sudo locale-gen >/dev/null
+}

@@ -4,10 +4,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
 zort_install_missing "${ZORT_BUILD_PACKAGES[@]}" "${ZORT_TEST_PACKAGES[@]}"
+zort_generate_locale pl_PL.UTF-8
 
 cmake -S . -B build -G Ninja -DBUILD_TESTING=ON
 cmake --build build -j "$(zort_jobs)"
 (cd build && ctest --output-on-failure -j "$(zort_jobs)")
+
+# The window on Windows: cross-built, packed, and tested under Wine.
+./scripts/build-windows.sh --test
 
 # The reader, the search and the tools once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer: a read outside the file fails the run here.

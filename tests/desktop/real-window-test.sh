@@ -32,35 +32,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Our own display: the first free number from 90 up.
-display=""
-for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-        display=":$n"
-        break
-    fi
-done
-[ -n "$display" ] || { echo "no free display"; exit 1; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY="$display"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
+source "$here/display.sh"
+start_display || exit 1
 
 failures=0
 passed=0
 fail() { echo "FAIL [$case_name]: $*"; failures=$((failures + 1)); case_failed=1; }
 
-windows_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
-wait_for_windows() { # name count [tenths of a second]
-    for _ in $(seq "${3:-60}"); do
-        [ "$(windows_named "$1")" -ge "$2" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
 settle() { sleep 0.4; }
 
 # Each program in a folder of its own with its library beside it.

@@ -6,6 +6,7 @@ WINEPREFIX="$1"
 shift
 export WINEPREFIX
 export WINEDEBUG=-all
-# Neither Mono nor Gecko is offered for download when the prefix is made.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# Neither Mono nor Gecko is offered for download when the prefix is made,
+# and Wine adds no entries of its own to the Linux desktop's menus.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 exec /usr/lib/wine/wine64 "$@"
