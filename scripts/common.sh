@@ -8,7 +8,7 @@ ZORT_BUILD_PACKAGES=(
 ZORT_TEST_PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
-    desktop-file-utils appstream
+    desktop-file-utils appstream locales
     xvfb xauth openbox xdotool xclip x11-utils
     scdoc dpkg-dev file lintian debootstrap
 )

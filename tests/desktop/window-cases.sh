@@ -110,6 +110,21 @@ polish_letters_in_the_box_captions() {
     expect_selected "__-___" # the focus stayed in the field, the whole text selected
 }
 
+# Without its library the program says so before its window takes input,
+# and ends with status 3 once the box is closed.
+missing_library_ends_the_program() {
+    stop_program
+    rm -f "$work/app/zort.dll"
+    launch
+    program=$!
+    pids+=("$program")
+    close_box "Błąd"
+    local status=0
+    timeout 30 tail --pid="$program" -f /dev/null
+    wait "$program" || status=$?
+    [ "$status" -eq 3 ] || fail "ended with status $status, not 3"
+}
+
 # Every case, with its name.
 window_cases=(
     "the window has its icon:window_has_its_icon"
@@ -123,4 +138,5 @@ window_cases=(
     "exit test by Tab and by a click on a button:exit_test_by_tab_and_by_click"
     "a paste, then typing: every digit kept:paste_then_type_keeps_every_digit"
     "Polish letters in the box captions:polish_letters_in_the_box_captions"
+    "no library: the box, then status 3:missing_library_ends_the_program"
 )
