@@ -89,7 +89,8 @@ struct Control {
     TextColour colour = kWindowText;
     bool visible = true;
     // The control's accessible name: for the controls that show no caption
-    // of their own, the caption that tells the user what they hold.
+    // of their own, the caption that tells the user what they hold. A
+    // result's value is then its accessible description.
     std::string_view accessibleName = {};
 };
 

@@ -32,6 +32,14 @@ PostalCodeEdit::PostalCodeEdit(Platform& platform, QWidget* parent)
     setDragEnabled(false);
     setAcceptDrops(true);
     showModel();
+    // Text set from outside (a screen reader, dictation) is taken as a
+    // paste over the whole field.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (showing_ || text == QString::fromLatin1(model_.displayText()))
+            return;
+        model_.selectAll();
+        pasteText(text);
+    });
 }
 
 QChar PostalCodeEdit::CharacterOf(const QKeyEvent& event) {
@@ -153,8 +161,11 @@ void PostalCodeEdit::pasteText(const QString& text) {
 
 void PostalCodeEdit::showModel() {
     const QString shown = QString::fromLatin1(model_.displayText());
-    if (QLineEdit::text() != shown)
+    if (QLineEdit::text() != shown) {
+        showing_ = true;
         setText(shown);
+        showing_ = false;
+    }
     const int anchor = model_.cursor() == model_.selectionStart()
                            ? model_.selectionStart() + model_.selectionLength()
                            : model_.selectionStart();

@@ -76,6 +76,7 @@ class PostalCodeEdit : public QLineEdit {
 
     Platform& platform_;
     PostalCodeField model_;
+    bool showing_ = false; // the field itself is setting the text it shows
     KeyPressHandler keyPressHandler_;
 };
 

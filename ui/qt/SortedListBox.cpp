@@ -2,14 +2,39 @@
 
 #include "ListOrder.h"
 
+#include <QPainter>
+#include <QStyledItemDelegate>
+
 namespace zort {
 
 namespace {
+
 constexpr int kItemHeight = 13;
-}
+
+// The current row of a focused list is framed in the text's own colour, so
+// that a user who tabs into the list sees where it stands, whatever the
+// style's tint.
+class FocusedRowFrame : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!(option.state & QStyle::State_HasFocus))
+            return;
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->save();
+        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+};
+
+} // namespace
 
 SortedListBox::SortedListBox(QWidget* parent) : QListWidget(parent), collator_(ListCollator()) {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new FocusedRowFrame(this));
     setUniformItemSizes(true);
 }
 

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "Appearance.h"
 #include "Platform.h"
 #include "PostalCodeEdit.h"
 #include "ProjectInfo.h"
@@ -14,7 +15,11 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QTranslator>
 
 namespace zort {
 namespace {
@@ -40,6 +45,11 @@ QFont FontOf(const design::Font& designed) {
 
 QColor ColourOf(const design::Rgb& rgb) {
     return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+design::Rgb RgbOf(const QColor& colour) {
+    return {static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+            static_cast<std::uint8_t>(colour.blue())};
 }
 
 QRect RectOf(const design::Rect& rect) {
@@ -71,7 +81,20 @@ class Button : public QPushButton {
 
 } // namespace
 
+bool LoadQtTranslation(const QLocale& locale) {
+    static QTranslator translator; // lives as long as the application
+    QCoreApplication::removeTranslator(&translator);
+    if (!translator.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    return QCoreApplication::installTranslator(&translator);
+}
+
 void SetUpApplication() {
+    // The program's own texts are Polish and stay as they are; Qt's own
+    // follow the system's language where Qt has it.
+    if (QLocale::system().language() == QLocale::Polish)
+        LoadQtTranslation(QLocale::system());
     QApplication::setApplicationName(QStringLiteral("zort"));
     QApplication::setApplicationVersion(FromUtf8(kProjectVersion));
     QApplication::setDesktopFileName(QStringLiteral("pl.zort.Zort"));
@@ -132,13 +155,14 @@ QWidget* TForm1::CreateControl(const design::Control& control) {
         created->setGeometry(RectOf(control.rect));
     if (control.font != design::kWindowFont)
         created->setFont(FontOf(control.font));
-    if (control.colour.fixed) {
-        QPalette palette = created->palette();
-        palette.setColor(QPalette::WindowText, ColourOf(*control.colour.fixed));
-        created->setPalette(palette);
-    }
-    if (!control.visible)
+    if (!control.accessibleName.empty())
+        created->setAccessibleName(FromUtf8(control.accessibleName));
+    if (!control.visible) {
+        // A window of its own that never opens: hidden from the eye and,
+        // unlike a hidden child, from screen readers too.
+        created->setWindowFlag(Qt::Window);
         created->setVisible(false);
+    }
     return created;
 }
 
@@ -147,14 +171,15 @@ void TForm1::CreateControls() {
     setWindowTitle(FromUtf8(kApplicationTitle));
     move(design::kWindow.left, design::kWindow.top);
     resize(design::kClientWidth, design::kClientHeight);
+    // Smaller, it would hide buttons and the list; larger keeps the
+    // controls in place, as designed.
+    setMinimumSize(design::kClientWidth, design::kClientHeight);
     setFont(FontOf(design::kWindowFont));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
-    setPalette(palette);
     setAutoFillBackground(true);
 
     for (const design::Control& control : design::kControls)
         widgets_[static_cast<std::size_t>(control.id)] = CreateControl(control);
+    ApplyThemeColours();
     auto label = [this](ControlId id) { return static_cast<QLabel*>(widget(id)); };
     Label5 = label(ControlId::Label5);
     Label6 = label(ControlId::Label6);
@@ -180,6 +205,55 @@ void TForm1::CreateControls() {
     focus_->moveFocus(MaskEdit1);
 }
 
+void TForm1::ApplyThemeColours() {
+    const QPalette theme = QApplication::palette(this);
+    QPalette face = theme;
+    face.setColor(QPalette::Window, theme.color(QPalette::Button));
+    setPalette(face);
+    const ThemeColours colours{RgbOf(theme.color(QPalette::Button)),
+                               RgbOf(theme.color(QPalette::WindowText)),
+                               RgbOf(theme.color(QPalette::Link))};
+    for (const design::Control& control : design::kControls) {
+        if (!control.colour.fixed)
+            continue;
+        QWidget* label = widget(control.id);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, ColourOf(ReadableColour(control.colour, colours)));
+        label->setPalette(palette);
+    }
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::StyleChange)
+        ApplyThemeColours();
+    QWidget::changeEvent(event);
+}
+
+void TForm1::KeepOnScreen() {
+    QScreen* holder = QGuiApplication::screenAt(frameGeometry().center());
+    if (!holder)
+        holder = screen();
+    if (!holder)
+        return;
+    const QRect frame = frameGeometry();
+    const QRect free = holder->availableGeometry();
+    const design::Rect placed =
+        PlaceOnScreen({frame.x(), frame.y(), frame.width(), frame.height()},
+                      {free.x(), free.y(), free.width(), free.height()});
+    if (placed.left != frame.x() || placed.top != frame.y())
+        move(placed.left, placed.top);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (placed_)
+        return;
+    placed_ = true;
+    KeepOnScreen();
+    // The window manager adds its frame only once the window is mapped.
+    QTimer::singleShot(0, this, [this] { KeepOnScreen(); });
+}
+
 void TForm1::MaskEdit1KeyPress(QChar& key) {
     char16_t unit = key.unicode();
     behaviour_.MaskEdit1KeyPress(unit);
@@ -187,7 +261,11 @@ void TForm1::MaskEdit1KeyPress(QChar& key) {
 }
 
 void TForm1::setCaption(ControlId label, std::string_view text) {
-    SetCaption(static_cast<QLabel*>(widget(label)), FromUtf8(text));
+    auto* shown = static_cast<QLabel*>(widget(label));
+    SetCaption(shown, FromUtf8(text));
+    // A result named by its caption tells a screen reader its value too.
+    if (!design::ControlOf(label).accessibleName.empty())
+        shown->setAccessibleDescription(shown->text());
 }
 
 void TForm1::clearList() {

@@ -2,6 +2,7 @@
 
 #include "Form1Behaviour.h"
 
+#include <QLocale>
 #include <QWidget>
 
 #include <array>
@@ -57,9 +58,17 @@ class TForm1 : public QWidget, private Form1Controls {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void CreateControls();
+    // The window's face from the theme, and each text in its designed
+    // colour where that reads on it, else in the theme's of its role.
+    void ApplyThemeColours();
+    // Moves the window onto its screen where the designed place would put
+    // part of it off the screen.
+    void KeepOnScreen();
     QWidget* CreateControl(const design::Control& control);
     QWidget* widget(ControlId id) const { return widgets_[static_cast<std::size_t>(id)]; }
     template <typename Handler> void Run(Handler handler) { behaviour_.Run(handler); }
@@ -79,11 +88,17 @@ class TForm1 : public QWidget, private Form1Controls {
     Form1Behaviour behaviour_;
     std::array<QWidget*, design::kControls.size()> widgets_{};
     FieldExitGuard* focus_ = nullptr;
+    bool placed_ = false;
 };
 
-// The application's name, version, desktop entry and icon, and that the
-// window's close (not the last window closing) ends the program.
+// The application's name, version, desktop entry and icon, that the
+// window's close (not the last window closing) ends the program, and Qt's
+// own texts in Polish where the system's language is.
 void SetUpApplication();
+
+// Installs Qt's translation of its own texts (menus, buttons of standard
+// boxes) for `locale`; false when there is none to install.
+bool LoadQtTranslation(const QLocale& locale);
 
 // Where the program looks for its data library: the executable's directory.
 std::filesystem::path LibraryBesideExecutable();
