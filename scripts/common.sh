@@ -4,12 +4,14 @@ ZORT_BUILD_PACKAGES=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-dejavu-core fonts-liberation
+    qt6-wayland qt6-translations-l10n
 )
 ZORT_TEST_PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
     desktop-file-utils appstream locales
-    xvfb xauth openbox xdotool xclip x11-utils
+    xvfb xauth openbox xdotool xclip x11-utils imagemagick qt6ct
+    python3-pyatspi at-spi2-core dbus weston
     scdoc dpkg-dev file lintian debootstrap
 )
 ZORT_FUZZ_PACKAGES=(clang libclang-rt-14-dev)

@@ -135,6 +135,25 @@ class MainWindowTest : public QObject {
         QCOMPARE(QApplication::windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
     }
 
+    // Qt's own texts (the list's scroll-bar menu, for one) follow a Polish
+    // system; the program's own stand as they are.
+    void qtTextsInPolish() {
+        QVERIFY(LoadQtTranslation(QLocale(QLocale::Polish, QLocale::Poland)));
+        QCOMPARE(QCoreApplication::translate("QScrollBar", "Scroll here"),
+                 QStringLiteral("Przewiń tutaj"));
+        QVERIFY(LoadQtTranslation(QLocale(QLocale::English, QLocale::UnitedStates)) == false);
+        QCOMPARE(QCoreApplication::translate("QScrollBar", "Scroll here"),
+                 QStringLiteral("Scroll here"));
+    }
+
+    // The window never shrinks below its designed size, which would hide
+    // buttons and the list.
+    void designedSizeIsTheLeast() {
+        start();
+        form_->resize(200, 100);
+        QCOMPARE(form_->size(), QSize(441, 223));
+    }
+
     void startupEndsTheProgramOnAMissingOrForeignLibrary() {
         std::filesystem::remove(library());
         form_ = std::make_unique<TForm1>(platform_, library());

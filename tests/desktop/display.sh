@@ -1,5 +1,6 @@
 # A display of the test's own: Xvfb on the first free number from 90 up,
-# with openbox managing its windows. Sourced; start_display sets DISPLAY
+# with openbox managing its windows, on a screen of ZORT_SCREEN (default
+# 1024x768) pixels. Sourced; start_display sets DISPLAY
 # and adds the servers' process IDs to the array `pids`, which the caller
 # kills when done.
 start_display() {
@@ -11,7 +12,7 @@ start_display() {
         fi
     done
     [ -n "$display" ] || { echo "no free display"; return 1; }
-    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb "$display" -screen 0 "${ZORT_SCREEN:-1024x768}x24" -nolisten tcp >/dev/null 2>&1 &
     pids+=($!)
     export DISPLAY="$display"
     for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done

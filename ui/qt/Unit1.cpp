@@ -18,7 +18,6 @@
 #include <QLibraryInfo>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QTranslator>
 
 namespace zort {
@@ -246,12 +245,20 @@ void TForm1::KeepOnScreen() {
 
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (placed_)
+    if (placing_.isValid())
         return;
-    placed_ = true;
+    placing_.start();
     KeepOnScreen();
-    // The window manager adds its frame only once the window is mapped.
-    QTimer::singleShot(0, this, [this] { KeepOnScreen(); });
+}
+
+// The window manager frames the window only after it is shown, and moves
+// it then; until that has settled, the frame is kept on the screen.
+bool TForm1::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        placing_.isValid() && !placing_.hasExpired(kFramingMilliseconds))
+        KeepOnScreen();
+    return handled;
 }
 
 void TForm1::MaskEdit1KeyPress(QChar& key) {

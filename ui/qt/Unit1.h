@@ -2,6 +2,7 @@
 
 #include "Form1Behaviour.h"
 
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QWidget>
 
@@ -60,6 +61,7 @@ class TForm1 : public QWidget, private Form1Controls {
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     void CreateControls();
@@ -88,7 +90,8 @@ class TForm1 : public QWidget, private Form1Controls {
     Form1Behaviour behaviour_;
     std::array<QWidget*, design::kControls.size()> widgets_{};
     FieldExitGuard* focus_ = nullptr;
-    bool placed_ = false;
+    QElapsedTimer placing_; // since the window was first shown
+    static constexpr qint64 kFramingMilliseconds = 2000;
 };
 
 // The application's name, version, desktop entry and icon, that the

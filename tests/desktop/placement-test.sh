@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The real program scaled by 2 on a 1280x800 screen (Xvfb, openbox): its
+# designed place would put the title bar's buttons off the screen, so the
+# window must open wholly on it, frame included.
+#   placement-test.sh ZORT_BINARY SAMPLE_LIBRARY
+set -uo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+title="ZORT - kody pocztowe"
+mkdir -p "$work/app"
+cp "$1" "$work/app/zort"
+cp "$2" "$work/app/zort.dll"
+export ZORT_SCREEN=1280x800
+source "$here/display.sh"
+start_display || exit 1
+QT_SCALE_FACTOR=2 QT_QPA_PLATFORM=xcb "$work/app/zort" >/dev/null 2>&1 &
+pids+=($!)
+wait_for_windows "$title" 1 || { echo "the window did not open"; exit 1; }
+sleep 1
+window="$(xdotool search --onlyvisible --name "^$title\$" | head -1)"
+# The frame: the window manager's parent of the program's window.
+frame="$(xwininfo -id "$window" -tree | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')"
+eval "$(xwininfo -id "$frame" | awk -F: '
+    /Absolute upper-left X/ {print "x=" $2+0} /Absolute upper-left Y/ {print "y=" $2+0}
+    /Width/ {print "w=" $2+0} /Height/ {print "h=" $2+0}')"
+echo "frame at $x,$y, $w x $h on a 1280x800 screen"
+if [ "$x" -lt 0 ] || [ "$y" -lt 0 ] || [ $((x + w)) -gt 1280 ] || [ $((y + h)) -gt 800 ]; then
+    echo "FAIL: the window does not lie wholly on the screen"
+    exit 1
+fi
