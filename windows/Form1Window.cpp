@@ -8,8 +8,6 @@
 
 #include <algorithm>
 
-#include <initguid.h>
-
 #include <commctrl.h>
 #include <oleacc.h>
 
@@ -119,6 +117,8 @@ Form1Window::Form1Window(HINSTANCE instance, std::filesystem::path libraryPath)
 }
 
 Form1Window::~Form1Window() {
+    if (accessibility_)
+        accessibility_->Release();
     field_.reset();
     if (window_)
         ::DestroyWindow(window_);
@@ -233,18 +233,18 @@ void Form1Window::sizeLabel(ControlId label) {
 // the captions that tell what they hold. Where the system offers no way to
 // (an old Windows, or Wine), they go unnamed, as before.
 void Form1Window::nameForAssistiveTechnology() {
-    IAccPropServices* services = nullptr;
     if (FAILED(::CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                  IID_IAccPropServices, reinterpret_cast<void**>(&services))))
+                                  IID_IAccPropServices, reinterpret_cast<void**>(&accessibility_))))
+        accessibility_ = nullptr;
+    if (!accessibility_)
         return;
     for (const design::Control& designed : design::kControls) {
         if (designed.accessibleName.empty())
             continue;
         std::wstring name = Wide(designed.accessibleName);
-        services->SetHwndPropStr(control(designed.id), static_cast<DWORD>(OBJID_CLIENT),
-                                 CHILDID_SELF, PROPID_ACC_NAME, name.data());
+        accessibility_->SetHwndPropStr(control(designed.id), static_cast<DWORD>(OBJID_CLIENT),
+                                       CHILDID_SELF, PROPID_ACC_NAME, name.data());
     }
-    services->Release();
 }
 
 const design::Control* Form1Window::designOf(HWND window) const {
@@ -435,8 +435,13 @@ LRESULT Form1Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void Form1Window::setCaption(ControlId label, std::string_view text) {
-    ::SetWindowTextW(control(label), Wide(text).c_str());
+    std::wstring caption = Wide(text);
+    ::SetWindowTextW(control(label), caption.c_str());
     sizeLabel(label);
+    // A result named by its caption tells a screen reader its value too.
+    if (accessibility_ && !design::ControlOf(label).accessibleName.empty())
+        accessibility_->SetHwndPropStr(control(label), static_cast<DWORD>(OBJID_CLIENT),
+                                       CHILDID_SELF, PROPID_ACC_DESCRIPTION, caption.data());
 }
 
 void Form1Window::clearList() {

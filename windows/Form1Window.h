@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include <oleacc.h>
+
 namespace zort::win {
 
 // The program's window on Windows: the designed controls as the system's
@@ -73,6 +75,7 @@ class Form1Window : private Form1Controls, private FieldHost {
     std::array<HFONT, design::kControls.size()> fonts_{};
     std::unique_ptr<CodeFieldEdit> field_;
     HWND lastFocus_ = nullptr; // the control that has the focus when the window is active
+    IAccPropServices* accessibility_ = nullptr; // none where the system offers none
     UINT dpi_ = design::kDesignedDpi;
 };
 
