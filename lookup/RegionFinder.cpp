@@ -47,6 +47,11 @@ std::string FoldForMatch(std::string_view cp1250) {
     folded.reserve(cp1250.size());
     for (char c : cp1250) {
         const auto byte = static_cast<unsigned char>(c);
+        if (c == ' ' || c == '\t' || c == '-') {
+            if (!folded.empty() && folded.back() != ' ')
+                folded.push_back(' ');
+            continue;
+        }
         if (c >= 'A' && c <= 'Z') {
             folded.push_back(static_cast<char>(c - 'A' + 'a'));
             continue;
@@ -55,6 +60,8 @@ std::string FoldForMatch(std::string_view cp1250) {
                                        [byte](const auto& pair) { return pair.first == byte; });
         folded.push_back(base != kBaseLetters.end() ? base->second : c);
     }
+    if (!folded.empty() && folded.back() == ' ')
+        folded.pop_back();
     return folded;
 }
 
@@ -102,7 +109,8 @@ std::vector<FoundRegion> FindRegions(const DataLibrary& library, std::int32_t la
         names.insert(names.end(), region.localities.begin(), region.localities.end());
         std::set<std::string> reported;
         for (const std::string& name : names) {
-            const int strength = MatchStrength(FoldForMatch(name), wanted);
+            const std::string folded = FoldForMatch(name);
+            const int strength = MatchStrength(folded, wanted);
             if (strength == 0 || !reported.insert(name).second)
                 continue;
             FoundRegion match;
@@ -113,12 +121,17 @@ std::vector<FoundRegion> FindRegions(const DataLibrary& library, std::int32_t la
             match.countyName = region.countyName;
             match.match = name;
             match.wholeWord = strength == 2;
+            match.kind = folded == wanted           ? FoundRegion::Kind::Exact
+                         : folded.starts_with(wanted) ? FoundRegion::Kind::Start
+                         : strength == 2              ? FoundRegion::Kind::Word
+                                                      : FoundRegion::Kind::Part;
             match.codes = codesOfKey[key];
             found.push_back(std::move(match));
         }
     }
-    std::stable_partition(found.begin(), found.end(),
-                          [](const FoundRegion& region) { return region.wholeWord; });
+    std::stable_sort(found.begin(), found.end(), [](const FoundRegion& a, const FoundRegion& b) {
+        return a.kind < b.kind;
+    });
     return found;
 }
 

@@ -18,20 +18,26 @@ struct FoundRegion {
     std::string polskaDesignator;
     std::string provinceName;
     std::string countyName;
-    std::string match;      // the county or locality that matched
+    std::string match; // the county or locality that matched
+    // How it matched, best first: the whole name, the name's start, whole
+    // words inside it, part of a word.
+    enum class Kind { Exact, Start, Word, Part };
+    Kind kind = Kind::Part;
     bool wholeWord = false; // the text matched whole words of it
     // The codes that lead to this region in a search, merged.
     std::vector<RangeCoverage::Span> codes;
 };
 
 // The text as compared: letters without their diacritics and in lower case
-// ("Łódź" and "LODZ" both read "lodz"). Windows-1250 in and out.
+// ("Łódź" and "LODZ" both read "lodz"), hyphens as blanks, every run of
+// blanks as one and none at either end ("Bielsko-Biała " reads
+// "bielsko biala"). Windows-1250 in and out.
 std::string FoldForMatch(std::string_view cp1250);
 
 // The regions the search can reach (region records up to the last region
 // ID, the first for each key) whose county name or localities contain
-// `text` (Windows-1250), ignoring case and diacritics; matches of whole
-// words first, each group in region order.
+// `text` (Windows-1250) as folded; the best matches first (see Kind), each
+// kind in region order.
 [[nodiscard]] std::vector<FoundRegion>
 FindRegions(const DataLibrary& library, std::int32_t lastRegionId, std::string_view text);
 

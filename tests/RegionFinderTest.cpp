@@ -12,8 +12,9 @@ using test::Strings;
 std::vector<std::string> Found(const DataLibrary& library, std::string_view text) {
     std::vector<std::string> lines;
     for (const FoundRegion& region : FindRegions(library, 10004, text)) {
+        static const char* const kKinds[] = {" exact", " start", " whole", " part"};
         std::string line =
-            region.match + " " + region.zortDesignator + (region.wholeWord ? " whole" : " part");
+            region.match + " " + region.zortDesignator + kKinds[static_cast<int>(region.kind)];
         for (const auto& [first, last] : region.codes)
             line += " " + std::to_string(first) + "-" + std::to_string(last);
         lines.push_back(line);
@@ -32,33 +33,30 @@ TEST(FindRegions, IgnoresCaseAndDiacriticsWholeWordsFirst) {
         {10001, "ZR S śląskie;Żory;Żory;Rój"},
         {10002, "KR B małopolskie;Kraków;Kraków;Nowa Huta"},
         {10003, "ZR X never read;Żory bis"}, // a repeated key
-        {10004, "WL W wielkopolskie;Łódźko;Łódźko"},
+        {10004, "WL W wielkopolskie;Łódźko;Łódźko;Bielsko-Biała;Stara Łódź"},
         {10005, "LD L past the last region ID;Łódź"},
     })));
     ASSERT_TRUE(library);
-    // Texts in Windows-1250, as the command line hands them over.
+    // Texts in Windows-1250, as the command line hands them over. The
+    // whole name first, then names that start with the text, then whole
+    // words inside names, then parts of words; blanks and hyphens alike.
+    const std::string lodz = "\xA3\xF3" "d\x9F"; // Łódź
     const std::pair<std::string, std::vector<std::string>> cases[] = {
         {"lodz",
-         {"\xA3\xF3"
-          "d\x9F EL whole 90001-95999",
-          "\xA3\xF3"
-          "d\x9F"
-          "ko WL part"}},
-        {"\xA3\xD3"
-         "D\x8F",
-         {"\xA3\xF3"
-          "d\x9F EL whole 90001-95999",
-          "\xA3\xF3"
-          "d\x9F"
-          "ko WL part"}},
-        {"ZORY",
-         {"\xAF"
-          "ory ZR whole 43200-43299"}},
+         {lodz + " EL exact 90001-95999", lodz + "ko WL start", "Stara " + lodz + " WL whole"}},
+        {"  \xA3\xD3" "D\x8F ", // " ŁÓDŹ ", with blanks around
+         {lodz + " EL exact 90001-95999", lodz + "ko WL start", "Stara " + lodz + " WL whole"}},
+        {"ZORY", {"\xAF" "ory ZR exact 43200-43299"}},
         {"huta", {"Nowa Huta KR whole 30001-31999"}},
-        {"nowa h", {"Nowa Huta KR part 30001-31999"}},
-        {"balut", {"Ba\xB3uty EL part 90001-95999"}},
+        {"nowa h", {"Nowa Huta KR start 30001-31999"}},
+        {"balut", {"Ba\xB3uty EL start 90001-95999"}},
+        {"luty", {"Ba\xB3uty EL part 90001-95999"}},
+        {"bielsko biala", {"Bielsko-Bia\xB3" "a WL exact"}},
+        {"bielsko-biala", {"Bielsko-Bia\xB3" "a WL exact"}},
+        {"biala", {"Bielsko-Bia\xB3" "a WL whole"}},
         {"xyz", {}},
         {"", {}},
+        {" - ", {}},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(Found(*library, text), expected) << text;
