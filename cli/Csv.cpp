@@ -1,65 +1,190 @@
 #include "Csv.h"
 
+#include <array>
+
 namespace zort::cli {
+namespace {
 
-char DetectCsvSeparator(std::string_view headerLine) {
-    int commas = 0, semicolons = 0;
-    bool quoted = false;
-    for (char c : headerLine) {
-        if (c == '"')
-            quoted = !quoted;
-        else if (!quoted && c == ',')
-            ++commas;
-        else if (!quoted && c == ';')
-            ++semicolons;
-    }
-    return semicolons > commas ? ';' : ',';
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+enum class State { CellStart, Unquoted, Quoted, QuoteInQuoted };
+
+} // namespace
+
+std::string CsvRecord::bytes() const {
+    std::string all;
+    for (const CsvCell& cell : cells)
+        all += cell.raw;
+    return all;
 }
 
-std::optional<CsvRow> SplitCsvRecord(std::string_view record, char separator) {
-    CsvRow row(1);
-    bool quoted = false;
-    for (std::size_t i = 0; i < record.size(); ++i) {
-        const char c = record[i];
-        if (quoted) {
-            if (c != '"')
-                row.back() += c;
-            else if (i + 1 < record.size() && record[i + 1] == '"')
-                row.back() += record[++i]; // a doubled quote
-            else
-                quoted = false;
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == separator) {
-            row.emplace_back();
-        } else {
-            row.back() += c;
-        }
-    }
-    if (quoted)
-        return std::nullopt;
-    return row;
-}
-
-std::string JoinCsvRecord(const CsvRow& row, char separator) {
-    std::string line;
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        if (i > 0)
-            line += separator;
-        const std::string& field = row[i];
-        if (field.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string::npos) {
-            line += field;
-            continue;
-        }
-        line += '"';
-        for (char c : field) {
+std::size_t CellsOfLine(std::string_view line, char separator) {
+    std::size_t cells = 1;
+    State state = State::CellStart;
+    for (char c : line) {
+        switch (state) {
+        case State::CellStart:
+            state = c == '"' ? State::Quoted : State::Unquoted;
+            if (c == separator) {
+                ++cells;
+                state = State::CellStart;
+            }
+            break;
+        case State::Quoted:
             if (c == '"')
-                line += '"';
-            line += c;
+                state = State::QuoteInQuoted;
+            break;
+        case State::QuoteInQuoted:
+            if (c == '"') {
+                state = State::Quoted;
+                break;
+            }
+            [[fallthrough]];
+        case State::Unquoted:
+            state = State::Unquoted;
+            if (c == separator) {
+                ++cells;
+                state = State::CellStart;
+            }
+            break;
         }
-        line += '"';
     }
-    return line;
+    return cells;
+}
+
+CsvReader::CsvReader(std::streambuf& input, std::size_t maxRecordBytes)
+    : input_(input), maxRecordBytes_(maxRecordBytes) {}
+
+char CsvReader::separator() {
+    if (separator_ != 0)
+        return separator_;
+    // The first line, up to the cap, read ahead; a UTF-8 BOM is not text.
+    for (;;) {
+        const int c = input_.sbumpc();
+        if (c == std::char_traits<char>::eof())
+            break;
+        ahead_.push_back(static_cast<char>(c));
+        if (c == '\n' || ahead_.size() >= maxRecordBytes_)
+            break;
+    }
+    if (ahead_.starts_with(kUtf8Bom))
+        aheadAt_ = kUtf8Bom.size();
+    const std::string_view line = std::string_view(ahead_).substr(aheadAt_);
+    separator_ = ',';
+    std::size_t most = 1;
+    for (char candidate : {';', ',', '\t'}) {
+        const std::size_t cells = CellsOfLine(line, candidate);
+        if (cells > most) {
+            most = cells;
+            separator_ = candidate;
+        }
+    }
+    return separator_;
+}
+
+int CsvReader::get() {
+    if (aheadAt_ < ahead_.size())
+        return static_cast<unsigned char>(ahead_[aheadAt_++]);
+    return input_.sbumpc();
+}
+
+bool CsvReader::next(CsvRecord& record) {
+    const char separator = this->separator();
+    for (;;) {
+        record.cells.assign(1, CsvCell{});
+        record.line = line_;
+        record.tooLong = false;
+        record.unclosed = false;
+        std::size_t kept = 0;
+        State state = State::CellStart;
+        bool any = false;
+        // Keeps a byte of the cell, as it stood and as its value.
+        auto keep = [&](char c, bool inValue) {
+            if (record.tooLong)
+                return;
+            if (++kept > maxRecordBytes_) {
+                record.tooLong = true;
+                record.cells.assign(1, CsvCell{});
+                return;
+            }
+            record.cells.back().raw.push_back(c);
+            if (inValue)
+                record.cells.back().value.push_back(c);
+        };
+        auto nextCell = [&] {
+            if (!record.tooLong)
+                record.cells.emplace_back();
+            state = State::CellStart;
+        };
+        int c;
+        while ((c = get()) != std::char_traits<char>::eof()) {
+            any = true;
+            const char byte = static_cast<char>(c);
+            if (byte == '\n')
+                ++line_;
+            if (state == State::Quoted) {
+                if (byte == '"') {
+                    state = State::QuoteInQuoted;
+                    keep(byte, false);
+                } else {
+                    keep(byte, true);
+                }
+                continue;
+            }
+            if (byte == '\n')
+                break;
+            if (byte == separator) {
+                nextCell();
+                continue;
+            }
+            switch (state) {
+            case State::CellStart:
+                if (byte == '"') {
+                    state = State::Quoted;
+                    keep(byte, false);
+                } else {
+                    state = State::Unquoted;
+                    keep(byte, true);
+                }
+                break;
+            case State::QuoteInQuoted:
+                // A doubled quote stands for one; anything else after the
+                // closing quote is kept as it stands.
+                keep(byte, true);
+                state = byte == '"' ? State::Quoted : State::Unquoted;
+                break;
+            default:
+                keep(byte, true);
+                break;
+            }
+        }
+        if (!any)
+            return false;
+        record.unclosed = state == State::Quoted;
+        // The CR of a CRLF line end belongs to no cell.
+        CsvCell& last = record.cells.back();
+        if (!record.unclosed && last.raw.ends_with('\r')) {
+            last.raw.pop_back();
+            if (last.value.ends_with('\r'))
+                last.value.pop_back();
+        }
+        const bool blank = !record.tooLong && record.cells.size() == 1 && last.raw.empty();
+        if (!blank || record.unclosed)
+            return true;
+    }
+}
+
+std::string CsvField(std::string_view value, char separator) {
+    if (value.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string_view::npos)
+        return std::string(value);
+    std::string field = "\"";
+    for (char c : value) {
+        if (c == '"')
+            field += '"';
+        field += c;
+    }
+    field += '"';
+    return field;
 }
 
 } // namespace zort::cli

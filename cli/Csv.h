@@ -1,28 +1,65 @@
 #pragma once
 
-#include <optional>
+#include <cstddef>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zort::cli {
 
-// CSV as RFC 4180 writes it, with a comma or a semicolon between fields:
-// fields in double quotes may hold the separator, line breaks and doubled
-// quotes. Rows are read one at a time from text that ends with a line
-// break or at the end of the input.
-using CsvRow = std::vector<std::string>;
+// CSV as spreadsheets write and read it, in one pass over the input. A
+// cell that starts with a double quote is quoted: it may hold the
+// separator, line breaks and doubled quotes, and what follows its closing
+// quote up to the separator is kept as it stands. In any other cell a
+// quote is an ordinary character (`Monitor 24"`, `="00950"`). Records end
+// at a line break outside quotes; a line with nothing on it is no record.
+struct CsvCell {
+    std::string raw;   // the bytes as they stood in the input
+    std::string value; // what the cell holds: quotes taken off and undoubled
+};
 
-// The separator of a header line: ';' when it holds more semicolons than
-// commas outside quotes, ',' otherwise.
-char DetectCsvSeparator(std::string_view headerLine);
+struct CsvRecord {
+    std::vector<CsvCell> cells;
+    std::size_t line = 0;  // where the record starts, from 1
+    bool tooLong = false;  // longer than the reader keeps: its cells are gone
+    bool unclosed = false; // the input ended inside a quoted cell
+    // The record's bytes as they stood, for deciding its encoding.
+    std::string bytes() const;
+};
 
-// Splits one record. `record` holds whole lines (a quoted field may span
-// several); returns nothing while a quote is still open at its end.
-std::optional<CsvRow> SplitCsvRecord(std::string_view record, char separator);
+class CsvReader {
+  public:
+    // No record is kept longer than this: 4 MiB, far above any real row.
+    static constexpr std::size_t kMaxRecordBytes = std::size_t{4} << 20;
 
-// One record as a line, quoting the fields that need it, without the
-// line break.
-std::string JoinCsvRecord(const CsvRow& row, char separator);
+    explicit CsvReader(std::streambuf& input, std::size_t maxRecordBytes = kMaxRecordBytes);
+
+    // The separator, guessed from the first line (read ahead for it): the
+    // one of ';', ',' and a tab that splits it into the most cells; ','
+    // when none splits it.
+    char separator();
+    // The next record, or false at the end of the input.
+    bool next(CsvRecord& record);
+
+  private:
+    int get();
+
+    std::streambuf& input_;
+    std::size_t maxRecordBytes_;
+    std::string ahead_; // the first line, read ahead
+    std::size_t aheadAt_ = 0;
+    char separator_ = 0;
+    std::size_t line_ = 1;
+    bool started_ = false;
+};
+
+// The cells of a record's first line split by `separator` as the reader
+// would split them: how many there are.
+std::size_t CellsOfLine(std::string_view line, char separator);
+
+// A cell as the writer puts it: quoted when it holds the separator, a
+// quote or a line break.
+std::string CsvField(std::string_view value, char separator);
 
 } // namespace zort::cli

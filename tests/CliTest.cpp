@@ -139,9 +139,12 @@ TEST_F(CliTest, InputsFromFilesAndStandardInput) {
     const Outcome result = Run({"lookup", "--json", "--input", (dir_ / "a.txt").string(),
                                 "--input=" + (dir_ / "b.txt").string(), "-"},
                                "99999\n");
+    // More than one input: each answer says which file it is from.
     EXPECT_EQ(result.out.substr(result.out.find("\n") + 1),
-              "{\"code\":\"XX\",\"line\":1,\"status\":\"invalid\"}\n"
-              "{\"code\":\"99-999\",\"line\":1,\"status\":\"not-found\"}\n");
+              "{\"code\":\"XX\",\"file\":\"" + (dir_ / "b.txt").string() +
+                  "\",\"line\":1,\"status\":\"invalid\"}\n"
+                  "{\"code\":\"99-999\",\"file\":\"standardowe wejście\",\"line\":1,"
+                  "\"status\":\"not-found\"}\n");
     EXPECT_EQ(result.exit, cli::kExitNotFound);
     const Outcome human = Run({"lookup", "--input", (dir_ / "b.txt").string(), "-"}, "");
     EXPECT_EQ(human.out,
@@ -162,7 +165,7 @@ TEST_F(CliTest, HelpAndVersion) {
             << commandHelp.out;
         EXPECT_EQ(Run({command, "-h"}).out, commandHelp.out);
     }
-    EXPECT_NE(Run({"lookup", "--help"}).out.find("  --input PLIK       czyta kody z pliku"),
+    EXPECT_NE(Run({"lookup", "--help"}).out.find("  --input PLIK           czyta kody z pliku"),
               std::string::npos);
     EXPECT_EQ(Run({"--version"}).out, "zort-cli 2.0.0\n");
     EXPECT_EQ(Run({"-V"}).out, "zort-cli 2.0.0\n");
@@ -206,7 +209,8 @@ TEST_F(CliTest, FindByTown) {
                          "  Kody: 00-001–04-999\n");
     EXPECT_EQ(
         Run({"find", "--json", "ŁÓDŹ"}).out,
-        "{\"codes\":[\"00-001–04-999\"],\"county\":\"Warszawa\",\"match\":\"Łódź\","
+        "{\"codes\":[\"00-001–04-999\"],\"county\":\"Warszawa\",\"kind\":\"exact\","
+        "\"match\":\"Łódź\","
         "\"polska\":\"A\",\"province\":\"mazowieckie\",\"whole_word\":true,\"zort\":\"WA\"}\n");
     const Outcome none = Run({"find", "Gdańsk"});
     EXPECT_EQ(none.exit, cli::kExitNotFound);

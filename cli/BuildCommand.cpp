@@ -1,0 +1,79 @@
+// zort-cli build: a library from its text form.
+#include "Cli.h"
+#include "Commands.h"
+#include "FileBytes.h"
+#include "Library.h"
+#include "LibrarySource.h"
+#include "LibraryWriter.h"
+#include "OutputFile.h"
+#include "Output.h"
+
+#include <filesystem>
+#include <ostream>
+#include <sstream>
+
+namespace zort::cli {
+namespace {
+
+const CommandSpec kSpec{"build",
+                        "build [OPCJE] ŹRÓDŁO -o PLIK",
+                        "Buduje bibliotekę danych z pliku źródłowego w postaci wyniku dump.\n"
+                        "- jako ŹRÓDŁO to standardowe wejście, jako PLIK standardowe wyjście.",
+                        {
+                            {{"o", "output"}, "PLIK", "plik biblioteki do zapisania"},
+                            kHelpOption,
+                        }};
+
+// Whether two paths lead to one file (through links too).
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return a != "-" && b != "-" && std::filesystem::equivalent(a, b, ec);
+}
+
+int Build(const std::vector<std::string>& args, Context& context) {
+    auto begun = Begin(kSpec, args, context);
+    if (const int* done = std::get_if<int>(&begun))
+        return *done;
+    const ParsedArguments& arguments = std::get<ParsedArguments>(begun);
+    const auto output = arguments.value("output");
+    if (arguments.positional.size() != 1 || !output)
+        return UsageError(context.err, "build potrzebuje ŹRÓDŁA i -o PLIK", kSpec.name);
+    const std::string& source = arguments.positional.front();
+    if (SameFile(source, *output)) {
+        context.err << "zort-cli: " << *output
+                    << ": to ten sam plik co źródło; biblioteka nie zastąpi źródła\n";
+        return kExitUsage;
+    }
+    auto text = ReadBounded(source, context.in, context.err);
+    if (!text)
+        return kExitUsage;
+    std::istringstream sourceStream(std::string(text->begin(), text->end()));
+    auto table = ParseLibrarySource(sourceStream);
+    if (!table) {
+        context.err << "zort-cli: " << source << ", " << table.error().message << "\n";
+        return kExitUsage;
+    }
+    const std::vector<std::uint8_t> library = BuildStringLibrary(*table);
+    // A library the readers would refuse is not written at all.
+    if (auto fits = FileBytes::ForSize(library.size(), kMaxLibraryFileSize); !fits) {
+        context.err << "zort-cli: " << *output << ": " << fits.error().message << "\n";
+        return kExitUsage;
+    }
+    if (*output == "-") {
+        context.out.write(reinterpret_cast<const char*>(library.data()),
+                          static_cast<std::streamsize>(library.size()));
+        return Written(context.out, context.err) ? kExitOk : kExitOutput;
+    }
+    auto written = WriteFileReplacing(*output, library);
+    if (!written) {
+        context.err << "zort-cli: " << written.error().message << "\n";
+        return kExitOutput;
+    }
+    return kExitOk;
+}
+
+} // namespace
+
+const Command kBuildCommand{kSpec, Build};
+
+} // namespace zort::cli

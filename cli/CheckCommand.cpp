@@ -1,0 +1,51 @@
+// zort-cli check: what in a library is wrong or never read.
+#include "Cli.h"
+#include "Commands.h"
+#include "Library.h"
+#include "LibraryCheck.h"
+#include "Output.h"
+
+#include <ostream>
+
+namespace zort::cli {
+namespace {
+
+const CommandSpec kSpec{
+    "check",
+    "check [OPCJE] PLIK",
+    "Sprawdza bibliotekę danych tak, jak czyta ją program: nagłówek, zakresy\n"
+    "przesłonięte lub błędne, regiony bez rekordu, nieczytane, nieosiągalne lub\n"
+    "bez pól, ucięte napisy i kody bez zakresu. Jeden wiersz na ustalenie, z numerem\n"
+    "napisu. Kod wyjścia: 0 bez uwag, 1 są uwagi, 3 pliku nie da się przeczytać.",
+    {kHelpOption}};
+
+int Check(const std::vector<std::string>& args, Context& context) {
+    auto begun = Begin(kSpec, args, context);
+    if (const int* done = std::get_if<int>(&begun))
+        return *done;
+    const ParsedArguments& arguments = std::get<ParsedArguments>(begun);
+    if (arguments.positional.size() != 1)
+        return UsageError(context.err, "check potrzebuje jednego pliku", kSpec.name);
+    auto library = ReadLibraryArgument(arguments.positional.front(), context.in, context.err);
+    if (!library)
+        return kExitLibrary;
+    bool clean = true;
+    for (const CheckLine& line : CheckLibrary(*library, BuiltInMakerTag())) {
+        if (line.id >= 0)
+            context.out << "ID " << line.id << ": ";
+        if (line.kind == CheckLine::Kind::Finding) {
+            context.out << "uwaga: ";
+            clean = false;
+        }
+        context.out << line.text << "\n";
+    }
+    if (!Written(context.out, context.err))
+        return kExitOutput;
+    return clean ? kExitOk : kExitNotFound;
+}
+
+} // namespace
+
+const Command kCheckCommand{kSpec, Check};
+
+} // namespace zort::cli

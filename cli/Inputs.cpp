@@ -1,0 +1,261 @@
+#include "Inputs.h"
+
+#include "Cp1250.h"
+#include "SystemReason.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <istream>
+#include <ostream>
+
+#include <unistd.h>
+
+namespace zort::cli {
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// UTF-16 (either byte order) read as UTF-8, a few units at a time.
+class Utf16ToUtf8 : public std::streambuf {
+  public:
+    Utf16ToUtf8(std::streambuf& source, bool bigEndian) : source_(source), bigEndian_(bigEndian) {}
+
+  protected:
+    int_type underflow() override {
+        std::size_t filled = 0;
+        while (filled + 4 <= buffer_.size() - 4) {
+            const auto unit = nextUnit();
+            if (!unit)
+                break;
+            char32_t point = *unit;
+            if (point >= 0xD800 && point <= 0xDBFF) {
+                const auto low = nextUnit();
+                if (low && *low >= 0xDC00 && *low <= 0xDFFF)
+                    point = 0x10000 + ((point - 0xD800) << 10) + (*low - 0xDC00);
+                else
+                    point = 0xFFFD; // an unpaired surrogate
+            } else if (point >= 0xDC00 && point <= 0xDFFF) {
+                point = 0xFFFD;
+            }
+            filled += encode(point, buffer_.data() + filled);
+        }
+        if (filled == 0)
+            return traits_type::eof();
+        setg(buffer_.data(), buffer_.data(), buffer_.data() + filled);
+        return traits_type::to_int_type(buffer_[0]);
+    }
+
+  private:
+    std::optional<char32_t> nextUnit() {
+        const int first = source_.sbumpc();
+        if (first == traits_type::eof())
+            return std::nullopt;
+        const int second = source_.sbumpc();
+        if (second == traits_type::eof())
+            return char32_t{0xFFFD}; // half a unit at the end
+        return bigEndian_ ? char32_t((first << 8) | second) : char32_t((second << 8) | first);
+    }
+    static std::size_t encode(char32_t point, char* out) {
+        if (point < 0x80) {
+            out[0] = static_cast<char>(point);
+            return 1;
+        }
+        if (point < 0x800) {
+            out[0] = static_cast<char>(0xC0 | (point >> 6));
+            out[1] = static_cast<char>(0x80 | (point & 0x3F));
+            return 2;
+        }
+        if (point < 0x10000) {
+            out[0] = static_cast<char>(0xE0 | (point >> 12));
+            out[1] = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+            out[2] = static_cast<char>(0x80 | (point & 0x3F));
+            return 3;
+        }
+        out[0] = static_cast<char>(0xF0 | (point >> 18));
+        out[1] = static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+        out[2] = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+        out[3] = static_cast<char>(0x80 | (point & 0x3F));
+        return 4;
+    }
+
+    std::streambuf& source_;
+    bool bigEndian_;
+    std::array<char, 4096> buffer_;
+};
+
+// Reads one line (without its "\n") of at most InputLines::kMaxLineLength
+// bytes; `cut` tells whether it was longer. False at the end of the input.
+bool ReadLine(std::istream& in, std::string& line, bool& cut) {
+    line.clear();
+    cut = false;
+    std::streambuf* buffer = in.rdbuf();
+    bool any = false;
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            if (!any)
+                in.setstate(std::ios::eofbit);
+            return any;
+        }
+        any = true;
+        if (c == '\n')
+            return true;
+        if (line.size() < InputLines::kMaxLineLength)
+            line.push_back(static_cast<char>(c));
+        else
+            cut = true;
+    }
+}
+
+// Looks at the input's first two bytes: a UTF-16 byte order mark makes the
+// input read through the conversion; anything else is left as it was.
+void ReadUtf16AsUtf8(Input& input) {
+    std::streambuf& source = *input.stream->rdbuf();
+    const int first = source.sgetc();
+    if (first != 0xFF && first != 0xFE)
+        return;
+    source.sbumpc();
+    const int second = source.sgetc();
+    const bool little = first == 0xFF && second == 0xFE;
+    const bool big = first == 0xFE && second == 0xFF;
+    if (!little && !big) {
+        source.sungetc();
+        return;
+    }
+    source.sbumpc();
+    input.buffer = std::make_unique<Utf16ToUtf8>(source, big);
+    input.owned = std::make_unique<std::istream>(input.buffer.get());
+    input.stream = input.owned.get();
+    input.utf16 = true;
+}
+
+} // namespace
+
+std::optional<Encoding> ParseEncoding(std::string_view name) {
+    std::string lower;
+    for (char c : name)
+        lower.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    if (lower == "utf-8" || lower == "utf8")
+        return Encoding::Utf8;
+    if (lower == "cp1250" || lower == "windows-1250" || lower == "win1250")
+        return Encoding::Cp1250;
+    return std::nullopt;
+}
+
+std::optional<Input> OpenInput(const std::string& path, std::istream& standardInput,
+                               std::ostream& err) {
+    Input input;
+    if (path == "-") {
+        input.name = "standardowe wejście";
+        input.stream = &standardInput;
+        input.interactive = &standardInput == &std::cin && ::isatty(STDIN_FILENO) == 1;
+    } else {
+        input.name = path;
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec)) {
+            err << "zort-cli: " << path << ": to jest katalog\n";
+            return std::nullopt;
+        }
+        auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
+        if (!*file) {
+            err << "zort-cli: " << path << ": nie można otworzyć: " << SystemReason(errno) << "\n";
+            return std::nullopt;
+        }
+        input.stream = file.get();
+        input.owned = std::move(file);
+    }
+    if (!input.interactive)
+        ReadUtf16AsUtf8(input);
+    return input;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        std::size_t length;
+        char32_t point;
+        char32_t least;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2, point = lead & 0x1F, least = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3, point = lead & 0x0F, least = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4, point = lead & 0x07, least = 0x10000;
+        } else {
+            return false;
+        }
+        if (length > bytes.size() - i)
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            point = (point << 6) | (next & 0x3F);
+        }
+        if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+TextDecoder::TextDecoder(std::string inputName, std::optional<Encoding> given, std::ostream& err)
+    : inputName_(std::move(inputName)), encoding_(given), given_(given.has_value()), err_(err) {}
+
+void TextDecoder::settle(std::string_view recordBytes, std::size_t line) {
+    recordCp1250_ = false;
+    if (given_) {
+        recordCp1250_ = encoding_ == Encoding::Cp1250;
+        return;
+    }
+    const bool ascii = std::all_of(recordBytes.begin(), recordBytes.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii)
+        return;
+    const bool utf8 = IsValidUtf8(recordBytes);
+    if (!encoding_) {
+        encoding_ = utf8 ? Encoding::Utf8 : Encoding::Cp1250;
+        if (!utf8)
+            err_ << "zort-cli: " << inputName_ << ": to nie jest UTF-8; czytam jako Windows-1250 "
+                 << "(inne kodowanie wskaże --encoding)\n";
+    }
+    recordCp1250_ = encoding_ == Encoding::Cp1250 || !utf8;
+    if (encoding_ == Encoding::Utf8 && !utf8 && !saidMixed_) {
+        saidMixed_ = true;
+        err_ << "zort-cli: " << inputName_ << ", wiersz " << line
+             << ": to nie jest UTF-8; takie wiersze czytam jako Windows-1250\n";
+    }
+}
+
+std::string TextDecoder::decode(std::string_view bytes) const {
+    if (!recordCp1250_)
+        return std::string(bytes);
+    return Cp1250ToUtf8(bytes);
+}
+
+bool InputLines::next() {
+    if (!ReadLine(*input_.stream, line, cut))
+        return false;
+    if (++number == 1 && line.starts_with(kUtf8Bom))
+        line.erase(0, kUtf8Bom.size());
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return true;
+}
+
+bool InputLines::readWhole(std::ostream& err) const {
+    if (!input_.stream->bad())
+        return true;
+    err << "zort-cli: " << input_.name << ": błąd odczytu\n";
+    return false;
+}
+
+} // namespace zort::cli

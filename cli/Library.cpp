@@ -1,0 +1,93 @@
+#include "Library.h"
+
+#include "FileBytes.h"
+#include "SystemReason.h"
+
+#include <cerrno>
+#include <istream>
+#include <ostream>
+#include <system_error>
+
+namespace zort::cli {
+namespace {
+
+// Why there is no library file at `path`: nothing there, a directory, or
+// something that is not a file.
+std::string WhyMissing(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(status))
+        return SystemReason(EISDIR);
+    if (std::filesystem::exists(status))
+        return "to nie jest zwykły plik";
+    return "brak pliku biblioteki danych";
+}
+
+} // namespace
+
+std::optional<CheckedLibrary> CheckLibraryOption(const ParsedArguments& arguments,
+                                                 Context& context) {
+    const std::filesystem::path library =
+        arguments.value("library").value_or(context.defaultLibrary.string());
+    const StartupCheckResult check = CheckDataLibrary(library);
+    if (check.status == StartupStatus::Ok)
+        return CheckedLibrary{library, *check.header};
+    context.err << "zort-cli: " << library.string() << ": ";
+    switch (check.status) {
+    case StartupStatus::Missing:
+        context.err << WhyMissing(library) << "\n";
+        break;
+    case StartupStatus::Foreign:
+        context.err << "niewłaściwa biblioteka danych: jej znacznik (pozycje 17–22 nagłówka) "
+                       "różni się od znacznika tego programu, "
+                    << BuiltInMakerTag() << "\n";
+        break;
+    case StartupStatus::CannotOpen:
+    case StartupStatus::Ok:
+        context.err << check.reason << "\n";
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadBounded(const std::string& path, std::istream& in,
+                                                     std::ostream& err) {
+    if (path != "-") {
+        auto bytes = ReadRegularFile(path, kMaxLibraryFileSize);
+        if (!bytes) {
+            err << "zort-cli: " << path << ": " << bytes.error().message << "\n";
+            return std::nullopt;
+        }
+        return std::vector<std::uint8_t>(bytes->bytes().begin(), bytes->bytes().end());
+    }
+    std::vector<std::uint8_t> bytes;
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
+        if (bytes.size() > kMaxLibraryFileSize) {
+            err << "zort-cli: standardowe wejście: więcej niż " << kMaxLibraryFileSize
+                << " bajtów, a tyle biblioteka danych mieć nie może\n";
+            return std::nullopt;
+        }
+    }
+    if (in.bad()) {
+        err << "zort-cli: standardowe wejście: błąd odczytu\n";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<DataLibrary> ReadLibraryArgument(const std::string& file, std::istream& in,
+                                               std::ostream& err) {
+    auto bytes = ReadBounded(file, in, err);
+    if (!bytes)
+        return std::nullopt;
+    auto library = DataLibrary::FromBytes(*bytes);
+    if (!library) {
+        err << "zort-cli: " << file << ": " << library.error().message << "\n";
+        return std::nullopt;
+    }
+    return std::move(*library);
+}
+
+} // namespace zort::cli

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Command.h"
+#include "DataLibrary.h"
+#include "StartupCheck.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zort::cli {
+
+// The library a lookup uses (--library, or zort.dll beside zort-cli),
+// checked as the window checks its own at start-up.
+struct CheckedLibrary {
+    std::filesystem::path path;
+    LibraryHeader header;
+};
+
+// Nothing, after one line saying why, when the library is missing, foreign
+// or unreadable (the command then exits with kExitLibrary).
+std::optional<CheckedLibrary> CheckLibraryOption(const ParsedArguments& arguments,
+                                                 Context& context);
+
+// A whole file, or standard input for "-", no larger than a library can be.
+std::optional<std::vector<std::uint8_t>> ReadBounded(const std::string& path, std::istream& in,
+                                                     std::ostream& err);
+
+// The library a tool command reads: a file, or standard input for "-".
+std::optional<DataLibrary> ReadLibraryArgument(const std::string& file, std::istream& in,
+                                               std::ostream& err);
+
+} // namespace zort::cli

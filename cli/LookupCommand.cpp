@@ -1,0 +1,420 @@
+// zort-cli lookup: codes from the command line, from text inputs line by
+// line, or from CSV with the answers appended.
+#include "Answers.h"
+#include "Cli.h"
+#include "Command.h"
+#include "Commands.h"
+#include "Csv.h"
+#include "Inputs.h"
+#include "Library.h"
+#include "Output.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <charconv>
+#include <ostream>
+
+namespace zort::cli {
+namespace {
+
+const CommandSpec kSpec{
+    "lookup",
+    "lookup [OPCJE] [KOD...]",
+    "Wyróżniki POLSKA i ZORT, województwo, powiat i miejscowości dla kodów pocztowych\n"
+    "(NN-NNN lub NNNNN). Bez kodów czyta je ze standardowego wejścia, jeden w wierszu.",
+    {
+        kLibraryOption,
+        {{"input"}, "PLIK", "czyta kody z pliku (można powtórzyć; - to standardowe wejście)"},
+        kJsonOption,
+        {{"csv"}, {}, "czyta i pisze CSV (przecinek, średnik lub tabulator), dopisując kolumny"},
+        {{"column"}, "NAZWA|N", "kolumna CSV z kodem: nazwa z nagłówka albo numer od 1"},
+        {{"encoding"}, "KODOWANIE", "kodowanie wejścia: utf-8 albo cp1250 (domyślnie rozpoznane)"},
+        kHelpOption,
+    }};
+
+struct Settings {
+    bool json = false;
+    bool csv = false;
+    std::optional<std::string> column;
+    std::optional<Encoding> encoding;
+    bool manyInputs = false;
+    bool oneLine = true;   // one line an answer, not a block
+    bool terminal = false; // standard output is a terminal
+};
+
+void Write(const Line& line, const Settings& settings, std::ostream& out) {
+    if (settings.json)
+        out << JsonLine(Json(line)) << "\n";
+    else
+        out << (settings.oneLine ? HumanLine(line) : HumanBlock(line));
+}
+
+// Answers every line of an input that is not empty, one answer a line.
+int LookupLines(Input& input, const Settings& settings, Searcher& searcher, Context& context,
+                bool& allFound) {
+    InputLines lines(input);
+    TextDecoder decoder(input.name, input.utf16 ? Encoding::Utf8 : settings.encoding, context.err);
+    while (lines.next()) {
+        if (lines.line.empty())
+            continue;
+        decoder.settle(lines.line, lines.number);
+        std::string text = decoder.decode(lines.line);
+        Line answer = lines.cut ? Line{text + "…", 0, {}, Answer::Invalid, {}}
+                                : Answered(std::move(text), searcher);
+        answer.number = lines.number;
+        if (settings.manyInputs)
+            answer.source = input.name;
+        allFound = allFound && answer.answer == Answer::Found;
+        Write(answer, settings, context.out);
+        if (!StillWriting(context.out, context.err, input.interactive))
+            return kExitOutput;
+    }
+    return lines.readWhole(context.err) ? kExitOk : kExitUsage;
+}
+
+// ---- CSV --------------------------------------------------------------
+
+// The text as compared with the names of a code column: lower case, the
+// Polish letters without diacritics, blanks, hyphens and underscores as one
+// blank.
+std::string HeaderName(std::string_view utf8) {
+    static const std::pair<std::string_view, char> kLetters[] = {
+        {"ą", 'a'}, {"ć", 'c'}, {"ę", 'e'}, {"ł", 'l'}, {"ń", 'n'}, {"ó", 'o'}, {"ś", 's'},
+        {"ź", 'z'}, {"ż", 'z'}, {"Ą", 'a'}, {"Ć", 'c'}, {"Ę", 'e'}, {"Ł", 'l'}, {"Ń", 'n'},
+        {"Ó", 'o'}, {"Ś", 's'}, {"Ź", 'z'}, {"Ż", 'z'}};
+    std::string name;
+    for (std::size_t i = 0; i < utf8.size();) {
+        char c = utf8[i];
+        std::size_t length = 1;
+        for (const auto& [letter, base] : kLetters) {
+            if (utf8.substr(i).starts_with(letter)) {
+                c = base;
+                length = letter.size();
+                break;
+            }
+        }
+        i += length;
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c == ' ' || c == '-' || c == '_' || c == '\t' || c == '.') {
+            if (!name.empty() && name.back() != ' ')
+                name.push_back(' ');
+            continue;
+        }
+        name.push_back(c);
+    }
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    return name;
+}
+
+bool NamedLikeACode(std::string_view header) {
+    const std::string name = HeaderName(header);
+    for (std::string_view exact : {"kod", "pna", "zip", "postal", "postcode", "kod poczt"}) {
+        if (name == exact)
+            return true;
+    }
+    for (std::string_view start : {"kod pocztow", "postal ", "zip ", "post code"}) {
+        if (name.starts_with(start))
+            return true;
+    }
+    return false;
+}
+
+bool IsDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string_view Trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+bool HasTheDash(std::string_view value) {
+    value = Trimmed(value);
+    return value.size() == 6 && value[2] == '-' && IsDigits(value.substr(0, 2)) &&
+           IsDigits(value.substr(3));
+}
+
+bool FiveDigits(std::string_view value) {
+    value = Trimmed(value);
+    return value.size() == 5 && IsDigits(value);
+}
+
+struct ColumnChoice {
+    std::size_t column = 0;
+    bool header = false;     // the first record names the columns
+    std::string guessedFrom; // set when only five digits led to it
+};
+
+// Which column holds the codes, from the records read so far: the one
+// named by --column; else one whose heading is named like a postal code;
+// else the one where most values have the dash; else, as a guess, the one
+// where most values are five digits.
+std::variant<ColumnChoice, std::string> ChooseColumn(const std::vector<CsvRecord>& records,
+                                                     const std::optional<std::string>& chosen) {
+    const CsvRecord& first = records.front();
+    auto headerOf = [&](std::size_t column) {
+        return column < first.cells.size() && !CodeFromText(first.cells[column].value);
+    };
+    if (chosen) {
+        std::size_t number = 0;
+        const auto [end, ec] =
+            std::from_chars(chosen->data(), chosen->data() + chosen->size(), number);
+        if (ec == std::errc() && end == chosen->data() + chosen->size() && number >= 1) {
+            if (number > first.cells.size())
+                return "nie ma kolumny " + *chosen;
+            return ColumnChoice{number - 1, headerOf(number - 1), {}};
+        }
+        const QString wanted = QString::fromStdString(*chosen).trimmed();
+        for (std::size_t i = 0; i < first.cells.size(); ++i) {
+            if (QString::fromStdString(first.cells[i].value)
+                    .trimmed()
+                    .compare(wanted, Qt::CaseInsensitive) == 0)
+                return ColumnChoice{i, true, {}};
+        }
+        return "nie ma kolumny „" + *chosen + "”";
+    }
+    for (std::size_t i = 0; i < first.cells.size(); ++i) {
+        if (NamedLikeACode(first.cells[i].value))
+            return ColumnChoice{i, true, {}};
+    }
+    std::vector<std::size_t> dashes, digits;
+    for (const CsvRecord& record : records) {
+        for (std::size_t i = 0; i < record.cells.size(); ++i) {
+            if (dashes.size() <= i) {
+                dashes.resize(i + 1);
+                digits.resize(i + 1);
+            }
+            dashes[i] += HasTheDash(record.cells[i].value);
+            digits[i] += FiveDigits(record.cells[i].value);
+        }
+    }
+    const auto best = [](const std::vector<std::size_t>& counts) {
+        return std::max_element(counts.begin(), counts.end()) - counts.begin();
+    };
+    if (!dashes.empty() && dashes[best(dashes)] > 0) {
+        const std::size_t column = best(dashes);
+        return ColumnChoice{column, headerOf(column), {}};
+    }
+    if (!digits.empty() && digits[best(digits)] > 0) {
+        const std::size_t column = best(digits);
+        const bool header = headerOf(column);
+        std::string heading = header ? " („" + first.cells[column].value + "”)" : "";
+        return ColumnChoice{column, header, std::to_string(column + 1) + heading};
+    }
+    return std::string("żadna kolumna nie wygląda na kod pocztowy: wybierz ją opcją --column");
+}
+
+// One CSV output for every input: one BOM, one header row, the answers'
+// columns under their headings.
+struct CsvOutput {
+    bool begun = false;
+    char separator = ',';
+    std::size_t width = 0; // the user's columns before the answers
+    bool headerWritten = false;
+};
+
+// How many records are looked at to choose the code column.
+constexpr std::size_t kRecordsToChooseBy = 50;
+
+int LookupCsv(Input& input, const Settings& settings, Searcher& searcher, CsvOutput& output,
+              Context& context, bool& allFound) {
+    CsvReader reader(*input.stream->rdbuf());
+    const char separator = reader.separator();
+    TextDecoder decoder(input.name, input.utf16 ? Encoding::Utf8 : settings.encoding, context.err);
+    std::ostream& out = context.out;
+    auto where = [&](const CsvRecord& record) {
+        return "zort-cli: " + input.name + ", wiersz " + std::to_string(record.line) + ": ";
+    };
+    auto read = [&](CsvRecord& record) {
+        if (!reader.next(record))
+            return false;
+        decoder.settle(record.bytes(), record.line);
+        for (CsvCell& cell : record.cells) {
+            cell.raw = decoder.decode(cell.raw);
+            cell.value = decoder.decode(cell.value);
+        }
+        return true;
+    };
+
+    std::vector<CsvRecord> waiting; // read to choose the column by, not yet answered
+    const bool choosingByValues = !settings.column;
+    for (CsvRecord record; waiting.size() < (choosingByValues ? kRecordsToChooseBy : 1) &&
+                           read(record);) {
+        waiting.push_back(std::move(record));
+        if (waiting.size() == 1 &&
+            std::any_of(waiting[0].cells.begin(), waiting[0].cells.end(),
+                        [](const CsvCell& cell) { return NamedLikeACode(cell.value); }))
+            break;
+    }
+    if (waiting.empty())
+        return input.stream->bad() ? kExitUsage : kExitOk;
+    auto choice = ChooseColumn(waiting, settings.column);
+    if (const auto* problem = std::get_if<std::string>(&choice)) {
+        context.err << "zort-cli: " << input.name << ": " << *problem << "\n";
+        return kExitUsage;
+    }
+    const ColumnChoice column = std::get<ColumnChoice>(choice);
+    if (!column.guessedFrom.empty())
+        context.err << "zort-cli: " << input.name << ": kody bez kreski w kolumnie "
+                    << column.guessedFrom << "; inną wskaże --column\n";
+
+    if (!output.begun) {
+        output = {true, separator, waiting.front().cells.size(), false};
+        out << "\xEF\xBB\xBF";
+    }
+    const bool asWritten = separator == output.separator;
+    int status = kExitOk;
+    auto answer = [&](const CsvRecord& record, bool header) {
+        if (record.tooLong)
+            context.err << where(record) << "rekord CSV dłuższy niż "
+                        << CsvReader::kMaxRecordBytes / (1 << 20) << " MiB: odpowiedź invalid\n";
+        if (record.unclosed) {
+            context.err << where(record)
+                        << "cudzysłów otwarty w tym rekordzie nie został zamknięty do końca pliku\n";
+            status = kExitUsage;
+        }
+        auto userCell = [&](std::size_t i) {
+            if (i >= record.cells.size())
+                return std::string();
+            if (asWritten && !record.unclosed)
+                return record.cells[i].raw; // every byte as it stood
+            return CsvField(record.cells[i].value, output.separator);
+        };
+        std::vector<std::string> added = kCsvColumns;
+        if (!header) {
+            const bool hasCode = column.column < record.cells.size() && !record.tooLong;
+            Line line = Answered(hasCode ? record.cells[column.column].value : std::string(),
+                                 searcher);
+            allFound = allFound && line.answer == Answer::Found;
+            added = CsvColumns(line);
+            if (settings.terminal)
+                std::transform(added.begin(), added.end(), added.begin(), Printable);
+        }
+        // The user's cells as they stood, the answers under their headings,
+        // then the cells beyond the first record's width.
+        std::string row;
+        std::vector<std::string> fields;
+        for (std::size_t i = 0; i < output.width; ++i)
+            fields.push_back(userCell(i));
+        for (const std::string& value : added)
+            fields.push_back(CsvField(value, output.separator));
+        for (std::size_t i = output.width; i < record.cells.size(); ++i)
+            fields.push_back(userCell(i));
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i > 0)
+                row += output.separator;
+            row += fields[i];
+        }
+        out << row << "\r\n";
+    };
+    // A header row is written once, by the first input that has one.
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        const bool header = i == 0 && column.header;
+        if (!header || !output.headerWritten) {
+            answer(waiting[i], header);
+            output.headerWritten = output.headerWritten || header;
+        }
+        if (!StillWriting(out, context.err, input.interactive))
+            return kExitOutput;
+    }
+    for (CsvRecord record; read(record);) {
+        answer(record, false);
+        if (!StillWriting(out, context.err, input.interactive))
+            return kExitOutput;
+    }
+    if (input.stream->bad()) {
+        context.err << "zort-cli: " << input.name << ": błąd odczytu\n";
+        return kExitUsage;
+    }
+    return status;
+}
+
+int Lookup(const std::vector<std::string>& args, Context& context) {
+    auto begun = Begin(kSpec, args, context);
+    if (const int* done = std::get_if<int>(&begun))
+        return *done;
+    const ParsedArguments& arguments = std::get<ParsedArguments>(begun);
+    Settings settings;
+    settings.json = arguments.isSet("json");
+    settings.csv = arguments.isSet("csv");
+    settings.column = arguments.value("column");
+    settings.terminal = IsTerminal(context.out);
+    if (const auto encoding = arguments.value("encoding")) {
+        settings.encoding = ParseEncoding(*encoding);
+        if (!settings.encoding)
+            return UsageError(context.err, "nieznane kodowanie „" + *encoding + "”: utf-8 albo cp1250",
+                              kSpec.name);
+    }
+    if (settings.json && settings.csv)
+        return UsageError(context.err, "--json i --csv wykluczają się", kSpec.name);
+    if (settings.column && !settings.csv)
+        return UsageError(context.err, "--column działa tylko z --csv", kSpec.name);
+    std::vector<std::string> inputs = arguments.values("input");
+    std::vector<std::string> codes;
+    for (const auto& arg : arguments.positional) {
+        if (arg == "-")
+            inputs.push_back("-");
+        else
+            codes.push_back(arg);
+    }
+    if (settings.csv && !codes.empty())
+        return UsageError(context.err, "z --csv kody czyta się z pliku lub wejścia, nie z argumentów",
+                          kSpec.name);
+    if (codes.empty() && inputs.empty())
+        inputs.push_back("-");
+    settings.manyInputs = inputs.size() > 1;
+    // One code given on the command line is answered as a block; any more
+    // one line each, in step with the input.
+    settings.oneLine = !(codes.size() == 1 && inputs.empty());
+
+    // The inputs are opened before the library is read: a misspelt file
+    // name is a usage error, whatever the library.
+    std::vector<Input> opened;
+    for (const auto& path : inputs) {
+        auto input = OpenInput(path, context.in, context.err);
+        if (!input)
+            return kExitUsage;
+        opened.push_back(std::move(*input));
+    }
+    const auto library = CheckLibraryOption(arguments, context);
+    if (!library)
+        return kExitLibrary;
+
+    // One code given on the command line is searched as the window searches;
+    // anything more (any input read line by line) goes through the index.
+    const bool batch = !(codes.size() == 1 && opened.empty());
+    Searcher searcher(library->path, library->header.lastRegionId, batch);
+    bool allFound = true;
+    for (const auto& code : codes) {
+        const Line answer = Answered(code, searcher);
+        allFound = allFound && answer.answer == Answer::Found;
+        Write(answer, settings, context.out);
+        if (!StillWriting(context.out, context.err, false))
+            return kExitOutput;
+    }
+    CsvOutput csv;
+    int status = kExitOk;
+    for (auto& input : opened) {
+        const int done = settings.csv ? LookupCsv(input, settings, searcher, csv, context, allFound)
+                                      : LookupLines(input, settings, searcher, context, allFound);
+        if (done == kExitOutput || (done != kExitOk && !settings.csv))
+            return done;
+        status = std::max(status, done);
+    }
+    if (!Written(context.out, context.err))
+        return kExitOutput;
+    if (status != kExitOk)
+        return status;
+    return allFound ? kExitOk : kExitNotFound;
+}
+
+} // namespace
+
+const Command kLookupCommand{kSpec, Lookup};
+
+} // namespace zort::cli
