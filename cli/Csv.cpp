@@ -72,13 +72,16 @@ char CsvReader::separator() {
     const std::string_view line = std::string_view(ahead_).substr(aheadAt_);
     separator_ = ',';
     std::size_t most = 1;
-    for (char candidate : {';', ',', '\t'}) {
+    for (char candidate : {';', ','}) {
         const std::size_t cells = CellsOfLine(line, candidate);
         if (cells > most) {
             most = cells;
             separator_ = candidate;
         }
     }
+    // Tabs only where neither splits the line, as in Excel's Unicode text.
+    if (most == 1 && CellsOfLine(line, '\t') > 1)
+        separator_ = '\t';
     return separator_;
 }
 

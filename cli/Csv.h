@@ -36,8 +36,8 @@ class CsvReader {
     explicit CsvReader(std::streambuf& input, std::size_t maxRecordBytes = kMaxRecordBytes);
 
     // The separator, guessed from the first line (read ahead for it): the
-    // one of ';', ',' and a tab that splits it into the most cells; ','
-    // when none splits it.
+    // one of ';' and ',' that splits it into the most cells, else a tab if
+    // that splits it; ',' when nothing does.
     char separator();
     // The next record, or false at the end of the input.
     bool next(CsvRecord& record);

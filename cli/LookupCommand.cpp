@@ -122,6 +122,14 @@ bool NamedLikeACode(std::string_view header) {
     return false;
 }
 
+// A cell's code as a spreadsheet shows it: a formula ="00950", which keeps
+// a leading zero, shows 00950.
+std::string_view ShownValue(std::string_view value) {
+    if (value.size() >= 3 && value.starts_with("=\"") && value.ends_with('"'))
+        return value.substr(2, value.size() - 3);
+    return value;
+}
+
 bool IsDigits(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -134,13 +142,13 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 bool HasTheDash(std::string_view value) {
-    value = Trimmed(value);
+    value = Trimmed(ShownValue(value));
     return value.size() == 6 && value[2] == '-' && IsDigits(value.substr(0, 2)) &&
            IsDigits(value.substr(3));
 }
 
 bool FiveDigits(std::string_view value) {
-    value = Trimmed(value);
+    value = Trimmed(ShownValue(value));
     return value.size() == 5 && IsDigits(value);
 }
 
@@ -158,7 +166,8 @@ std::variant<ColumnChoice, std::string> ChooseColumn(const std::vector<CsvRecord
                                                      const std::optional<std::string>& chosen) {
     const CsvRecord& first = records.front();
     auto headerOf = [&](std::size_t column) {
-        return column < first.cells.size() && !CodeFromText(first.cells[column].value);
+        return column < first.cells.size() &&
+               !CodeFromText(ShownValue(first.cells[column].value));
     };
     if (chosen) {
         std::size_t number = 0;
@@ -288,8 +297,9 @@ int LookupCsv(Input& input, const Settings& settings, Searcher& searcher, CsvOut
         std::vector<std::string> added = kCsvColumns;
         if (!header) {
             const bool hasCode = column.column < record.cells.size() && !record.tooLong;
-            Line line = Answered(hasCode ? record.cells[column.column].value : std::string(),
-                                 searcher);
+            Line line = Answered(
+                hasCode ? std::string(ShownValue(record.cells[column.column].value)) : std::string(),
+                searcher);
             allFound = allFound && line.answer == Answer::Found;
             added = CsvColumns(line);
             if (settings.terminal)

@@ -133,6 +133,94 @@ TEST_F(CliTest, CsvGetsTheAnswersAppended) {
     }
 }
 
+// What spreadsheets and loggers really save: every row comes back once,
+// with its cells as they stood, and the answers under their headings.
+TEST_F(CliTest, CsvKeepsEveryRowAndByte) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string answers = "status;polska;zort;wojewodztwo;powiat;miejscowosci";
+    const std::string warsaw =
+        "found;A;WA;mazowieckie;Warszawa;\"Lublin; Łódź; Sanok; Śrem; Zabrze; Żary\"";
+    std::u16string wide = u"Kod\tMiasto\r\n00-950\tŁódź\r\n";
+    std::string utf16 = "\xFF\xFE";
+    for (char16_t unit : wide) {
+        utf16.push_back(static_cast<char>(unit & 0xFF));
+        utf16.push_back(static_cast<char>(unit >> 8));
+    }
+    const std::string longCell(std::size_t{4} << 20, 'x');
+    struct Case {
+        const char* what;
+        std::string input;
+        std::string out;
+        std::string err;
+        int exit;
+    };
+    const Case cases[] = {
+        {"a quote inside an unquoted cell is a character",
+         "Imię;Kod;Uwagi\r\nA;00-950;Monitor 24\"\r\nB;99-999;bez uwag\r\nC;50-500;Monitor 27\"\r\n",
+         bom + "Imię;Kod;Uwagi;" + answers + "\r\nA;00-950;Monitor 24\";" + warsaw +
+             "\r\nB;99-999;bez uwag;not-found;;;;;\r\nC;50-500;Monitor 27\";no-region;;;;;\r\n",
+         "", cli::kExitNotFound},
+        {"a spreadsheet's formula keeping the leading zero", "Kod;x\n=\"00950\";1\n",
+         bom + "Kod;x;" + answers + "\r\n=\"00950\";1;" + warsaw + "\r\n", "", cli::kExitOk},
+        {"Windows-1250, as Polish Excel saves CSV", "Imi\xEA;Kod\r\n\xA3\xF3" "d\x9F;00-950\r\n",
+         bom + "Imię;Kod;" + answers + "\r\nŁódź;00-950;" + warsaw + "\r\n",
+         "zort-cli: standardowe wejście: to nie jest UTF-8; czytam jako Windows-1250 (inne "
+         "kodowanie wskaże --encoding)\n",
+         cli::kExitOk},
+        {"UTF-16 with tabs, as Excel saves Unicode text", utf16,
+         bom + "Kod\tMiasto\tstatus\tpolska\tzort\twojewodztwo\tpowiat\tmiejscowosci\r\n"
+               "00-950\tŁódź\tfound\tA\tWA\tmazowieckie\tWarszawa\t"
+               "Lublin; Łódź; Sanok; Śrem; Zabrze; Żary\r\n",
+         "", cli::kExitOk},
+        {"a record past 4 MiB is answered invalid, and the batch goes on",
+         "Kod;Uwagi\n00-950;" + longCell + "\n99-999;ok\n",
+         bom + "Kod;Uwagi;" + answers + "\r\n;;invalid;;;;;\r\n99-999;ok;not-found;;;;;\r\n",
+         "zort-cli: standardowe wejście, wiersz 2: rekord CSV dłuższy niż 4 MiB: odpowiedź "
+         "invalid\n",
+         cli::kExitNotFound},
+        {"cells beyond the header's follow the answers", "Kod;A\n00-950;1;więcej;jeszcze\n",
+         bom + "Kod;A;" + answers + "\r\n00-950;1;" + warsaw + ";więcej;jeszcze\r\n", "",
+         cli::kExitOk},
+        {"no header: the column with the dash, not the five-digit ID",
+         "10001;00-950\n10002;99-999\n",
+         bom + "10001;00-950;" + warsaw + "\r\n10002;99-999;not-found;;;;;\r\n", "",
+         cli::kExitNotFound},
+        {"five digits alone: a guess, and said", "id;kto\n00950;Jan\n",
+         bom + "id;kto;" + answers + "\r\n00950;Jan;" + warsaw + "\r\n",
+         "zort-cli: standardowe wejście: kody bez kreski w kolumnie 1 („id”); inną wskaże "
+         "--column\n",
+         cli::kExitOk},
+        {"an empty quoted cell is a row; an empty line is none",
+         "Kod\r\n\"\"\r\n\r\n00-950\r\n",
+         bom + "Kod,status,polska,zort,wojewodztwo,powiat,miejscowosci\r\n\"\",invalid,,,,,\r\n"
+               "00-950,found,A,WA,mazowieckie,Warszawa,Lublin; Łódź; Sanok; Śrem; Zabrze; Żary\r\n",
+         "", cli::kExitNotFound},
+        {"a CRLF inside a quoted cell stays", "Kod;Adres\r\n00-950;\"ul. Długa 5\r\nWarszawa\"\r\n",
+         bom + "Kod;Adres;" + answers + "\r\n00-950;\"ul. Długa 5\r\nWarszawa\";" + warsaw + "\r\n",
+         "", cli::kExitOk},
+    };
+    for (const auto& c : cases) {
+        const Outcome result = Run({"lookup", "--csv"}, c.input);
+        EXPECT_EQ(result.out, c.out) << c.what;
+        EXPECT_EQ(result.err, c.err) << c.what;
+        EXPECT_EQ(result.exit, c.exit) << c.what;
+    }
+}
+
+// Several inputs make one CSV: one BOM, one header, the answers under it.
+TEST_F(CliTest, CsvOfSeveralInputsIsOneTable) {
+    std::ofstream(dir_ / "a.csv") << "Nazwisko;Kod\nNowak;00-950\n";
+    std::ofstream(dir_ / "b.csv") << "Nazwisko;Kod\nKos;99-999;notatka\n";
+    const Outcome result = Run({"lookup", "--csv", "--input", (dir_ / "a.csv").string(), "--input",
+                                (dir_ / "b.csv").string()});
+    EXPECT_EQ(result.out,
+              "\xEF\xBB\xBFNazwisko;Kod;status;polska;zort;wojewodztwo;powiat;miejscowosci\r\n"
+              "Nowak;00-950;found;A;WA;mazowieckie;Warszawa;"
+              "\"Lublin; Łódź; Sanok; Śrem; Zabrze; Żary\"\r\n"
+              "Kos;99-999;not-found;;;;;;notatka\r\n");
+    EXPECT_EQ(result.exit, cli::kExitNotFound);
+}
+
 TEST_F(CliTest, InputsFromFilesAndStandardInput) {
     std::ofstream(dir_ / "a.txt") << "00-950\n";
     std::ofstream(dir_ / "b.txt") << "XX\n";
