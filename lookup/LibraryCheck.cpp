@@ -138,9 +138,16 @@ class Checker {
                 continue;
             }
             const auto [it, fresh] = seen.try_emplace(key, id);
-            if (!fresh)
+            if (!fresh) {
                 finding(id, "rekord regionu " + Quoted(key) + " powtarza klucz rekordu ID " +
                                 std::to_string(it->second) + ": program go nie czyta");
+                continue;
+            }
+            if (!regionKeys_.contains(key))
+                finding(id, "rekord regionu " + Quoted(key) +
+                                ": żaden kod tu nie prowadzi (żaden zakres, który coś znajduje, "
+                                "nie ma tego klucza)");
+            checkFields(id, *stored, key);
         }
         for (const auto& [key, rangeId] : regionKeys_) {
             if (!seen.contains(key))
@@ -148,6 +155,28 @@ class Checker {
                                      " nie ma rekordu regionu do ostatniego numeru regionu: "
                                      "kody tego zakresu kończą się brakiem danych");
         }
+    }
+
+    // The values the window shows: the POLSKA designator at position 4, and
+    // from position 6 the province and the county, each ended by ";".
+    void checkFields(std::uint32_t id, std::string_view record, const std::string& key) {
+        std::vector<std::string> missing;
+        const std::string_view polska = Field(record, 4, 1);
+        if (polska.empty() || polska == " ")
+            missing.push_back("wyróżnika POLSKA (pozycja 4)");
+        const std::string_view tail = FieldFrom(record, 6);
+        const auto separators = std::count(tail.begin(), tail.end(), ';');
+        if (separators == 0)
+            missing.push_back("województwa i powiatu (od pozycji 6, każde zakończone „;”)");
+        else if (separators == 1)
+            missing.push_back("powiatu (po województwie, zakończonego „;”)");
+        if (missing.empty())
+            return;
+        std::string list;
+        for (const std::string& what : missing)
+            list += (list.empty() ? "" : " ani ") + what;
+        finding(id, "rekord regionu " + Quoted(key) + " nie ma " + list +
+                        ": program pokaże puste pola");
     }
 
     void checkCuts() {

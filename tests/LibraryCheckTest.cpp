@@ -37,12 +37,24 @@ TEST(LibraryCheck, ReportsEveryKindOfFinding) {
         "ID 7: uwaga: napis ucięty do 240 znaków; traci „xxxxxxxxxxxxxxx”",
         "ID 10001: uwaga: rekord regionu „AA” powtarza klucz rekordu ID 10000: program go nie "
         "czyta",
+        "ID 10002: uwaga: rekord regionu „BB”: żaden kod tu nie prowadzi (żaden zakres, który coś "
+        "znajduje, nie ma tego klucza)",
+        "ID 10002: uwaga: rekord regionu „BB” nie ma województwa i powiatu (od pozycji 6, każde "
+        "zakończone „;”): program pokaże puste pola",
+        "ID 10003: uwaga: rekord regionu „CC”: żaden kod tu nie prowadzi (żaden zakres, który coś "
+        "znajduje, nie ma tego klucza)",
+        "ID 10003: uwaga: rekord regionu „CC” nie ma powiatu (po województwie, zakończonego „;”): "
+        "program pokaże puste pola",
         "ID 10003: uwaga: napis ucięty na znaku NUL po 8 znakach; traci „\\x00z”",
+        "ID 10004: uwaga: rekord regionu „WA” nie ma wyróżnika POLSKA (pozycja 4) ani "
+        "województwa i powiatu (od pozycji 6, każde zakończone „;”): program pokaże puste pola",
+        "ID 10005: uwaga: rekord regionu „DD” nie ma powiatu (po województwie, zakończonego „;”): "
+        "program pokaże puste pola",
         "ID 10006: uwaga: rekord regionu „ZZ” za ostatnim numerem regionu (10005): program go "
         "nie czyta",
         "kody bez zakresu: 00-000–00-099",
         "kody bez zakresu: 00-251–00-299",
-        "kody bez zakresu: 00-500–99-999",
+        "kody bez zakresu: 00-700–99-999",
     };
     EXPECT_EQ(Lines(Strings({
                   {0, "1.05 2006-01-15 OTHER1 *10005"},
@@ -57,6 +69,10 @@ TEST(LibraryCheck, ReportsEveryKindOfFinding) {
                   {10001, "AA B again"},
                   {10002, "BB B only range 3 uses it"},
                   {10003, "CC C x;y\\x00z"},
+                  {10004, "WA"},                        // no fields at all
+                  {10005, "DD D mazowieckie;Warszawa"}, // no county
+                  {8, "00500 00599 WA"},
+                  {9, "00600 00699 DD"},
                   {10006, "ZZ Z late"},
               })),
               expected);
@@ -65,7 +81,7 @@ TEST(LibraryCheck, ReportsEveryKindOfFinding) {
 TEST(LibraryCheck, HeaderWithoutANumberFallsBack) {
     EXPECT_EQ(Lines(Strings({{0, "1.05 2006-01-15 ZORT01 no number here"},
                              {1, "00000 99999 AA"},
-                             {10000, "AA A a"}})),
+                             {10000, "AA A a;b;"}})),
               (std::vector<std::string>{
                   "ID 0: wersja biblioteki „1.05  2006-01-15”",
                   "ID 0: znacznik „ZORT01”: ten program ją przyjmie",
