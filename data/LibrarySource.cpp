@@ -20,6 +20,9 @@ Result<StringTable> ParseLibrarySource(std::istream& in) {
     StringTable table;
     std::string line;
     for (std::size_t number = 1; std::getline(in, line); ++number) {
+        // Notepad opens UTF-8 text with a byte order mark: it is no text.
+        if (number == 1 && line.starts_with("\xEF\xBB\xBF"))
+            line.erase(0, 3);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.empty() || line.front() == '#')

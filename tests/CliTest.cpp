@@ -379,6 +379,39 @@ TEST_F(CliTest, DumpAndBuildRoundTrip) {
     EXPECT_EQ(Run({"dump", "-"}, built.out).out, dump.out);
 }
 
+// A source saved by Notepad builds; a build never writes over its source,
+// nor a library the readers would refuse.
+TEST_F(CliTest, BuildKeepsToWhatTheReadersTake) {
+    std::ofstream(dir_ / "notepad.txt") << "\xEF\xBB\xBF" "0\tnagłówek\r\n1\tzakres\r\n";
+    EXPECT_EQ(Run({"build", (dir_ / "notepad.txt").string(), "-o", (dir_ / "n.dll").string()}).exit,
+              cli::kExitOk);
+    EXPECT_EQ(Run({"dump", (dir_ / "n.dll").string()}).out, "0\tnagłówek\n1\tzakres\n");
+
+    std::filesystem::create_symlink(dir_ / "notepad.txt", dir_ / "link.txt");
+    for (const char* output : {"notepad.txt", "link.txt"}) {
+        const Outcome same =
+            Run({"build", (dir_ / "notepad.txt").string(), "-o", (dir_ / output).string()});
+        EXPECT_EQ(same.exit, cli::kExitUsage) << output;
+        EXPECT_EQ(same.err, "zort-cli: " + (dir_ / output).string() +
+                                ": to ten sam plik co źródło; biblioteka nie zastąpi źródła\n");
+    }
+    EXPECT_TRUE(test::ReadText(dir_ / "notepad.txt").starts_with("\xEF\xBB\xBF" "0\t"));
+
+    // 600 strings of 60,000 characters (120,002 bytes each with its length,
+    // 72,001,200 in all, and the headers): past the 64 MiB cap.
+    {
+        std::ofstream huge(dir_ / "huge.txt");
+        const std::string text(60000, 'x');
+        for (int id = 1; id <= 600; ++id)
+            huge << id << '\t' << text << '\n';
+    }
+    const Outcome huge = Run({"build", (dir_ / "huge.txt").string(), "-o", (dir_ / "h.dll").string()});
+    EXPECT_EQ(huge.exit, cli::kExitUsage);
+    EXPECT_EQ(huge.err, "zort-cli: " + (dir_ / "h.dll").string() +
+                            ": plik ma 72004096 bajtów, a biblioteka danych najwyżej 67108864\n");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "h.dll"));
+}
+
 TEST_F(CliTest, BuildRejectsBadSourcesAndWritesNothing) {
     const std::pair<std::string, std::string> cases[] = {
         {"1\ta\n1\tb\n", "wiersz 2: powtórzony numer 1"},
