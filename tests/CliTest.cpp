@@ -65,6 +65,17 @@ TEST_F(CliTest, LookupPrintsLocalitiesInPolishOrder) {
                           "    Lublin\n    Łódź\n    Sanok\n    Śrem\n    Zabrze\n    Żary\n");
 }
 
+// More than one code: one line each, in step with the input.
+TEST_F(CliTest, BatchAnswersOneLineACode) {
+    EXPECT_EQ(Run({"lookup", "04999", "99-999"}).out,
+              "04-999: POLSKA A, ZORT WA, woj. mazowieckie, powiat Warszawa: Lublin, Łódź, Sanok, "
+              "Śrem, Zabrze, Żary\n"
+              "99-999: kod nie został znaleziony\n");
+    EXPECT_EQ(Run({"lookup"}, "00-950\n").out,
+              "wiersz 1: 00-950: POLSKA A, ZORT WA, woj. mazowieckie, powiat Warszawa: Lublin, "
+              "Łódź, Sanok, Śrem, Zabrze, Żary\n");
+}
+
 // Every line that is not empty gets one answer, in order, and a bad line
 // never stops the batch.
 TEST_F(CliTest, BatchAnswersEveryLine) {
@@ -276,6 +287,14 @@ TEST_F(CliTest, UsageErrorsNameTheArgument) {
          "zort-cli: dump potrzebuje jednego pliku; „zort-cli dump --help” pokazuje pomoc\n"},
         {{"build", "x.txt"},
          "zort-cli: build potrzebuje ŹRÓDŁA i -o PLIK; „zort-cli build --help” pokazuje pomoc\n"},
+        {{"lookup", "--library=", "00-950"},
+         "zort-cli: opcja --library wymaga wartości (PLIK), a dostała pustą; „zort-cli lookup "
+         "--help” pokazuje pomoc\n"},
+        {{"find", " "},
+         "zort-cli: find potrzebuje tekstu do szukania; „zort-cli find --help” pokazuje pomoc\n"},
+        {{"lookup", "--csv", "--encoding", "latin2"},
+         "zort-cli: nieznane kodowanie „latin2”: utf-8 albo cp1250; „zort-cli lookup --help” "
+         "pokazuje pomoc\n"},
     };
     for (const auto& [args, expected] : cases) {
         const Outcome result = Run(args);
@@ -332,6 +351,11 @@ TEST_F(CliTest, LookupStopsOnAMissingOrForeignLibrary) {
     EXPECT_EQ(missing.err,
               "zort-cli: " + (dir_ / "none.dll").string() + ": brak pliku biblioteki danych\n");
     EXPECT_EQ(missing.out, "");
+    // What stands there instead of a file is named.
+    EXPECT_EQ(Run({"lookup", "--library", dir_.path().string(), "00-950"}).err,
+              "zort-cli: " + dir_.path().string() + ": to jest katalog\n");
+    EXPECT_EQ(Run({"lookup", "--library", "/dev/null", "00-950"}).err,
+              "zort-cli: /dev/null: to nie jest zwykły plik\n");
 
     test::WriteLibrary(dir_ / "other.dll", Strings({{0, "1.05 2006-01-15 OTHER1 *10001"}}));
     const Outcome foreign = Run({"lookup", "--library", (dir_ / "other.dll").string(), "00-950"});
