@@ -124,63 +124,96 @@ Result<void> WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 
 } // namespace
 
-Result<void> WriteFileReplacing(const std::filesystem::path& path,
-                                std::span<const std::uint8_t> bytes) {
+struct ReplacingFile::State {
+    std::filesystem::path path;      // as the user gave it, for messages
+    std::filesystem::path target;    // where the bytes go
+    std::filesystem::path temporary; // where they are written first
+    int fd = -1;
+    SignalCleanup cleanup; // while the temporary file exists
+};
+
+Result<ReplacingFile> ReplacingFile::Create(const std::filesystem::path& path) {
     mode_t existingMode = 0;
     auto target = ResolveTarget(path, existingMode);
     if (!target)
         return target.error();
-
-    SignalCleanup cleanup;
-    std::filesystem::path temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = *target;
-        temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        if (temporary.native().size() >= sizeof g_temporary)
+    auto state = std::make_unique<State>();
+    state->path = path;
+    state->target = *target;
+    for (int attempt = 0; state->fd < 0 && attempt < 100; ++attempt) {
+        state->temporary = *target;
+        state->temporary +=
+            ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        if (state->temporary.native().size() >= sizeof g_temporary)
             return CannotWrite(path, "ścieżka jest za długa");
-        fd = SignalCleanup::Blocked([&] {
-            const int opened = ::open(temporary.c_str(),
+        state->fd = SignalCleanup::Blocked([&] {
+            const int opened = ::open(state->temporary.c_str(),
                                       O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
             if (opened >= 0) {
-                std::strcpy(g_temporary, temporary.c_str());
+                std::strcpy(g_temporary, state->temporary.c_str());
                 g_hasTemporary = 1;
             }
             return opened;
         });
-        if (fd < 0 && errno != EEXIST)
+        if (state->fd < 0 && errno != EEXIST)
             return SystemFailure(path, errno);
     }
-    if (fd < 0)
+    if (state->fd < 0)
         return CannotWrite(path, "nie można utworzyć pliku tymczasowego");
+    ReplacingFile file(std::move(state));
+    if (existingMode != 0 && ::fchmod(file.state_->fd, existingMode) != 0)
+        return SystemFailure(path, errno); // the destructor removes the temporary file
+    return file;
+}
 
-    auto discard = [&](Error error) {
-        if (fd >= 0)
-            ::close(fd);
-        DropTemporary(temporary);
-        return error;
-    };
-    // Errors name the file the user asked for; the temporary one is gone.
-    if (existingMode != 0 && ::fchmod(fd, existingMode) != 0)
-        return discard(SystemFailure(path, errno));
-    if (auto written = WriteAll(fd, bytes); !written)
-        return discard(CannotWrite(path, written.error().message));
-    if (::fsync(fd) != 0)
-        return discard(SystemFailure(path, errno));
-    const int closed = ::close(fd);
-    fd = -1;
+ReplacingFile::ReplacingFile(std::unique_ptr<State> state) : state_(std::move(state)) {}
+ReplacingFile::ReplacingFile(ReplacingFile&&) noexcept = default;
+
+ReplacingFile::~ReplacingFile() {
+    if (!state_)
+        return;
+    if (state_->fd >= 0)
+        ::close(state_->fd);
+    DropTemporary(state_->temporary);
+}
+
+// Errors name the file the user asked for; the temporary one is gone.
+Result<void> ReplacingFile::write(std::span<const std::uint8_t> bytes) {
+    if (auto written = WriteAll(state_->fd, bytes); !written)
+        return CannotWrite(state_->path, written.error().message);
+    return {};
+}
+
+Result<void> ReplacingFile::commit() {
+    if (::fsync(state_->fd) != 0)
+        return SystemFailure(state_->path, errno);
+    const int closed = ::close(state_->fd);
+    state_->fd = -1;
     if (closed != 0)
-        return discard(SystemFailure(path, errno));
+        return SystemFailure(state_->path, errno);
     const int renamed = SignalCleanup::Blocked([&] {
-        const int result = ::rename(temporary.c_str(), target->c_str()) == 0 ? 0 : errno;
+        const int result =
+            ::rename(state_->temporary.c_str(), state_->target.c_str()) == 0 ? 0 : errno;
         if (result != 0)
-            ::unlink(temporary.c_str());
+            ::unlink(state_->temporary.c_str());
         g_hasTemporary = 0;
         return result;
     });
+    const std::filesystem::path target = state_->target;
+    state_.reset(); // renamed or removed: nothing left to drop
     if (renamed != 0)
-        return SystemFailure(*target, renamed);
+        return SystemFailure(target, renamed);
     return {};
+}
+
+Result<void> WriteFileReplacing(const std::filesystem::path& path,
+                                std::span<const std::uint8_t> bytes) {
+    auto file = ReplacingFile::Create(path);
+    if (!file)
+        return file.error();
+    if (auto written = file->write(bytes); !written)
+        return written.error();
+    return file->commit();
 }
 
 } // namespace zort

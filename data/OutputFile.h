@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 
 namespace zort {
@@ -20,5 +21,24 @@ namespace zort {
 // Errors are CannotWrite, with the reason.
 [[nodiscard]] Result<void> WriteFileReplacing(const std::filesystem::path& path,
                                               std::span<const std::uint8_t> bytes);
+
+// The same, written piece by piece: the bytes go to the temporary file as
+// they come, and only commit() puts it in the target's place. Dropped
+// without a commit (an error, or a signal), it leaves nothing behind.
+class ReplacingFile {
+  public:
+    [[nodiscard]] static Result<ReplacingFile> Create(const std::filesystem::path& path);
+    ReplacingFile(ReplacingFile&&) noexcept;
+    ReplacingFile& operator=(ReplacingFile&&) = delete;
+    ~ReplacingFile();
+
+    [[nodiscard]] Result<void> write(std::span<const std::uint8_t> bytes);
+    [[nodiscard]] Result<void> commit();
+
+  private:
+    struct State;
+    explicit ReplacingFile(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
 
 } // namespace zort

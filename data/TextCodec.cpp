@@ -118,6 +118,17 @@ std::string Utf16ToUtf8(std::u16string_view text) {
     return out;
 }
 
+std::u16string Utf8ToUtf16(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto decoded = DecodeUtf8(text, i);
+        AppendUtf16(out, decoded ? decoded->first : 0xFFFD);
+        i += decoded ? decoded->second : 1;
+    }
+    return out;
+}
+
 std::string EscapeDumpText(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());
