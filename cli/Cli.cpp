@@ -12,7 +12,8 @@ namespace zort::cli {
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err, const std::filesystem::path& defaultLibrary) {
     static const std::vector<const Command*> kCommands = {
-        &kLookupCommand, &kFindCommand, &kCheckCommand, &kDumpCommand, &kBuildCommand};
+        &kLookupCommand, &kAwardCommand, &kFindCommand, &kCheckCommand, &kDumpCommand,
+        &kBuildCommand};
     if (args.empty())
         return UsageError(err, "brak polecenia");
     Context context{in, out, err, defaultLibrary};

@@ -13,6 +13,7 @@ inline constexpr int kExitNotFound = 1; // some code was not found, had no regio
 inline constexpr int kExitUsage = 2;    // the command line is malformed, or an input is unreadable
 inline constexpr int kExitLibrary = 3;  // the library is missing, foreign or cannot be opened
 inline constexpr int kExitOutput = 4;   // the output could not be written
+inline constexpr int kExitDamagedLog = 5; // a radio log is damaged; the records before it count
 
 // Runs zort-cli with its arguments (without the program name). Lookups use
 // `defaultLibrary` unless --library names another file. `in` is standard

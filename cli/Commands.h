@@ -10,5 +10,6 @@ extern const Command kFindCommand;
 extern const Command kCheckCommand;
 extern const Command kDumpCommand;
 extern const Command kBuildCommand;
+extern const Command kAwardCommand;
 
 } // namespace zort::cli

@@ -210,7 +210,7 @@ bool IsValidUtf8(std::string_view bytes) {
 TextDecoder::TextDecoder(std::string inputName, std::optional<Encoding> given, std::ostream& err)
     : inputName_(std::move(inputName)), encoding_(given), given_(given.has_value()), err_(err) {}
 
-void TextDecoder::settle(std::string_view recordBytes, std::size_t line) {
+void TextDecoder::settle(std::string_view recordBytes, std::string_view where) {
     recordCp1250_ = false;
     if (given_) {
         recordCp1250_ = encoding_ == Encoding::Cp1250;
@@ -230,8 +230,8 @@ void TextDecoder::settle(std::string_view recordBytes, std::size_t line) {
     recordCp1250_ = encoding_ == Encoding::Cp1250 || !utf8;
     if (encoding_ == Encoding::Utf8 && !utf8 && !saidMixed_) {
         saidMixed_ = true;
-        err_ << "zort-cli: " << inputName_ << ", wiersz " << line
-             << ": to nie jest UTF-8; takie wiersze czytam jako Windows-1250\n";
+        err_ << "zort-cli: " << inputName_ << ", " << where
+             << ": to nie jest UTF-8; takie miejsca czytam jako Windows-1250\n";
     }
 }
 

@@ -42,9 +42,12 @@ class TextDecoder {
   public:
     TextDecoder(std::string inputName, std::optional<Encoding> given, std::ostream& err);
     // Settles how the next record (all its bytes) is read, then decode()
-    // reads each of its pieces so.
-    void settle(std::string_view recordBytes, std::size_t line);
+    // reads each of its pieces so. `where` names the record for a message
+    // ("wiersz 12").
+    void settle(std::string_view recordBytes, std::string_view where);
     std::string decode(std::string_view bytes) const;
+    // Whether the record settled last is read as Windows-1250.
+    bool readsCp1250() const { return recordCp1250_; }
 
   private:
     std::string inputName_;

@@ -58,7 +58,7 @@ int LookupLines(Input& input, const Settings& settings, Searcher& searcher, Cont
     while (lines.next()) {
         if (lines.line.empty())
             continue;
-        decoder.settle(lines.line, lines.number);
+        decoder.settle(lines.line, "wiersz " + std::to_string(lines.number));
         std::string text = decoder.decode(lines.line);
         Line answer = lines.cut ? Line{text + "…", 0, {}, Answer::Invalid, {}}
                                 : Answered(std::move(text), searcher);
@@ -242,7 +242,7 @@ int LookupCsv(Input& input, const Settings& settings, Searcher& searcher, CsvOut
     auto read = [&](CsvRecord& record) {
         if (!reader.next(record))
             return false;
-        decoder.settle(record.bytes(), record.line);
+        decoder.settle(record.bytes(), "wiersz " + std::to_string(record.line));
         for (CsvCell& cell : record.cells) {
             cell.raw = decoder.decode(cell.raw);
             cell.value = decoder.decode(cell.value);

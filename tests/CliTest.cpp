@@ -232,6 +232,134 @@ TEST_F(CliTest, CsvOfSeveralInputsIsOneTable) {
     EXPECT_EQ(result.exit, cli::kExitNotFound);
 }
 
+// A radio log with each way a contact is placed or not, and a damaged tail.
+class AwardTest : public CliTest {
+  protected:
+    AwardTest() {
+        test::WriteLibrary(
+            library(), Strings({
+                           {0, "demo 2026-12-15 ZORT01 *10003"},
+                           {1, "00001 04999 WA"},
+                           {2, "30000 31999 KR"},
+                           {3, "60000 61999 PO"},
+                           {4, "50000 50999 NR"}, // no region record
+                           {10000, "WA A mazowieckie;Warszawa;Wola;Dąbrowa"},
+                           {10001, "KR B małopolskie;Kraków;Nowa Huta;Dąbrowa"},
+                           {10002, "PO C wielkopolskie;Poznań;Jeżyce"},
+                           {10003, "GD D pomorskie;Gdańsk;Oliwa"},
+                       }));
+    }
+    static std::string Log() {
+        return "Log from a logger\r\n<ADIF_VER:5>3.1.4<EOH>\r\n"
+               // placed by the code in ADDRESS
+               "<CALL:6>SP5ABC<QSO_DATE:8>20240501<TIME_ON:4>2015<BAND:3>20m<MODE:3>SSB"
+               "<DXCC:3>269<ADDRESS:29>ul. Długa 5, 00-950 Warszawa<EOR>\r\n"
+               // placed by the town in QTH; Polish by its country
+               "<CALL:6>SQ9XYZ<QSO_DATE:8>20240502<TIME_ON:4>0800<BAND:3>40m<MODE:2>CW"
+               "<COUNTRY:6>Poland<QTH:7>Kraków<EOR>\r\n"
+               // a town in two regions
+               "<CALL:6>SP3DEF<QSO_DATE:8>20240503<TIME_ON:4>0900<BAND:3>80m<MODE:3>SSB"
+               "<DXCC:3>269<QTH:8>Dąbrowa<EOR>\r\n"
+               // not a Polish station
+               "<CALL:6>DL1AAA<QSO_DATE:8>20240504<TIME_ON:4>1000<BAND:3>20m<MODE:3>FT8"
+               "<DXCC:3>230<ADDRESS:5>10115<EOR>\r\n"
+               // Polish by its call, portable; names in lower case
+               "<call:8>SP3GHI/P<qso_date:8>20240505<time_on:6>110000<band:2>2m<mode:2>FM"
+               "<address:14>61-001 Poznań<EOR>\r\n"
+               // unconfirmed, and earlier than SP5ABC in the same region
+               "<CALL:6>SP7JKL<QSO_DATE:8>20240401<TIME_ON:4>1200<BAND:3>20m<MODE:3>SSB"
+               "<DXCC:3>269<QSL_RCVD:1>N<ADDRESS:6>04-999<EOR>\r\n"
+               // confirmed, saved in Windows-1250
+               "<CALL:6>SP9MNO<QSO_DATE:8>20240506<TIME_ON:4>1300<BAND:3>15m<MODE:3>SSB"
+               "<DXCC:3>269<QSL_RCVD:1>Y<QTH:6>Krak\xF3w<EOR>\r\n"
+               // a code whose range has no region
+               "<CALL:6>SP2PQR<QSO_DATE:8>20240507<TIME_ON:4>1400<BAND:3>20m<MODE:3>SSB"
+               "<DXCC:3>269<ADDRESS:6>50-500<EOR>\r\n";
+    }
+};
+
+TEST_F(AwardTest, ReportsWorkedAndNeededRegionsAndWhyContactsWereNotPlaced) {
+    const Outcome result = Run({"award", "-"}, Log() + "<CALL:10>SP1");
+    EXPECT_EQ(result.out,
+              "KR  B  małopolskie / Kraków: zaliczony: SQ9XYZ 2024-05-02 08:00 40m CW (QTH)\n"
+              "WA  A  mazowieckie / Warszawa: zaliczony: SP7JKL 2024-04-01 12:00 20m SSB "
+              "(ADDRESS 04-999)\n"
+              "GD  D  pomorskie / Gdańsk: potrzebny\n"
+              "PO  C  wielkopolskie / Poznań: zaliczony: SP3GHI/P 2024-05-05 11:00 2m FM "
+              "(ADDRESS 61-001)\n"
+              "\n"
+              "Zaliczone 3 z 4 regionów, potrzebne 1.\n"
+              "  małopolskie: 1 z 1\n"
+              "  mazowieckie: 1 z 1\n"
+              "  pomorskie: 0 z 1\n"
+              "  wielkopolskie: 1 z 1\n"
+              "\n"
+              "Łączności bez regionu (2):\n"
+              "  SP3DEF 2024-05-03 09:00 (rekord 3): miejscowość „Dąbrowa” jest w 2 regionach\n"
+              "  SP2PQR 2024-05-07 14:00 (rekord 8): kod 50-500 bez regionu w bibliotece\n");
+    EXPECT_EQ(result.err,
+              "zort-cli: standardowe wejście, rekord 7: to nie jest UTF-8; takie miejsca czytam "
+              "jako Windows-1250\n"
+              "zort-cli: standardowe wejście: bajt 936, rekord 9: pole CALL o długości 10 sięga "
+              "za koniec pliku; rekordy przed nim są policzone\n");
+    EXPECT_EQ(result.exit, cli::kExitDamagedLog);
+
+    // Only what a card, LoTW or eQSL confirmed; the Windows-1250 contact.
+    const Outcome confirmed = Run({"award", "--confirmed", "--json", "-"}, Log());
+    EXPECT_EQ(confirmed.out,
+              "{\"county\":\"Kraków\",\"first\":{\"band\":\"15m\",\"call\":\"SP9MNO\","
+              "\"date\":\"2024-05-06\",\"mode\":\"SSB\",\"record\":7,\"source\":\"QTH\","
+              "\"time\":\"13:00\"},\"polska\":\"B\",\"province\":\"małopolskie\",\"type\":"
+              "\"region\",\"worked\":true,\"zort\":\"KR\"}\n"
+              "{\"county\":\"Warszawa\",\"polska\":\"A\",\"province\":\"mazowieckie\",\"type\":"
+              "\"region\",\"worked\":false,\"zort\":\"WA\"}\n"
+              "{\"county\":\"Gdańsk\",\"polska\":\"D\",\"province\":\"pomorskie\",\"type\":"
+              "\"region\",\"worked\":false,\"zort\":\"GD\"}\n"
+              "{\"county\":\"Poznań\",\"polska\":\"C\",\"province\":\"wielkopolskie\",\"type\":"
+              "\"region\",\"worked\":false,\"zort\":\"PO\"}\n");
+    EXPECT_EQ(confirmed.exit, cli::kExitOk);
+}
+
+// The annotated log keeps every byte of every record and adds our fields
+// before <EOR>; annotating it again changes nothing.
+TEST_F(AwardTest, AnnotatesTheLogKeepingEveryByte) {
+    std::ofstream(dir_ / "log.adi", std::ios::binary) << Log();
+    const std::string once = (dir_ / "once.adi").string();
+    const std::string twice = (dir_ / "twice.adi").string();
+    EXPECT_EQ(Run({"award", "--annotate", once, (dir_ / "log.adi").string()}).exit,
+              cli::kExitNotFound);
+    const std::string annotated = test::ReadText(once);
+    EXPECT_NE(annotated.find("<ADDRESS:29>ul. Długa 5, 00-950 Warszawa<APP_ZORT_ZORT:2>WA"
+                             "<APP_ZORT_POLSKA:1>A<APP_ZORT_PROVINCE:11>mazowieckie"
+                             "<APP_ZORT_COUNTY:8>Warszawa<EOR>"),
+              std::string::npos);
+    // The Windows-1250 record gets its values in Windows-1250.
+    EXPECT_NE(annotated.find("<QTH:6>Krak\xF3w<APP_ZORT_ZORT:2>KR<APP_ZORT_POLSKA:1>B"
+                             "<APP_ZORT_PROVINCE:11>ma\xB3opolskie<APP_ZORT_COUNTY:6>Krak\xF3w<EOR>"),
+              std::string::npos);
+    // Without our fields, the log as it was, byte for byte.
+    std::string stripped = annotated;
+    for (std::size_t at; (at = stripped.find("<APP_ZORT_")) != std::string::npos;) {
+        const std::size_t colon = stripped.find(':', at);
+        const std::size_t close = stripped.find('>', colon);
+        const std::size_t length = std::stoul(stripped.substr(colon + 1, close - colon - 1));
+        stripped.erase(at, close + 1 + length - at);
+    }
+    EXPECT_EQ(stripped, Log());
+    // Placed contacts only: not the German one, nor the two unresolved.
+    std::size_t placed = 0;
+    for (std::size_t at = 0; (at = annotated.find("<APP_ZORT_ZORT:", at)) != std::string::npos; ++at)
+        ++placed;
+    EXPECT_EQ(placed, 5u);
+
+    EXPECT_EQ(Run({"award", "--annotate", twice, once}).exit, cli::kExitNotFound);
+    EXPECT_EQ(test::ReadText(twice), annotated);
+
+    const Outcome same = Run({"award", "--annotate", once, once});
+    EXPECT_EQ(same.exit, cli::kExitUsage);
+    EXPECT_EQ(test::ReadText(once), annotated);
+}
+
 TEST_F(CliTest, InputsFromFilesAndStandardInput) {
     std::ofstream(dir_ / "a.txt") << "00-950\n";
     std::ofstream(dir_ / "b.txt") << "XX\n";

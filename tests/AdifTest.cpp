@@ -1,0 +1,113 @@
+#include "Adif.h"
+#include "Award.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace zort {
+namespace {
+
+using adif::Reader;
+
+// Records as the reader gives them: each "NAME=data" joined by spaces.
+std::vector<std::string> Records(const std::string& log, std::string* damage = nullptr) {
+    std::istringstream in(log);
+    Reader reader(*in.rdbuf(), true);
+    std::vector<std::string> records;
+    adif::Record record;
+    Reader::Next next;
+    while ((next = reader.next(record)) == Reader::Next::Record) {
+        std::string text;
+        for (const adif::Field& field : record.fields)
+            text += (text.empty() ? "" : " ") + field.name + "=" + field.data;
+        records.push_back(text);
+    }
+    if (damage && next == Reader::Next::Damaged)
+        *damage = "bajt " + std::to_string(reader.damage().offset) + ", rekord " +
+                  std::to_string(reader.damage().record) + ": " + reader.damage().what;
+    return records;
+}
+
+TEST(AdifReader, ReadsTheTaggedForm) {
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"<call:6>SP5ABC<Band:3:S>20m<eor>", {"CALL=SP5ABC BAND=20m"}},
+        {"header <ADIF_VER:5>3.1.4 <EOH>\n<CALL:4>SP1A <EOR>\n<CALL:4>SP2B<EOR>\n",
+         {"CALL=SP1A", "CALL=SP2B"}},
+        // Lengths count bytes; data may hold '<' and '>'.
+        {"<QTH:7>Kraków<NOTES:4><a>b<EOR>", {"QTH=Kraków NOTES=<a>b"}},
+        // Text between fields, and a '<' that starts no tag, are ignored.
+        {"<CALL:4>SP1A comment < 5 <br> <EOR>", {"CALL=SP1A"}},
+        {"", {}},
+        {"<EOR>", {""}},
+    };
+    for (const auto& [log, expected] : cases)
+        EXPECT_EQ(Records(log), expected) << log;
+}
+
+// A damaged log: one line with the byte offset and the record; every
+// record before it is read.
+TEST(AdifReader, SaysWhereALogIsDamaged) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"<CALL:4>SP1A<EOR><CALL:10>SP2",
+         "bajt 17, rekord 2: pole CALL o długości 10 sięga za koniec pliku"},
+        {"<CALL:4>SP1A<EOR><CALL:4>SP2B<QTH",
+         "bajt 29, rekord 2: znacznik nie został zamknięty przed końcem pliku"},
+        {"<CALL:4>SP1A<EOR><CALL:4>SP2B\r\n",
+         "bajt 17, rekord 2: ostatni rekord nie kończy się znacznikiem <EOR>"},
+        {"<CALL:4>SP1A<EOR><CALL:x>", "bajt 17, rekord 2: znacznik <CALL nie ma postaci <NAZWA:DŁUGOŚĆ>"},
+        {"exported by a logger\n<ADIF_VER:5>3.1.4\n", "bajt 0, rekord 1: nagłówek nie kończy się znacznikiem <EOH>"},
+        {"<CALL:9999999999>x<EOR>",
+         "bajt 0, rekord 1: pole CALL ma długość 9999999999, więcej niż rekord może mieć"},
+    };
+    for (const auto& [log, expected] : cases) {
+        std::string damage;
+        const auto records = Records(log, &damage);
+        EXPECT_EQ(damage, expected) << log;
+        EXPECT_EQ(records.size(), log.starts_with("<CALL:4>SP1A<EOR>") ? 1u : 0u) << log;
+    }
+}
+
+TEST(Award, TellsPolishStations) {
+    const std::pair<award::Fields, bool> cases[] = {
+        {{{"DXCC", "269"}, {"CALL", "DL1AAA"}}, true}, // the entity decides
+        {{{"DXCC", "230"}, {"CALL", "SP1AAA"}}, false},
+        {{{"COUNTRY", "poland"}, {"CALL", "DL1AAA"}}, true},
+        {{{"COUNTRY", "Polska"}}, true},
+        {{{"COUNTRY", "Germany"}, {"CALL", "SP1AAA"}}, false},
+        {{{"CALL", "SP1AAA"}}, true},
+        {{{"CALL", "sq9xyz"}}, true},
+        {{{"CALL", "SN0HQ"}}, true},
+        {{{"CALL", "SR5X"}}, true},
+        {{{"CALL", "3Z6V"}}, true},
+        {{{"CALL", "HF0POL"}}, true},
+        {{{"CALL", "SS5AA"}}, false}, // Slovenia
+        {{{"CALL", "SP1AAA/P"}}, true},
+        {{{"CALL", "SP1AAA/2"}}, true},
+        {{{"CALL", "SP/DL1AAA"}}, true},
+        {{{"CALL", "DL/SP1AAA"}}, false},
+        {{{"CALL", "SP1AAA/MM"}}, false}, // at sea
+        {{{"CALL", ""}}, false},
+    };
+    for (const auto& [fields, polish] : cases)
+        EXPECT_EQ(award::IsPolishStation(fields), polish)
+            << (fields.contains("CALL") ? fields.at("CALL") : "");
+}
+
+TEST(Award, FindsThePostalCodeStandingAlone) {
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"ul. Długa 5, 00-950 Warszawa", "00-950"},
+        {"00-950", "00-950"},
+        {" 31000 ", "31-000"},
+        {"tel. 600-123-456, 31-000 Kraków", "31-000"},
+        {"123-4567", std::nullopt},
+        {"100-9501", std::nullopt},
+        {"Warszawa", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, code] : cases)
+        EXPECT_EQ(award::PostalCodeIn(text), code) << text;
+}
+
+} // namespace
+} // namespace zort
