@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Fuzzes the data library reader with libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer for a bounded time (default 120 s, or the first
-# argument), and fails on any crash, leak, timeout (10 s an input) or memory
-# blow-up (2 GB). A finding is written to build-fuzz/findings/: keep it in
-# fuzz/regressions/ once fixed.
+# Fuzzes the data library reader and the radio log (ADIF) reader with
+# libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer for a bounded
+# time (default 120 s, or the first argument, shared between the two), and
+# fails on any crash, leak, timeout (10 s an input) or memory blow-up
+# (2 GB). A finding is written to build-fuzz/findings/: keep it in
+# fuzz/regressions/ (a library) or fuzz/adif-regressions/ (a log) once fixed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
@@ -12,8 +13,11 @@ seconds="${1:-120}"
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZORT_BUILD_FUZZERS=ON \
     -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-fuzz -j "$(zort_jobs)" --target zort_fuzz_library
-mkdir -p build-fuzz/corpus build-fuzz/findings
-build-fuzz/zort_fuzz_library -timeout=10 -rss_limit_mb=2048 -max_total_time="$seconds" \
+cmake --build build-fuzz -j "$(zort_jobs)" --target zort_fuzz_library zort_fuzz_adif
+mkdir -p build-fuzz/corpus build-fuzz/adif-corpus build-fuzz/findings
+build-fuzz/zort_fuzz_library -timeout=10 -rss_limit_mb=2048 -max_total_time=$((seconds / 2)) \
     -print_final_stats=1 -dict=fuzz/pe.dict -artifact_prefix=build-fuzz/findings/ \
     build-fuzz/corpus fuzz/corpus
+build-fuzz/zort_fuzz_adif -timeout=10 -rss_limit_mb=2048 -max_total_time=$((seconds - seconds / 2)) \
+    -print_final_stats=1 -dict=fuzz/adif.dict -artifact_prefix=build-fuzz/findings/adif- \
+    build-fuzz/adif-corpus fuzz/adif-corpus

@@ -17,5 +17,5 @@ cmake --build build -j "$(zort_jobs)"
 # UndefinedBehaviorSanitizer: a read outside the file fails the run here.
 cmake -S . -B build-sanitize -G Ninja -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake --build build-sanitize -j "$(zort_jobs)" --target zort_tests zort_fuzz_replay
+cmake --build build-sanitize -j "$(zort_jobs)" --target zort_tests zort_fuzz_replay zort_fuzz_adif_replay
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -L core -j "$(zort_jobs)")
