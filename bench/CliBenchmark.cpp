@@ -1,12 +1,15 @@
 // zort-cli's readers on inputs that once cost time with the square of
 // their size: a quoted CSV cell running over many lines, against the same
 // bytes in cells of one line each. Both must be linear: their ratio stays
-// near 1 whatever the size.
+// near 1 whatever the size. And the award on a log of 100,000 contacts
+// against the lookup of the same codes.
 //   build/zort_bench_cli [--benchmark_repetitions=N]
+#include "Cli.h"
 #include "Csv.h"
 
 #include <benchmark/benchmark.h>
 
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -54,6 +57,72 @@ void CsvOneLineRecords(benchmark::State& state) {
 
 BENCHMARK(CsvManyLineCell)->Arg(1000)->Arg(65000)->Unit(benchmark::kMillisecond);
 BENCHMARK(CsvOneLineRecords)->Arg(1000)->Arg(65000)->Unit(benchmark::kMillisecond);
+
+// The same random codes, once as a list for lookup and once as a radio
+// log's contacts (ADDRESS, a call, a date, a band and a mode) for award.
+constexpr int kContacts = 100000;
+
+const std::vector<std::string>& Codes() {
+    static const std::vector<std::string> codes = [] {
+        std::mt19937 random(20261215);
+        std::uniform_int_distribution<int> code(0, 99999);
+        std::vector<std::string> list;
+        for (int i = 0; i < kContacts; ++i) {
+            char text[8];
+            const int value = code(random);
+            std::snprintf(text, sizeof text, "%02d-%03d", value / 1000, value % 1000);
+            list.push_back(text);
+        }
+        return list;
+    }();
+    return codes;
+}
+
+std::string CodeList() {
+    std::string list;
+    for (const std::string& code : Codes())
+        list += code + "\n";
+    return list;
+}
+
+std::string Log() {
+    std::string log = "generated\r\n<ADIF_VER:5>3.1.4<EOH>\r\n";
+    int call = 0;
+    for (const std::string& code : Codes()) {
+        const std::string address = "ul. Polna 1, " + code + " Miasto";
+        const std::string sign = "SP" + std::to_string(call++ % 10) + "AB";
+        log += "<CALL:" + std::to_string(sign.size()) + ">" + sign +
+               "<QSO_DATE:8>20240501<TIME_ON:4>1200<BAND:3>20m<MODE:3>SSB<DXCC:3>269<ADDRESS:" +
+               std::to_string(address.size()) + ">" + address + "<EOR>\r\n";
+    }
+    return log;
+}
+
+void Command(benchmark::State& state, std::vector<std::string> args, const std::string& input) {
+    for (auto _ : state) {
+        std::istringstream in(input);
+        std::ostringstream out, err;
+        const int exit = zort::cli::Run(args, in, out, err, ZORT_SAMPLE_LIBRARY);
+        if (exit != zort::cli::kExitOk && exit != zort::cli::kExitNotFound)
+            state.SkipWithError(err.str().c_str());
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetItemsProcessed(state.iterations() * kContacts);
+}
+
+// zort-cli award on a log of 100,000 contacts, and zort-cli lookup on the
+// same 100,000 codes: the award costs about what the lookup does.
+void AwardLog(benchmark::State& state) {
+    static const std::string log = Log();
+    Command(state, {"award", "-"}, log);
+}
+void LookupList(benchmark::State& state) {
+    static const std::string list = CodeList();
+    Command(state, {"lookup", "-"}, list);
+}
+
+BENCHMARK(AwardLog)->Unit(benchmark::kMillisecond);
+BENCHMARK(LookupList)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -141,16 +141,18 @@ Places::Places(const DataLibrary& library, DataLibrary indexed, std::int32_t las
             continue;
         const TLookupResult split = SplitRegionRecord(record, key);
         regions_.emplace(key, RegionOf(split));
-        std::vector<std::string> names = {split.countyName};
-        names.insert(names.end(), split.localities.begin(), split.localities.end());
-        for (const std::string& name : names) {
+        auto add = [&](std::map<std::string, std::vector<std::string>>& names,
+                       const std::string& name) {
             const std::string folded = FoldForMatch(name);
             if (folded.empty())
-                continue;
-            auto& keys = towns_[folded];
+                return;
+            auto& keys = names[folded];
             if (std::find(keys.begin(), keys.end(), key) == keys.end())
                 keys.push_back(key);
-        }
+        };
+        add(counties_, split.countyName);
+        for (const std::string& locality : split.localities)
+            add(localities_, locality);
     }
 }
 
@@ -192,16 +194,20 @@ Placement Places::place(const Fields& fields, const std::optional<std::string>& 
     if (const auto cut = qth.find_first_of(",;/("); cut != std::string::npos)
         names.push_back(Trimmed(std::string_view(qth).substr(0, cut)));
     for (const std::string& name : names) {
-        const auto it = towns_.find(FoldForMatch(ToCp1250(name)));
-        if (it == towns_.end())
-            continue;
-        if (it->second.size() == 1) {
-            placement.regionKey = it->second.front();
+        const std::string folded = FoldForMatch(ToCp1250(name));
+        // A county of that name says more than the localities do.
+        for (const auto* towns : {&counties_, &localities_}) {
+            const auto it = towns->find(folded);
+            if (it == towns->end())
+                continue;
+            if (it->second.size() == 1) {
+                placement.regionKey = it->second.front();
+                return placement;
+            }
+            placement.reason = "miejscowość „" + name + "” jest w " +
+                               std::to_string(it->second.size()) + " regionach";
             return placement;
         }
-        placement.reason = "miejscowość „" + name + "” jest w " +
-                           std::to_string(it->second.size()) + " regionach";
-        return placement;
     }
     placement.reason = "miejscowość „" + qth + "” nieznana, a kodu pocztowego brak";
     return placement;

@@ -65,7 +65,7 @@ class Places {
 
     // Places a contact: the code in `codeField` (when named and found),
     // else the code in ADDRESS, else the town in QTH when it is the name of
-    // exactly one region's county or locality.
+    // exactly one region's county, or else of exactly one region's locality.
     Placement place(const Fields& fields, const std::optional<std::string>& codeField);
 
     // Every region the search can reach, by key.
@@ -76,9 +76,10 @@ class Places {
 
     PostalIndex index_;
     std::map<std::string, Region> regions_;
-    // The names of counties and localities, folded as find folds them
+    // The names of counties and of localities, folded as find folds them
     // (Windows-1250), to the keys of the regions that have them.
-    std::map<std::string, std::vector<std::string>> towns_;
+    std::map<std::string, std::vector<std::string>> counties_;
+    std::map<std::string, std::vector<std::string>> localities_;
 };
 
 } // namespace zort::award

@@ -246,7 +246,8 @@ class AwardTest : public CliTest {
                            {10000, "WA A mazowieckie;Warszawa;Wola;Dąbrowa"},
                            {10001, "KR B małopolskie;Kraków;Nowa Huta;Dąbrowa"},
                            {10002, "PO C wielkopolskie;Poznań;Jeżyce"},
-                           {10003, "GD D pomorskie;Gdańsk;Oliwa"},
+                           // a locality named as another region's county
+                           {10003, "GD D pomorskie;Gdańsk;Oliwa;Kraków"},
                        }));
     }
     static std::string Log() {
