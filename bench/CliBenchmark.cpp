@@ -6,6 +6,7 @@
 //   build/zort_bench_cli [--benchmark_repetitions=N]
 #include "Cli.h"
 #include "Csv.h"
+#include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -126,4 +127,14 @@ BENCHMARK(LookupList)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.Print("csv", "many-line cell / one-line records", "CsvManyLineCell/65000",
+                   "CsvOneLineRecords/65000", 1, "about 1 (linear)");
+    reporter.Print("award", "100,000 contacts / lookup of their codes", "AwardLog", "LookupList",
+                   1, "about 1, well under a second each");
+    benchmark::Shutdown();
+    return 0;
+}

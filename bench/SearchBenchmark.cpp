@@ -8,6 +8,7 @@
 #include "DataLibrary.h"
 #include "PostalIndex.h"
 #include "PostalSearch.h"
+#include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -135,53 +136,6 @@ void Batch(benchmark::State& state, const char* path) {
     }
 }
 
-// Keeps every repetition's time per iteration, in nanoseconds, and prints
-// each ratio of the fastest runs, and the median, lowest and highest of the
-// ratios of repetition k of one benchmark against repetition k of the other.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.iterations > 0 && run.run_type == Run::RT_Iteration)
-                nanoseconds_[run.benchmark_name()].push_back(
-                    run.GetAdjustedRealTime() * 1e9 /
-                    benchmark::GetTimeUnitMultiplier(run.time_unit));
-        }
-    }
-    void PrintRatios(const char* library) const {
-        auto at = [&](const std::string& name) {
-            auto it = nanoseconds_.find(name + "/" + library);
-            return it == nanoseconds_.end() ? std::vector<double>{} : it->second;
-        };
-        const auto floor = at("Floor");
-        Print(library, "full miss / floor      ", at("FullMiss"), floor, 1, "<= 2");
-        Print(library, "full scan by ID / floor", at("FullScanById"), floor, 1, "<= 4");
-        Print(library, "batch per code / miss  ", at("Batch"), at("FullMiss"), kBatchCodes,
-              "<= 0.02");
-    }
-
-  private:
-    static void Print(const char* library, const char* what, const std::vector<double>& top,
-                      const std::vector<double>& bottom, double perTop, const char* target) {
-        std::vector<double> ratios;
-        for (std::size_t k = 0; k < std::min(top.size(), bottom.size()); ++k)
-            ratios.push_back(top[k] / perTop / bottom[k]);
-        if (ratios.empty())
-            return;
-        std::sort(ratios.begin(), ratios.end());
-        // The fastest run of each is the least disturbed by the machine.
-        const double fastest = *std::min_element(top.begin(), top.end()) / perTop /
-                               *std::min_element(bottom.begin(), bottom.end());
-        std::printf("%-7s %s = %7.4f fastest against fastest; pairwise median %.4f, %.4f to "
-                    "%.4f over %zu runs; target %s\n",
-                    library, what, fastest, ratios[ratios.size() / 2], ratios.front(),
-                    ratios.back(), ratios.size(), target);
-    }
-
-    std::map<std::string, std::vector<double>> nanoseconds_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -202,8 +156,15 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& [name, path] : libraries)
-        reporter.PrintRatios(name);
+    for (const auto& [name, path] : libraries) {
+        const std::string suffix = std::string("/") + name;
+        reporter.Print(name, "full miss / floor      ", "FullMiss" + suffix, "Floor" + suffix, 1,
+                       "<= 2");
+        reporter.Print(name, "full scan by ID / floor", "FullScanById" + suffix, "Floor" + suffix,
+                       1, "<= 4");
+        reporter.Print(name, "batch per code / miss  ", "Batch" + suffix, "FullMiss" + suffix,
+                       kBatchCodes, "<= 0.02");
+    }
     benchmark::Shutdown();
     return 0;
 }
