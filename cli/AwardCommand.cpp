@@ -399,12 +399,8 @@ int Award(const std::vector<std::string>& args, Context& context) {
                           : arguments.isSet("csv") ? Format::Csv
                                                    : Format::Human;
     std::optional<Encoding> encoding;
-    if (const auto name = arguments.value("encoding")) {
-        encoding = ParseEncoding(*name);
-        if (!encoding)
-            return UsageError(context.err, "nieznane kodowanie „" + *name + "”: utf-8 albo cp1250",
-                              kSpec.name);
-    }
+    if (!EncodingOption(arguments, context, kSpec.name, encoding))
+        return kExitUsage;
     std::optional<std::string> codeField = arguments.value("field");
     if (codeField)
         for (char& c : *codeField)
@@ -416,9 +412,7 @@ int Award(const std::vector<std::string>& args, Context& context) {
     if (annotate) {
         if (logs.size() != 1)
             return UsageError(context.err, "--annotate opisuje jeden dziennik", kSpec.name);
-        std::error_code ec;
-        if (*annotate == "-" ||
-            (logs.front() != "-" && std::filesystem::equivalent(logs.front(), *annotate, ec))) {
+        if (*annotate == "-" || SameFile(logs.front(), *annotate)) {
             context.err << "zort-cli: " << *annotate
                         << ": to ten sam plik co dziennik albo standardowe wyjście; dziennik "
                            "opisany trzeba zapisać obok\n";

@@ -2,6 +2,7 @@
 #include "Cli.h"
 #include "Commands.h"
 #include "FileBytes.h"
+#include "Inputs.h"
 #include "Library.h"
 #include "LibrarySource.h"
 #include "LibraryWriter.h"
@@ -23,12 +24,6 @@ const CommandSpec kSpec{"build",
                             {{"o", "output"}, "PLIK", "plik biblioteki do zapisania"},
                             kHelpOption,
                         }};
-
-// Whether two paths lead to one file (through links too).
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    return a != "-" && b != "-" && std::filesystem::equivalent(a, b, ec);
-}
 
 int Build(const std::vector<std::string>& args, Context& context) {
     auto begun = Begin(kSpec, args, context);

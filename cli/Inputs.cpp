@@ -2,6 +2,7 @@
 
 #include "Cp1250.h"
 #include "SystemReason.h"
+#include "TextCodec.h"
 
 #include <algorithm>
 #include <array>
@@ -146,6 +147,22 @@ std::optional<Encoding> ParseEncoding(std::string_view name) {
     return std::nullopt;
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return a != "-" && b != "-" && std::filesystem::equivalent(a, b, ec);
+}
+
+bool EncodingOption(const ParsedArguments& arguments, Context& context, const char* command,
+                    std::optional<Encoding>& encoding) {
+    const auto name = arguments.value("encoding");
+    if (!name)
+        return true;
+    encoding = ParseEncoding(*name);
+    if (!encoding)
+        UsageError(context.err, "nieznane kodowanie „" + *name + "”: utf-8 albo cp1250", command);
+    return encoding.has_value();
+}
+
 std::optional<Input> OpenInput(const std::string& path, std::istream& standardInput,
                                std::ostream& err) {
     Input input;
@@ -171,40 +188,6 @@ std::optional<Input> OpenInput(const std::string& path, std::istream& standardIn
     if (!input.interactive)
         ReadUtf16AsUtf8(input);
     return input;
-}
-
-bool IsValidUtf8(std::string_view bytes) {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        std::size_t length;
-        char32_t point;
-        char32_t least;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2, point = lead & 0x1F, least = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3, point = lead & 0x0F, least = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4, point = lead & 0x07, least = 0x10000;
-        } else {
-            return false;
-        }
-        if (length > bytes.size() - i)
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            point = (point << 6) | (next & 0x3F);
-        }
-        if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
-            return false;
-        i += length;
-    }
-    return true;
 }
 
 TextDecoder::TextDecoder(std::string inputName, std::optional<Encoding> given, std::ostream& err)

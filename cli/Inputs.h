@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Command.h"
+
 #include <cstddef>
 #include <iosfwd>
 #include <memory>
@@ -14,6 +16,11 @@ enum class Encoding { Utf8, Cp1250 };
 
 // "utf-8" or "cp1250" (and their usual spellings); nothing for others.
 std::optional<Encoding> ParseEncoding(std::string_view name);
+
+// The --encoding option into `encoding` (nothing when not given); false,
+// after a usage error said, when it names an encoding not known.
+bool EncodingOption(const ParsedArguments& arguments, Context& context, const char* command,
+                    std::optional<Encoding>& encoding);
 
 // An input file or standard input, opened for reading. Text saved in
 // UTF-16 (with its byte order mark, as "Unicode text" is saved) is read
@@ -58,7 +65,8 @@ class TextDecoder {
     std::ostream& err_;
 };
 
-bool IsValidUtf8(std::string_view bytes);
+// Whether two paths lead to one file, through links too ("-" is none).
+bool SameFile(const std::string& a, const std::string& b);
 
 // An input's lines, numbered from 1, each at most kMaxLineLength bytes
 // (`cut` says when a line was longer), without the UTF-8 BOM that may open

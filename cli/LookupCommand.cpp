@@ -354,12 +354,8 @@ int Lookup(const std::vector<std::string>& args, Context& context) {
     settings.csv = arguments.isSet("csv");
     settings.column = arguments.value("column");
     settings.terminal = IsTerminal(context.out);
-    if (const auto encoding = arguments.value("encoding")) {
-        settings.encoding = ParseEncoding(*encoding);
-        if (!settings.encoding)
-            return UsageError(context.err, "nieznane kodowanie „" + *encoding + "”: utf-8 albo cp1250",
-                              kSpec.name);
-    }
+    if (!EncodingOption(arguments, context, kSpec.name, settings.encoding))
+        return kExitUsage;
     if (settings.json && settings.csv)
         return UsageError(context.err, "--json i --csv wykluczają się", kSpec.name);
     if (settings.column && !settings.csv)

@@ -129,6 +129,16 @@ std::u16string Utf8ToUtf16(std::string_view text) {
     return out;
 }
 
+bool IsValidUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto decoded = DecodeUtf8(text, i);
+        if (!decoded)
+            return false;
+        i += decoded->second;
+    }
+    return true;
+}
+
 std::string EscapeDumpText(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -13,6 +13,9 @@ std::string Utf16ToUtf8(std::u16string_view text);
 // UTF-8 to UTF-16; each malformed byte becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);
 
+// Whether the bytes are well-formed UTF-8.
+bool IsValidUtf8(std::string_view text);
+
 // The text column of the library dump: UTF-8 with every character that would
 // break a line or hide in a terminal escaped, so that any stored string,
 // unpaired surrogates included, survives a round trip through a text file.

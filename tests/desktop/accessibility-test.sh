@@ -12,19 +12,11 @@ if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -z "${ZORT_IN_SESSION:-}" ]; then
     exec dbus-run-session -- "$0" "$@"
 fi
 here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/harness.sh"
 mode="$1"
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir -p "$work/app" "$work/runtime"
+install_program "$2" "$3" zort
+mkdir -p "$work/runtime"
 chmod 700 "$work/runtime"
-cp "$2" "$work/app/zort"
-cp "$3" "$work/app/zort.dll"
 export XDG_RUNTIME_DIR="$work/runtime"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
@@ -32,7 +24,6 @@ pids+=($!)
 
 case "$mode" in
 x11)
-    source "$here/display.sh"
     start_display || exit 1
     export QT_QPA_PLATFORM=xcb
     check=(tree)

@@ -6,18 +6,10 @@
 #   dark-theme-test.sh ZORT_BINARY SAMPLE_LIBRARY
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$here/harness.sh"
 title="ZORT - kody pocztowe"
-mkdir -p "$work/app" "$work/config/qt6ct"
-cp "$1" "$work/app/zort"
-cp "$2" "$work/app/zort.dll"
+install_program "$1" "$2" zort
+mkdir -p "$work/config/qt6ct"
 cat >"$work/config/qt6ct/qt6ct.conf" <<CONF
 [Appearance]
 color_scheme_path=/usr/share/qt6ct/colors/darker.conf
@@ -25,7 +17,6 @@ custom_palette=true
 style=Fusion
 CONF
 
-source "$here/display.sh"
 start_display || exit 1
 XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORMTHEME=qt6ct QT_QPA_PLATFORM=xcb \
     "$work/app/zort" >/dev/null 2>&1 &

@@ -5,20 +5,10 @@
 #   placement-test.sh ZORT_BINARY SAMPLE_LIBRARY
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$here/harness.sh"
 title="ZORT - kody pocztowe"
-mkdir -p "$work/app"
-cp "$1" "$work/app/zort"
-cp "$2" "$work/app/zort.dll"
+install_program "$1" "$2" zort
 export ZORT_SCREEN=1280x800
-source "$here/display.sh"
 start_display || exit 1
 QT_SCALE_FACTOR=2 QT_QPA_PLATFORM=xcb "$work/app/zort" >/dev/null 2>&1 &
 pids+=($!)

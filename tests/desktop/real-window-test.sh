@@ -23,16 +23,7 @@ if [ -n "${LC_ALL:-}" ] && ! locale -a 2>/dev/null | grep -qixF "$(sed 's/UTF-8/
     exit 1
 fi
 
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-source "$here/display.sh"
+source "$here/harness.sh"
 start_display || exit 1
 
 failures=0
@@ -52,7 +43,7 @@ windows)
     # The prefix's server and its desktop belong to this display alone.
     stop_wine() { WINEPREFIX="$wine_prefix" /usr/lib/wine/wineserver -k 2>/dev/null; }
     stop_wine
-    trap 'stop_wine; cleanup' EXIT
+    at_exit+=(stop_wine)
     program_file=zort.exe
     launch() { "$here/../windows/wine.sh" "$wine_prefix" "$work/app/zort.exe" >/dev/null 2>&1 & }
     startup_wait=300 # Wine's first start in a prefix takes a while
@@ -64,10 +55,7 @@ windows)
 esac
 
 start_program() {
-    rm -rf "$work/app"
-    mkdir -p "$work/app"
-    cp "$zort_binary" "$work/app/$program_file"
-    cp "$sample_library" "$work/app/zort.dll"
+    install_program "$zort_binary" "$sample_library" "$program_file"
     launch
     program=$!
     pids+=("$program")

@@ -8,22 +8,12 @@ set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 prefix="$3/dark-prefix"
 title="ZORT - kody pocztowe"
-work="$(mktemp -d)"
-pids=()
 wine() { "$here/wine.sh" "$prefix" "$@"; }
-finish() {
-    WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap finish EXIT
-source "$here/../desktop/display.sh"
+source "$here/../desktop/harness.sh"
+at_exit+=('WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null')
 start_display || exit 1
-
-mkdir -p "$work/app" "$(dirname "$prefix")"
-cp "$1" "$work/app/zort.exe"
-cp "$2" "$work/app/zort.dll"
+install_program "$1" "$2" zort.exe
+mkdir -p "$(dirname "$prefix")"
 if [ ! -d "$prefix" ]; then
     wine wineboot --init >/dev/null 2>&1
     WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w

@@ -16,18 +16,11 @@ key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\ZORT'
 installed="$prefix/drive_c/Program Files/ZORT"
 shortcut="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/$title.lnk"
 
-pids=()
 wine() { "$here/wine.sh" "$prefix" "$@"; }
-finish() {
-    WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-}
-trap finish EXIT
+source "$here/../desktop/harness.sh"
+at_exit+=('WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null')
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-source "$here/../desktop/display.sh"
 start_display || exit 1
 rm -rf "$prefix"
 mkdir -p "$(dirname "$prefix")"

@@ -1,0 +1,53 @@
+# What the tests of the real window share, sourced by each: a work folder
+# and the processes to end (`pids`), cleared when the test ends after the
+# commands in `at_exit`; the program with its library in a folder of its
+# own; a display of the test's own; waiting for windows by their titles.
+work="$(mktemp -d)"
+pids=()
+at_exit=()
+finish() {
+    local command pid
+    for command in "${at_exit[@]}"; do eval "$command"; done
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap finish EXIT
+
+# install_program PROGRAM LIBRARY NAME: $work/app/NAME beside its zort.dll.
+install_program() {
+    rm -rf "$work/app"
+    mkdir -p "$work/app"
+    cp "$1" "$work/app/$3"
+    cp "$2" "$work/app/zort.dll"
+}
+
+# Xvfb on the first free display number from 90 up, with openbox managing
+# its windows, on a screen of ZORT_SCREEN (default 1024x768) pixels; sets
+# DISPLAY.
+start_display() {
+    local n display=""
+    for n in $(seq 90 140); do
+        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+            display=":$n"
+            break
+        fi
+    done
+    [ -n "$display" ] || { echo "no free display"; return 1; }
+    Xvfb "$display" -screen 0 "${ZORT_SCREEN:-1024x768}x24" -nolisten tcp >/dev/null 2>&1 &
+    pids+=($!)
+    export DISPLAY="$display"
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    openbox >/dev/null 2>&1 &
+    pids+=($!)
+    sleep 0.5
+}
+
+windows_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
+wait_for_windows() { # name count [tenths of a second]
+    for _ in $(seq "${3:-60}"); do
+        [ "$(windows_named "$1")" -ge "$2" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
