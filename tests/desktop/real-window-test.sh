@@ -143,7 +143,12 @@ texts_in_polish() {
     xdotool key Return
     settle
     expect_texts "$title" "Static	Ważniejsze miejscowości" "Button	 Województwo " \
-        "Static	Warszawa" "Static	mazowieckie" "row	Białołęka" "row	Śródmieście"
+        "Static	Warszawa" "Static	mazowieckie"
+    # In Polish order whatever the system's language: Ś after S, before U.
+    local rows
+    rows="$(windows_texts "$title" | sed -n 's/^row\t//p' | paste -sd ',')"
+    [ "$rows" = "Bemowo,Białołęka,Mokotów,Praga-Południe,Śródmieście,Ursynów,Wola,Żoliborz" ] ||
+        fail "the list's rows: $rows"
     xdotool key Tab Tab Tab Tab space # to Info, and press it
     if wait_for_windows "Informacja" 1; then
         settle
