@@ -27,7 +27,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         return Written(out, err) ? kExitOk : kExitOutput;
     }
     for (const Command* command : kCommands) {
-        if (name == command->spec.name)
+        if (name == command->description.name)
             return command->run({args.begin() + 1, args.end()}, context);
     }
     if (name.starts_with("-"))

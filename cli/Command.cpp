@@ -56,7 +56,7 @@ std::string GeneralHelp(const std::vector<const Command*>& commands) {
     std::string text = "Użycie: zort-cli POLECENIE [OPCJE] [ARGUMENTY]\n"
                        "Kody pocztowe dla dyplomów POLSKA i ZORT w terminalu.\n\nPolecenia:\n";
     for (const Command* command : commands)
-        text += "  zort-cli " + std::string(command->spec.synopsis) + "\n";
+        text += "  zort-cli " + std::string(command->description.synopsis) + "\n";
     text += "\nOpcje:\n" +
             OptionLines({kHelpOption, {{"V", "version"}, {}, "pokazuje wersję programu"}}) +
             "\n„zort-cli POLECENIE --help” opisuje polecenie i jego opcje.\n"

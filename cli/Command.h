@@ -38,7 +38,7 @@ struct CommandSpec {
 
 // A command of zort-cli: its description and what runs it.
 struct Command {
-    const CommandSpec& spec;
+    const CommandSpec& description;
     int (*run)(const std::vector<std::string>& args, Context& context);
 };
 
