@@ -5,7 +5,6 @@
 #include "TextCodec.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -20,72 +19,45 @@ namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-// UTF-16 (either byte order) read as UTF-8, a few units at a time.
-class Utf16ToUtf8 : public std::streambuf {
+// UTF-16 (either byte order) read as UTF-8, a chunk of units at a time,
+// through the codec's conversion (an unpaired surrogate becomes U+FFFD).
+class Utf16ToUtf8Buffer : public std::streambuf {
   public:
-    Utf16ToUtf8(std::streambuf& source, bool bigEndian) : source_(source), bigEndian_(bigEndian) {}
+    Utf16ToUtf8Buffer(std::streambuf& source, bool bigEndian)
+        : source_(source), bigEndian_(bigEndian) {}
 
   protected:
     int_type underflow() override {
-        std::size_t filled = 0;
-        while (filled + 4 <= buffer_.size() - 4) {
-            const auto unit = nextUnit();
-            if (!unit)
-                break;
-            char32_t point = *unit;
-            if (point >= 0xD800 && point <= 0xDBFF) {
-                const auto low = nextUnit();
-                if (low && *low >= 0xDC00 && *low <= 0xDFFF)
-                    point = 0x10000 + ((point - 0xD800) << 10) + (*low - 0xDC00);
-                else
-                    point = 0xFFFD; // an unpaired surrogate
-            } else if (point >= 0xDC00 && point <= 0xDFFF) {
-                point = 0xFFFD;
-            }
-            filled += encode(point, buffer_.data() + filled);
-        }
-        if (filled == 0)
+        std::u16string units;
+        for (std::optional<char16_t> unit; units.size() < kChunk && (unit = nextUnit());)
+            units.push_back(*unit);
+        // A pair of surrogates is never split between two chunks.
+        if (!units.empty() && units.back() >= 0xD800 && units.back() <= 0xDBFF)
+            if (const auto low = nextUnit())
+                units.push_back(*low);
+        text_ = Utf16ToUtf8(units);
+        if (text_.empty())
             return traits_type::eof();
-        setg(buffer_.data(), buffer_.data(), buffer_.data() + filled);
-        return traits_type::to_int_type(buffer_[0]);
+        setg(text_.data(), text_.data(), text_.data() + text_.size());
+        return traits_type::to_int_type(text_[0]);
     }
 
   private:
-    std::optional<char32_t> nextUnit() {
+    static constexpr std::size_t kChunk = 2048;
+
+    std::optional<char16_t> nextUnit() {
         const int first = source_.sbumpc();
         if (first == traits_type::eof())
             return std::nullopt;
         const int second = source_.sbumpc();
         if (second == traits_type::eof())
-            return char32_t{0xFFFD}; // half a unit at the end
-        return bigEndian_ ? char32_t((first << 8) | second) : char32_t((second << 8) | first);
-    }
-    static std::size_t encode(char32_t point, char* out) {
-        if (point < 0x80) {
-            out[0] = static_cast<char>(point);
-            return 1;
-        }
-        if (point < 0x800) {
-            out[0] = static_cast<char>(0xC0 | (point >> 6));
-            out[1] = static_cast<char>(0x80 | (point & 0x3F));
-            return 2;
-        }
-        if (point < 0x10000) {
-            out[0] = static_cast<char>(0xE0 | (point >> 12));
-            out[1] = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-            out[2] = static_cast<char>(0x80 | (point & 0x3F));
-            return 3;
-        }
-        out[0] = static_cast<char>(0xF0 | (point >> 18));
-        out[1] = static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-        out[2] = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-        out[3] = static_cast<char>(0x80 | (point & 0x3F));
-        return 4;
+            return char16_t{0xFFFD}; // half a unit at the end
+        return static_cast<char16_t>(bigEndian_ ? (first << 8) | second : (second << 8) | first);
     }
 
     std::streambuf& source_;
     bool bigEndian_;
-    std::array<char, 4096> buffer_;
+    std::string text_;
 };
 
 // Reads one line (without its "\n") of at most InputLines::kMaxLineLength
@@ -128,7 +100,7 @@ void ReadUtf16AsUtf8(Input& input) {
         return;
     }
     source.sbumpc();
-    input.buffer = std::make_unique<Utf16ToUtf8>(source, big);
+    input.buffer = std::make_unique<Utf16ToUtf8Buffer>(source, big);
     input.owned = std::make_unique<std::istream>(input.buffer.get());
     input.stream = input.owned.get();
     input.utf16 = true;

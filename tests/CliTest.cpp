@@ -218,6 +218,21 @@ TEST_F(CliTest, CsvKeepsEveryRowAndByte) {
     }
 }
 
+// UTF-16 lines: an unpaired surrogate reads as U+FFFD and takes nothing
+// after it with it.
+TEST_F(CliTest, Utf16LinesLoseNoUnit) {
+    std::string input = "\xFF\xFE";
+    for (char16_t unit : std::u16string(u"\xD800X\n00-950\n")) {
+        input.push_back(static_cast<char>(unit & 0xFF));
+        input.push_back(static_cast<char>(unit >> 8));
+    }
+    EXPECT_EQ(Run({"lookup", "--json"}, input).out,
+              "{\"code\":\"\xEF\xBF\xBDX\",\"line\":1,\"status\":\"invalid\"}\n"
+              "{\"code\":\"00-950\",\"county\":\"Warszawa\",\"line\":2,"
+              "\"localities\":[\"Żary\",\"Zabrze\",\"Łódź\",\"Lublin\",\"Śrem\",\"Sanok\"],"
+              "\"polska\":\"A\",\"province\":\"mazowieckie\",\"status\":\"found\",\"zort\":\"WA\"}\n");
+}
+
 // Several inputs make one CSV: one BOM, one header, the answers under it.
 TEST_F(CliTest, CsvOfSeveralInputsIsOneTable) {
     std::ofstream(dir_ / "a.csv") << "Nazwisko;Kod\nNowak;00-950\n";
