@@ -11,13 +11,6 @@
 namespace zort::cli {
 namespace {
 
-std::string_view TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 QString Q(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
@@ -83,6 +76,13 @@ const char* HumanStatus(Answer answer) {
         break;
     }
     return "to nie jest kod pocztowy (NN-NNN)";
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 std::optional<std::string> CodeFromText(std::string_view text) {

@@ -21,6 +21,9 @@ const char* StatusName(Answer answer);
 // The status in Polish, for people.
 const char* HumanStatus(Answer answer);
 
+// The text without the blanks and tabs around it.
+std::string_view TrimBlanks(std::string_view text);
+
 // A code as read: the field's text, or nothing when it is not a code. The
 // text as it stands is tried first, so that a partly typed code keeps its
 // trailing blanks; then without its surrounding blanks and tabs.

@@ -208,12 +208,7 @@ void AwardRun::annotate(const adif::Record& record, const award::Placement* plac
     if (placement && placement->regionKey) {
         const award::Region& region = places_.regions().at(*placement->regionKey);
         auto encoded = [&](const std::string& utf8) {
-            if (!cp1250)
-                return utf8;
-            std::string text;
-            for (char16_t unit : QString::fromStdString(utf8).toStdU16String())
-                text.push_back(Utf16UnitToCp1250(unit));
-            return text;
+            return cp1250 ? Utf8ToCp1250(utf8) : utf8;
         };
         bytes += AdifField("APP_ZORT_ZORT", encoded(region.zort));
         bytes += AdifField("APP_ZORT_POLSKA", encoded(region.polska));

@@ -69,9 +69,7 @@ int Find(const std::vector<std::string>& args, Context& context) {
     std::string text;
     for (const auto& word : arguments.positional)
         text += (text.empty() ? "" : " ") + word;
-    std::string cp1250;
-    for (char16_t unit : QString::fromStdString(text).toStdU16String())
-        cp1250.push_back(Utf16UnitToCp1250(unit));
+    const std::string cp1250 = Utf8ToCp1250(text);
     if (FoldForMatch(cp1250).empty())
         return UsageError(context.err, "find potrzebuje tekstu do szukania", kSpec.name);
 

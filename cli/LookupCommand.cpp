@@ -1,6 +1,8 @@
 // zort-cli lookup: codes from the command line, from text inputs line by
 // line, or from CSV with the answers appended.
 #include "Answers.h"
+#include "Cp1250.h"
+#include "RegionFinder.h"
 #include "Cli.h"
 #include "Command.h"
 #include "Commands.h"
@@ -75,38 +77,13 @@ int LookupLines(Input& input, const Settings& settings, Searcher& searcher, Cont
 
 // ---- CSV --------------------------------------------------------------
 
-// The text as compared with the names of a code column: lower case, the
-// Polish letters without diacritics, blanks, hyphens and underscores as one
-// blank.
+// The text as compared with the names of a code column: folded as find
+// folds names (lower case, no diacritics, one blank for each run of
+// blanks and hyphens), underscores and full stops as blanks too.
 std::string HeaderName(std::string_view utf8) {
-    static const std::pair<std::string_view, char> kLetters[] = {
-        {"ą", 'a'}, {"ć", 'c'}, {"ę", 'e'}, {"ł", 'l'}, {"ń", 'n'}, {"ó", 'o'}, {"ś", 's'},
-        {"ź", 'z'}, {"ż", 'z'}, {"Ą", 'a'}, {"Ć", 'c'}, {"Ę", 'e'}, {"Ł", 'l'}, {"Ń", 'n'},
-        {"Ó", 'o'}, {"Ś", 's'}, {"Ź", 'z'}, {"Ż", 'z'}};
-    std::string name;
-    for (std::size_t i = 0; i < utf8.size();) {
-        char c = utf8[i];
-        std::size_t length = 1;
-        for (const auto& [letter, base] : kLetters) {
-            if (utf8.substr(i).starts_with(letter)) {
-                c = base;
-                length = letter.size();
-                break;
-            }
-        }
-        i += length;
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c == ' ' || c == '-' || c == '_' || c == '\t' || c == '.') {
-            if (!name.empty() && name.back() != ' ')
-                name.push_back(' ');
-            continue;
-        }
-        name.push_back(c);
-    }
-    while (!name.empty() && name.back() == ' ')
-        name.pop_back();
-    return name;
+    std::string text = Utf8ToCp1250(utf8);
+    std::replace_if(text.begin(), text.end(), [](char c) { return c == '_' || c == '.'; }, ' ');
+    return FoldForMatch(text);
 }
 
 bool NamedLikeACode(std::string_view header) {
@@ -134,21 +111,14 @@ bool IsDigits(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string_view Trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 bool HasTheDash(std::string_view value) {
-    value = Trimmed(ShownValue(value));
+    value = TrimBlanks(ShownValue(value));
     return value.size() == 6 && value[2] == '-' && IsDigits(value.substr(0, 2)) &&
            IsDigits(value.substr(3));
 }
 
 bool FiveDigits(std::string_view value) {
-    value = Trimmed(ShownValue(value));
+    value = TrimBlanks(ShownValue(value));
     return value.size() == 5 && IsDigits(value);
 }
 

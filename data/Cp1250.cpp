@@ -55,6 +55,13 @@ std::u16string Cp1250ToUtf16(std::string_view text) {
     return out;
 }
 
+std::string Utf8ToCp1250(std::string_view utf8) {
+    std::string cp1250;
+    for (char16_t unit : Utf8ToUtf16(utf8))
+        cp1250.push_back(Utf16UnitToCp1250(unit));
+    return cp1250;
+}
+
 std::string Cp1250ToUtf8(std::string_view text) {
     return Utf16ToUtf8(Cp1250ToUtf16(text));
 }

@@ -23,5 +23,8 @@ char16_t Cp1250ToUtf16Unit(char byte);
 
 std::u16string Cp1250ToUtf16(std::string_view text);
 std::string Cp1250ToUtf8(std::string_view text);
+// UTF-8 as the ANSI functions would take it: each unit of its UTF-16 as
+// above, '?' where Windows-1250 has no letter for it.
+std::string Utf8ToCp1250(std::string_view utf8);
 
 } // namespace zort

@@ -15,14 +15,14 @@ char Upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-std::string_view Trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
+} // namespace
+
+std::string_view Trimmed(std::string_view data) {
+    const auto first = data.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos)
         return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    return data.substr(first, data.find_last_not_of(" \t\r\n") - first + 1);
 }
-
-} // namespace
 
 const Field* Record::field(std::string_view name) const {
     for (const Field& f : fields) {

@@ -14,6 +14,9 @@
 // case, lengths count bytes, and text between fields is ignored.
 namespace zort::adif {
 
+// Data without the blanks, tabs and line breaks around it.
+std::string_view Trimmed(std::string_view data);
+
 struct Field {
     std::string name; // in upper case
     std::string data; // its bytes, in the file's encoding

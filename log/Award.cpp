@@ -1,10 +1,10 @@
 #include "Award.h"
 
+#include "Adif.h"
 #include "Cp1250.h"
 #include "DataString.h"
 #include "PostalSearch.h"
 #include "RegionFinder.h"
-#include "TextCodec.h"
 
 #include <algorithm>
 #include <array>
@@ -12,6 +12,8 @@
 
 namespace zort::award {
 namespace {
+
+using adif::Trimmed;
 
 std::string_view Value(const Fields& fields, std::string_view name) {
     const auto it = fields.find(name);
@@ -27,13 +29,6 @@ std::string Upper(std::string_view text) {
     return upper;
 }
 
-std::string Trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return {};
-    return std::string(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
-}
-
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -46,14 +41,6 @@ bool IsOperatingSuffix(std::string_view part) {
             return true;
     }
     return part.size() == 1 && IsDigit(part[0]);
-}
-
-// UTF-8 in, Windows-1250 out, for the library's names.
-std::string ToCp1250(std::string_view utf8) {
-    std::string cp1250;
-    for (char16_t unit : Utf8ToUtf16(utf8))
-        cp1250.push_back(Utf16UnitToCp1250(unit));
-    return cp1250;
 }
 
 Region RegionOf(const TLookupResult& result) {
@@ -85,7 +72,7 @@ std::string LocationOfCall(std::string_view call) {
 }
 
 bool IsPolishStation(const Fields& fields) {
-    const std::string dxcc = Trimmed(Value(fields, "DXCC"));
+    const std::string_view dxcc = Trimmed(Value(fields, "DXCC"));
     if (!dxcc.empty())
         return dxcc == "269";
     const std::string country = Upper(Trimmed(Value(fields, "COUNTRY")));
@@ -121,7 +108,7 @@ std::optional<std::string> PostalCodeIn(std::string_view text) {
             standsAlone(at, 6))
             return std::string(candidate);
     }
-    const std::string whole = Trimmed(text);
+    const std::string whole(Trimmed(text));
     if (whole.size() == 5 && std::all_of(whole.begin(), whole.end(), IsDigit))
         return whole.substr(0, 2) + "-" + whole.substr(2);
     return std::nullopt;
@@ -182,7 +169,7 @@ Placement Places::place(const Fields& fields, const std::optional<std::string>& 
     }
     if (auto code = PostalCodeIn(Value(fields, "ADDRESS")))
         return byCode(*code, Source::Address);
-    const std::string qth = Trimmed(Value(fields, "QTH"));
+    const std::string qth(Trimmed(Value(fields, "QTH")));
     Placement placement;
     placement.source = Source::Qth;
     if (qth.empty()) {
@@ -192,9 +179,9 @@ Placement Places::place(const Fields& fields, const std::optional<std::string>& 
     // The whole QTH, else what stands before a comma or a locator after it.
     std::vector<std::string> names = {qth};
     if (const auto cut = qth.find_first_of(",;/("); cut != std::string::npos)
-        names.push_back(Trimmed(std::string_view(qth).substr(0, cut)));
+        names.emplace_back(Trimmed(std::string_view(qth).substr(0, cut)));
     for (const std::string& name : names) {
-        const std::string folded = FoldForMatch(ToCp1250(name));
+        const std::string folded = FoldForMatch(Utf8ToCp1250(name));
         // A county of that name says more than the localities do.
         for (const auto* towns : {&counties_, &localities_}) {
             const auto it = towns->find(folded);
