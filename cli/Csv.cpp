@@ -1,6 +1,5 @@
 #include "Csv.h"
 
-#include <array>
 
 namespace zort::cli {
 namespace {
@@ -8,6 +7,38 @@ namespace {
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 enum class State { CellStart, Unquoted, Quoted, QuoteInQuoted };
+
+// What a byte is to the record being read.
+enum class Step {
+    Value,    // a byte of the cell, as it stood and as its value
+    Quote,    // a quote that opens or closes the cell: as it stood only
+    NextCell, // the separator
+    EndOfRecord,
+};
+
+// The one rule of the CSV read here, a byte at a time.
+Step Advance(State& state, char byte, char separator) {
+    if (state == State::Quoted) {
+        if (byte != '"')
+            return Step::Value; // separators and line breaks included
+        state = State::QuoteInQuoted;
+        return Step::Quote;
+    }
+    if (byte == '\n')
+        return Step::EndOfRecord;
+    if (byte == separator) {
+        state = State::CellStart;
+        return Step::NextCell;
+    }
+    if (state == State::CellStart && byte == '"') {
+        state = State::Quoted;
+        return Step::Quote;
+    }
+    // A doubled quote stands for one; anything after a closing quote, and
+    // everything in an unquoted cell, is kept as it stands.
+    state = state == State::QuoteInQuoted && byte == '"' ? State::Quoted : State::Unquoted;
+    return Step::Value;
+}
 
 } // namespace
 
@@ -22,32 +53,10 @@ std::size_t CellsOfLine(std::string_view line, char separator) {
     std::size_t cells = 1;
     State state = State::CellStart;
     for (char c : line) {
-        switch (state) {
-        case State::CellStart:
-            state = c == '"' ? State::Quoted : State::Unquoted;
-            if (c == separator) {
-                ++cells;
-                state = State::CellStart;
-            }
+        const Step step = Advance(state, c, separator);
+        if (step == Step::EndOfRecord)
             break;
-        case State::Quoted:
-            if (c == '"')
-                state = State::QuoteInQuoted;
-            break;
-        case State::QuoteInQuoted:
-            if (c == '"') {
-                state = State::Quoted;
-                break;
-            }
-            [[fallthrough]];
-        case State::Unquoted:
-            state = State::Unquoted;
-            if (c == separator) {
-                ++cells;
-                state = State::CellStart;
-            }
-            break;
-        }
+        cells += step == Step::NextCell;
     }
     return cells;
 }
@@ -114,50 +123,26 @@ bool CsvReader::next(CsvRecord& record) {
             if (inValue)
                 record.cells.back().value.push_back(c);
         };
-        auto nextCell = [&] {
-            if (!record.tooLong)
-                record.cells.emplace_back();
-            state = State::CellStart;
-        };
         int c;
-        while ((c = get()) != std::char_traits<char>::eof()) {
+        bool ended = false;
+        while (!ended && (c = get()) != std::char_traits<char>::eof()) {
             any = true;
             const char byte = static_cast<char>(c);
             if (byte == '\n')
                 ++line_;
-            if (state == State::Quoted) {
-                if (byte == '"') {
-                    state = State::QuoteInQuoted;
-                    keep(byte, false);
-                } else {
-                    keep(byte, true);
-                }
-                continue;
-            }
-            if (byte == '\n')
-                break;
-            if (byte == separator) {
-                nextCell();
-                continue;
-            }
-            switch (state) {
-            case State::CellStart:
-                if (byte == '"') {
-                    state = State::Quoted;
-                    keep(byte, false);
-                } else {
-                    state = State::Unquoted;
-                    keep(byte, true);
-                }
-                break;
-            case State::QuoteInQuoted:
-                // A doubled quote stands for one; anything else after the
-                // closing quote is kept as it stands.
+            switch (Advance(state, byte, separator)) {
+            case Step::Value:
                 keep(byte, true);
-                state = byte == '"' ? State::Quoted : State::Unquoted;
                 break;
-            default:
-                keep(byte, true);
+            case Step::Quote:
+                keep(byte, false);
+                break;
+            case Step::NextCell:
+                if (!record.tooLong)
+                    record.cells.emplace_back();
+                break;
+            case Step::EndOfRecord:
+                ended = true;
                 break;
             }
         }
