@@ -26,21 +26,27 @@ install_program() {
 # its windows, on a screen of ZORT_SCREEN (default 1024x768) pixels; sets
 # DISPLAY.
 start_display() {
-    local n display=""
+    local n server
     for n in $(seq 90 140); do
-        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-            display=":$n"
-            break
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+        Xvfb ":$n" -screen 0 "${ZORT_SCREEN:-1024x768}x24" -nolisten tcp >/dev/null 2>&1 &
+        server=$!
+        export DISPLAY=":$n"
+        for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+        # Ours, and serving: a server of an earlier test still going away
+        # may hold the number a moment longer, and ours then gives up.
+        if kill -0 "$server" 2>/dev/null && xdpyinfo >/dev/null 2>&1; then
+            pids+=("$server")
+            openbox >/dev/null 2>&1 &
+            pids+=($!)
+            sleep 0.5
+            return 0
         fi
+        kill "$server" 2>/dev/null
+        wait "$server" 2>/dev/null
     done
-    [ -n "$display" ] || { echo "no free display"; return 1; }
-    Xvfb "$display" -screen 0 "${ZORT_SCREEN:-1024x768}x24" -nolisten tcp >/dev/null 2>&1 &
-    pids+=($!)
-    export DISPLAY="$display"
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-    openbox >/dev/null 2>&1 &
-    pids+=($!)
-    sleep 0.5
+    echo "no free display"
+    return 1
 }
 
 windows_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }

@@ -28,8 +28,7 @@ wine wineboot --init >/dev/null 2>&1
 WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w
 
 # Install, silently, and wait for it.
-wine "$setup" /S >/dev/null 2>&1 ||
-    fail "the installer ended with an error"
+wine "$setup" /S >/dev/null 2>&1 || fail "the installer ended with status $?"
 WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w
 for file in zort.exe zort.dll README.txt uninstall.exe; do
     [ -f "$installed/$file" ] || fail "not installed: $file"
