@@ -127,7 +127,7 @@ void Batch(benchmark::State& state, const char* path) {
             state.SkipWithError("cannot open");
             break;
         }
-        zort::PostalIndex index(std::move(*library), kLastRegionId);
+        zort::PostalIndex index(*library, kLastRegionId);
         int found = 0;
         for (const auto& code : codes)
             found += index.Search(code).status == zort::lsFound;

@@ -91,18 +91,15 @@ std::optional<std::string> CodeFromText(std::string_view text) {
     return code_field::FromCode(TrimBlanks(text));
 }
 
-Searcher::Searcher(std::filesystem::path library, std::int32_t lastRegionId, bool batch)
-    : library_(std::move(library)), lastRegionId_(lastRegionId), batch_(batch) {}
+Searcher::Searcher(const DataLibrary& library, std::filesystem::path path,
+                   std::int32_t lastRegionId, bool batch)
+    : library_(library), path_(std::move(path)), lastRegionId_(lastRegionId), batch_(batch) {}
 
 TLookupResult Searcher::search(const std::string& field) {
     if (!batch_)
-        return SearchPostalCode(field, lastRegionId_, library_);
-    if (!index_) {
-        auto opened = DataLibrary::Open(library_);
-        if (!opened)
-            return TLookupResult{lsLibraryError, {}, {}, {}, {}, {}};
-        index_.emplace(std::move(*opened), lastRegionId_);
-    }
+        return SearchPostalCode(field, lastRegionId_, path_);
+    if (!index_)
+        index_.emplace(library_, lastRegionId_);
     return index_->Search(field);
 }
 

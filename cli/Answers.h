@@ -29,16 +29,18 @@ std::string_view TrimBlanks(std::string_view text);
 // trailing blanks; then without its surrounding blanks and tabs.
 std::optional<std::string> CodeFromText(std::string_view text);
 
-// Looks codes up. One code is searched as the window searches; a batch
-// shares one open library and an index that answers exactly as a fresh
-// search would.
+// Looks codes up. One code is searched as the window searches, in the
+// library file opened afresh; a batch goes through an index over the open
+// library, which answers exactly as a fresh search would.
 class Searcher {
   public:
-    Searcher(std::filesystem::path library, std::int32_t lastRegionId, bool batch);
+    Searcher(const DataLibrary& library, std::filesystem::path path, std::int32_t lastRegionId,
+             bool batch);
     TLookupResult search(const std::string& field);
 
   private:
-    std::filesystem::path library_;
+    const DataLibrary& library_;
+    std::filesystem::path path_;
     std::int32_t lastRegionId_;
     bool batch_;
     std::optional<PostalIndex> index_;

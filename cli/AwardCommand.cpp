@@ -157,9 +157,11 @@ class AwardRun {
         : context_(context), format_(format), confirmedOnly_(confirmedOnly),
           codeField_(std::move(codeField)), places_(places) {}
 
-    // Reads one log; annotated into `annotated` when given. False when the
-    // log is damaged (said on standard error); the records before count.
-    bool read(Input& input, std::optional<Encoding> encoding, bool namedFiles,
+    // How the reading of a log ended.
+    enum class Read { Whole, Damaged, Unreadable };
+    // Reads one log; annotated into `annotated` when given. Damaged or
+    // unreadable is said on standard error; the records before it count.
+    Read read(Input& input, std::optional<Encoding> encoding, bool namedFiles,
               ReplacingFile* annotated);
     int report();
     bool writeFailed() const { return writeFailed_; }
@@ -242,16 +244,28 @@ void AwardRun::unresolved(const Contact& contact, const std::string& reason) {
     }
 }
 
-bool AwardRun::read(Input& input, std::optional<Encoding> encoding, bool namedFiles,
+AwardRun::Read AwardRun::read(Input& input, std::optional<Encoding> encoding, bool namedFiles,
                     ReplacingFile* annotated) {
-    adif::Reader reader(*input.stream->rdbuf(), annotated != nullptr);
-    TextDecoder decoder(input.name, input.utf16 ? Encoding::Utf8 : encoding, context_.err);
+    // The bytes of a record too long to keep go to the copy as they come.
+    adif::Reader reader(input.text(), annotated != nullptr, [&](std::string_view bytes) {
+        write(*annotated, bytes);
+    });
+    TextDecoder decoder(input.name(), input.utf16() ? Encoding::Utf8 : encoding, context_.err);
     const std::string& header = reader.header();
     if (annotated)
         write(*annotated, header);
     adif::Record record;
     adif::Reader::Next next;
     while ((next = reader.next(record)) == adif::Reader::Next::Record) {
+        if (record.oversize) {
+            Contact contact;
+            contact.file = namedFiles ? input.name() : "";
+            contact.record = record.number;
+            unresolved(contact, "rekord dłuższy niż 1 MiB (na przykład z obrazkiem), pominięty");
+            if (annotated)
+                write(*annotated, record.bytes);
+            continue;
+        }
         std::string all;
         for (const adif::Field& field : record.fields)
             all += field.data;
@@ -262,7 +276,7 @@ bool AwardRun::read(Input& input, std::optional<Encoding> encoding, bool namedFi
         if (codeField_)
             fields[*codeField_] = decoder.decode(record.value(*codeField_));
         Contact contact{fields["CALL"], fields["QSO_DATE"], fields["TIME_ON"],
-                        fields["BAND"], fields["MODE"], namedFiles ? input.name : "",
+                        fields["BAND"], fields["MODE"], namedFiles ? input.name() : "",
                         record.number};
         const bool counts = award::IsPolishStation(fields) &&
                             (!confirmedOnly_ || award::IsConfirmed(fields));
@@ -283,16 +297,22 @@ bool AwardRun::read(Input& input, std::optional<Encoding> encoding, bool namedFi
             annotate(record, placement ? &*placement : nullptr, decoder.readsCp1250(),
                      *annotated);
     }
+    if (reader.lengthsInCharacters())
+        context_.err << "zort-cli: " << input.name()
+                     << ": długości pól liczą znaki UTF-8, nie bajty; czytam je tak\n";
     if (next == adif::Reader::Next::Damaged) {
         const adif::Damage& damage = reader.damage();
-        context_.err << "zort-cli: " << input.name << ": bajt " << damage.offset << ", rekord "
+        context_.err << "zort-cli: " << input.name() << ": bajt " << input.fileOffset(damage.offset)
+                     << ", rekord "
                      << damage.record << ": " << damage.what
                      << "; rekordy przed nim są policzone\n";
-        return false;
+        return Read::Damaged;
     }
+    if (!input.finish(context_.err))
+        return Read::Unreadable;
     if (annotated)
         write(*annotated, reader.tail());
-    return true;
+    return Read::Whole;
 }
 
 int AwardRun::report() {
@@ -407,7 +427,7 @@ int Award(const std::vector<std::string>& args, Context& context) {
     if (annotate) {
         if (logs.size() != 1)
             return UsageError(context.err, "--annotate opisuje jeden dziennik", kSpec.name);
-        if (*annotate == "-" || SameFile(logs.front(), *annotate)) {
+        if (*annotate == "-" || SameFile(*annotate, logs.front(), context)) {
             context.err << "zort-cli: " << *annotate
                         << ": to ten sam plik co dziennik albo standardowe wyjście; dziennik "
                            "opisany trzeba zapisać obok\n";
@@ -416,7 +436,7 @@ int Award(const std::vector<std::string>& args, Context& context) {
     }
     std::vector<Input> inputs;
     for (const auto& path : logs) {
-        auto input = OpenInput(path, context.in, context.err);
+        auto input = OpenInput(path, context);
         if (!input)
             return kExitUsage;
         inputs.push_back(std::move(*input));
@@ -424,14 +444,12 @@ int Award(const std::vector<std::string>& args, Context& context) {
     const auto library = CheckLibraryOption(arguments, context);
     if (!library)
         return kExitLibrary;
-    auto read = DataLibrary::Open(library->path);
-    auto indexed = DataLibrary::Open(library->path);
-    if (!read || !indexed) {
-        context.err << "zort-cli: " << library->path.string() << ": "
-                    << (read ? indexed.error().message : read.error().message) << "\n";
-        return kExitLibrary;
+    if (annotate && SameFile(*annotate, library->path.string(), context)) {
+        context.err << "zort-cli: " << *annotate
+                    << ": to plik biblioteki danych; dziennik opisany trzeba zapisać obok\n";
+        return kExitUsage;
     }
-    award::Places places(*read, std::move(*indexed), library->header.lastRegionId);
+    award::Places places(library->library, library->header.lastRegionId);
 
     std::optional<ReplacingFile> annotated;
     if (annotate) {
@@ -444,9 +462,13 @@ int Award(const std::vector<std::string>& args, Context& context) {
     }
     AwardRun run(context, format, arguments.isSet("confirmed"), codeField, places);
     bool damaged = false;
-    for (Input& input : inputs)
-        damaged = !run.read(input, encoding, inputs.size() > 1, annotated ? &*annotated : nullptr) ||
-                  damaged;
+    for (Input& input : inputs) {
+        const auto read =
+            run.read(input, encoding, inputs.size() > 1, annotated ? &*annotated : nullptr);
+        if (read == AwardRun::Read::Unreadable)
+            return kExitUsage;
+        damaged = damaged || read == AwardRun::Read::Damaged;
+    }
     if (run.writeFailed())
         return kExitOutput;
     // A damaged log is not annotated: its copy would lose what follows.

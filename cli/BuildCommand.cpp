@@ -11,7 +11,6 @@
 
 #include <filesystem>
 #include <ostream>
-#include <sstream>
 
 namespace zort::cli {
 namespace {
@@ -34,7 +33,7 @@ int Build(const std::vector<std::string>& args, Context& context) {
     if (arguments.positional.size() != 1 || !output)
         return UsageError(context.err, "build potrzebuje ŹRÓDŁA i -o PLIK", kSpec.name);
     const std::string& source = arguments.positional.front();
-    if (SameFile(source, *output)) {
+    if (SameFile(*output, source, context)) {
         context.err << "zort-cli: " << *output
                     << ": to ten sam plik co źródło; biblioteka nie zastąpi źródła\n";
         return kExitUsage;
@@ -42,10 +41,13 @@ int Build(const std::vector<std::string>& args, Context& context) {
     auto text = ReadBounded(source, context.in, context.err);
     if (!text)
         return kExitUsage;
-    std::istringstream sourceStream(std::string(text->begin(), text->end()));
-    auto table = ParseLibrarySource(sourceStream);
+    auto table = ParseLibrarySource(
+        std::string_view(reinterpret_cast<const char*>(text->data()), text->size()));
     if (!table) {
-        context.err << "zort-cli: " << source << ", " << table.error().message << "\n";
+        // "ŹRÓDŁO, wiersz N: …" for a line, "ŹRÓDŁO: …" for the whole file.
+        const std::string& why = table.error().message;
+        context.err << "zort-cli: " << source << (why.starts_with("wiersz ") ? ", " : ": ") << why
+                    << "\n";
         return kExitUsage;
     }
     const std::vector<std::uint8_t> library = BuildStringLibrary(*table);

@@ -11,12 +11,18 @@ namespace zort::cli {
 
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err, const std::filesystem::path& defaultLibrary) {
+    Context context{in, out, err, defaultLibrary};
+    return Run(args, context);
+}
+
+int Run(const std::vector<std::string>& args, Context& context) {
+    std::ostream& out = context.out;
+    std::ostream& err = context.err;
     static const std::vector<const Command*> kCommands = {
         &kLookupCommand, &kAwardCommand, &kFindCommand, &kCheckCommand, &kDumpCommand,
         &kBuildCommand};
     if (args.empty())
         return UsageError(err, "brak polecenia");
-    Context context{in, out, err, defaultLibrary};
     const std::string& name = args.front();
     if (name == "-h" || name == "--help") {
         out << GeneralHelp(kCommands);

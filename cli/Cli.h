@@ -15,9 +15,14 @@ inline constexpr int kExitLibrary = 3;  // the library is missing, foreign or ca
 inline constexpr int kExitOutput = 4;   // the output could not be written
 inline constexpr int kExitDamagedLog = 5; // a radio log is damaged; the records before it count
 
-// Runs zort-cli with its arguments (without the program name). Lookups use
-// `defaultLibrary` unless --library names another file. `in` is standard
-// input ("-"), `out` standard output.
+struct Context;
+
+// Runs zort-cli with its arguments (without the program name) in `context`:
+// its streams are standard input ("-"), output and error, and lookups use
+// its default library unless --library names another file.
+int Run(const std::vector<std::string>& args, Context& context);
+
+// The same with streams that are no terminal and no file.
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err, const std::filesystem::path& defaultLibrary);
 

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "InputFile.h"
+
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
@@ -14,13 +16,18 @@ class QCommandLineParser;
 
 namespace zort::cli {
 
-// What every command works with: its standard streams and the library
-// beside zort-cli.
+// What every command works with: its standard streams, what they are, and
+// the library beside zort-cli.
 struct Context {
     std::istream& in;
     std::ostream& out;
     std::ostream& err;
     const std::filesystem::path& defaultLibrary;
+    bool inputIsTerminal = false;  // each answer is shown as its line is typed
+    bool outputIsTerminal = false; // what reaches a terminal is made printable
+    // Standard input's file when it is a regular file, so that no output
+    // is written over it.
+    std::optional<FileIdentity> inputFile;
 };
 
 struct OptionSpec {

@@ -24,7 +24,7 @@ Step Advance(State& state, char byte, char separator) {
         state = State::QuoteInQuoted;
         return Step::Quote;
     }
-    if (byte == '\n')
+    if (byte == '\n' || byte == '\r')
         return Step::EndOfRecord;
     if (byte == separator) {
         state = State::CellStart;
@@ -73,7 +73,7 @@ char CsvReader::separator() {
         if (c == std::char_traits<char>::eof())
             break;
         ahead_.push_back(static_cast<char>(c));
-        if (c == '\n' || ahead_.size() >= maxRecordBytes_)
+        if (c == '\n' || c == '\r' || ahead_.size() >= maxRecordBytes_)
             break;
     }
     if (ahead_.starts_with(kUtf8Bom))
@@ -126,9 +126,18 @@ bool CsvReader::next(CsvRecord& record) {
         int c;
         bool ended = false;
         while (!ended && (c = get()) != std::char_traits<char>::eof()) {
-            any = true;
             const char byte = static_cast<char>(c);
-            if (byte == '\n')
+            const bool lfAfterCr = afterCr_ && byte == '\n';
+            afterCr_ = byte == '\r';
+            if (lfAfterCr) {
+                // The LF of a CRLF: the CR ended the line, and in a quoted
+                // cell the pair stays as it stood.
+                if (state == State::Quoted)
+                    keep(byte, true);
+                continue;
+            }
+            any = true;
+            if (byte == '\n' || byte == '\r')
                 ++line_;
             switch (Advance(state, byte, separator)) {
             case Step::Value:
@@ -149,13 +158,7 @@ bool CsvReader::next(CsvRecord& record) {
         if (!any)
             return false;
         record.unclosed = state == State::Quoted;
-        // The CR of a CRLF line end belongs to no cell.
-        CsvCell& last = record.cells.back();
-        if (!record.unclosed && last.raw.ends_with('\r')) {
-            last.raw.pop_back();
-            if (last.value.ends_with('\r'))
-                last.value.pop_back();
-        }
+        const CsvCell& last = record.cells.back();
         const bool blank = !record.tooLong && record.cells.size() == 1 && last.raw.empty();
         if (!blank || record.unclosed)
             return true;

@@ -13,7 +13,8 @@ namespace zort::cli {
 // separator, line breaks and doubled quotes, and what follows its closing
 // quote up to the separator is kept as it stands. In any other cell a
 // quote is an ordinary character (`Monitor 24"`, `="00950"`). Records end
-// at a line break outside quotes; a line with nothing on it is no record.
+// at a line break outside quotes (LF, CRLF, or CR alone as old Mac programs
+// write it); a line with nothing on it is no record.
 struct CsvCell {
     std::string raw;   // the bytes as they stood in the input
     std::string value; // what the cell holds: quotes taken off and undoubled
@@ -51,6 +52,7 @@ class CsvReader {
     std::size_t aheadAt_ = 0;
     char separator_ = 0;
     std::size_t line_ = 1;
+    bool afterCr_ = false; // the last byte was a CR
     bool started_ = false;
 };
 

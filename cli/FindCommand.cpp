@@ -76,13 +76,7 @@ int Find(const std::vector<std::string>& args, Context& context) {
     const auto library = CheckLibraryOption(arguments, context);
     if (!library)
         return kExitLibrary;
-    auto opened = DataLibrary::Open(library->path);
-    if (!opened) {
-        context.err << "zort-cli: " << library->path.string() << ": " << opened.error().message
-                    << "\n";
-        return kExitLibrary;
-    }
-    const auto found = FindRegions(*opened, library->header.lastRegionId, cp1250);
+    const auto found = FindRegions(library->library, library->header.lastRegionId, cp1250);
     std::ostream& out = context.out;
     for (const FoundRegion& region : found) {
         if (arguments.isSet("json")) {

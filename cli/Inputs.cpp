@@ -1,117 +1,271 @@
 #include "Inputs.h"
 
+#include "Ascii.h"
 #include "Cp1250.h"
-#include "SystemReason.h"
+#include "InputFile.h"
 #include "TextCodec.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
+#include <deque>
 #include <istream>
 #include <ostream>
-
-#include <unistd.h>
+#include <streambuf>
+#include <variant>
 
 namespace zort::cli {
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-// UTF-16 (either byte order) read as UTF-8, a chunk of units at a time,
-// through the codec's conversion (an unpaired surrogate becomes U+FFFD).
-class Utf16ToUtf8Buffer : public std::streambuf {
-  public:
-    Utf16ToUtf8Buffer(std::streambuf& source, bool bigEndian)
-        : source_(source), bigEndian_(bigEndian) {}
+// How the file's bytes are text.
+enum class Form { Bytes, Utf16Little, Utf16Big, Utf32 };
 
-  protected:
-    int_type underflow() override {
-        std::u16string units;
-        for (std::optional<char16_t> unit; units.size() < kChunk && (unit = nextUnit());)
-            units.push_back(*unit);
-        // A pair of surrogates is never split between two chunks.
-        if (!units.empty() && units.back() >= 0xD800 && units.back() <= 0xDBFF)
-            if (const auto low = nextUnit())
-                units.push_back(*low);
-        text_ = Utf16ToUtf8(units);
-        if (text_.empty())
-            return traits_type::eof();
-        setg(text_.data(), text_.data(), text_.data() + text_.size());
-        return traits_type::to_int_type(text_[0]);
-    }
-
-  private:
-    static constexpr std::size_t kChunk = 2048;
-
-    std::optional<char16_t> nextUnit() {
-        const int first = source_.sbumpc();
-        if (first == traits_type::eof())
+// The form a file's first bytes announce by their byte order mark, once
+// there are enough of them to tell (nothing while they may still be one).
+std::optional<Form> FormOf(std::string_view first, bool atEnd) {
+    auto has = [&](std::string_view mark) { return first.starts_with(mark); };
+    auto mayBe = [&](std::string_view mark) {
+        return !atEnd && first.size() < mark.size() && mark.starts_with(first);
+    };
+    using namespace std::string_view_literals;
+    for (auto [mark, form] : {std::pair{"\xFF\xFE\0\0"sv, Form::Utf32}, {"\0\0\xFE\xFF"sv, Form::Utf32}}) {
+        if (has(mark))
+            return form;
+        if (mayBe(mark))
             return std::nullopt;
-        const int second = source_.sbumpc();
-        if (second == traits_type::eof())
-            return char16_t{0xFFFD}; // half a unit at the end
-        return static_cast<char16_t>(bigEndian_ ? (first << 8) | second : (second << 8) | first);
     }
-
-    std::streambuf& source_;
-    bool bigEndian_;
-    std::string text_;
-};
-
-// Reads one line (without its "\n") of at most InputLines::kMaxLineLength
-// bytes; `cut` tells whether it was longer. False at the end of the input.
-bool ReadLine(std::istream& in, std::string& line, bool& cut) {
-    line.clear();
-    cut = false;
-    std::streambuf* buffer = in.rdbuf();
-    bool any = false;
-    for (;;) {
-        const int c = buffer->sbumpc();
-        if (c == std::char_traits<char>::eof()) {
-            if (!any)
-                in.setstate(std::ios::eofbit);
-            return any;
-        }
-        any = true;
-        if (c == '\n')
-            return true;
-        if (line.size() < InputLines::kMaxLineLength)
-            line.push_back(static_cast<char>(c));
-        else
-            cut = true;
-    }
+    if (has("\xFF\xFE"))
+        return Form::Utf16Little;
+    if (has("\xFE\xFF"))
+        return Form::Utf16Big;
+    return Form::Bytes;
 }
 
-// Looks at the input's first two bytes: a UTF-16 byte order mark makes the
-// input read through the conversion; anything else is left as it was.
-void ReadUtf16AsUtf8(Input& input) {
-    std::streambuf& source = *input.stream->rdbuf();
-    const int first = source.sgetc();
-    if (first != 0xFF && first != 0xFE)
-        return;
-    source.sbumpc();
-    const int second = source.sgetc();
-    const bool little = first == 0xFF && second == 0xFE;
-    const bool big = first == 0xFE && second == 0xFF;
-    if (!little && !big) {
-        source.sungetc();
-        return;
-    }
-    source.sbumpc();
-    input.buffer = std::make_unique<Utf16ToUtf8Buffer>(source, big);
-    input.owned = std::make_unique<std::istream>(input.buffer.get());
-    input.stream = input.owned.get();
-    input.utf16 = true;
-}
+// A file of NUL bytes is no text: this many at the start decide it.
+constexpr std::size_t kLeadingNulLimit = std::size_t{64} << 10;
+
+// UTF-16 text keeps where its recent pieces came from, back this far, so
+// that a damaged place is said by its offset in the file.
+constexpr std::uint64_t kOffsetsKept = std::uint64_t{4} << 20;
 
 } // namespace
 
+// The bytes an input's readers read: a file or a stream, read in pieces as
+// they come (never waiting for more than one read gives), its byte order
+// mark read, UTF-16 converted to UTF-8, and a start of NUL bytes held back
+// until text follows it.
+class TextBuffer : public std::streambuf {
+  public:
+    TextBuffer(InputFile file) : source_(std::move(file)) {}
+    TextBuffer(std::streambuf& stream) : source_(&stream) {}
+
+    // Reads the byte order mark, if any; the form it announces.
+    Form open() {
+        char first[4];
+        std::size_t have = 0;
+        std::optional<Form> form;
+        while (!(form = FormOf({first, have}, false))) {
+            const std::size_t got = readRaw({first + have, sizeof first - have});
+            if (got == 0) {
+                form = FormOf({first, have}, true);
+                break;
+            }
+            have += got;
+        }
+        form_ = *form;
+        std::size_t mark = 0;
+        if (form_ == Form::Utf16Little || form_ == Form::Utf16Big)
+            mark = 2;
+        pending_.assign(first + mark, have - mark);
+        fileOffset_ = mark;
+        return form_;
+    }
+
+    bool utf16() const { return form_ == Form::Utf16Little || form_ == Form::Utf16Big; }
+    const std::string& failure() const { return failure_; }
+
+    std::uint64_t fileOffset(std::uint64_t textOffset) const {
+        if (!utf16())
+            return textOffset;
+        // The piece that holds the offset, or the oldest one kept.
+        auto piece = std::find_if(pieces_.rbegin(), pieces_.rend(), [&](const Piece& p) {
+            return p.textStart <= textOffset;
+        });
+        if (piece == pieces_.rend())
+            return pieces_.empty() ? 2 : pieces_.front().fileStart;
+        std::uint64_t file = piece->fileStart;
+        const std::string& text = piece->text;
+        for (std::size_t i = 0; i < text.size() && piece->textStart + i < textOffset;) {
+            const auto lead = static_cast<unsigned char>(text[i]);
+            const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            file += length == 4 ? 4 : 2; // a pair of surrogates, else one unit
+            i += length;
+        }
+        return file;
+    }
+
+  protected:
+    int_type underflow() override {
+        while (!finished_) {
+            std::string piece = nextPiece();
+            if (piece.empty()) {
+                finished_ = true;
+                if (leadingNuls_ > 0 && failure_.empty())
+                    failure_ = "to same bajty zerowe, nie tekst";
+                break;
+            }
+            if (inLeadingNuls_) {
+                const std::size_t nuls =
+                    std::find_if(piece.begin(), piece.end(), [](char c) { return c != 0; }) -
+                    piece.begin();
+                leadingNuls_ += nuls;
+                if (leadingNuls_ >= kLeadingNulLimit) {
+                    failure_ = "zaczyna się od ponad " + std::to_string(kLeadingNulLimit) +
+                               " bajtów zerowych: to nie jest tekst";
+                    finished_ = true;
+                    break;
+                }
+                if (nuls == piece.size())
+                    continue;
+                inLeadingNuls_ = false;
+                piece.insert(0, leadingNuls_, '\0');
+                leadingNuls_ = 0;
+            }
+            out_ = std::move(piece);
+            setg(out_.data(), out_.data(), out_.data() + out_.size());
+            return traits_type::to_int_type(out_[0]);
+        }
+        return traits_type::eof();
+    }
+
+  private:
+    static constexpr std::size_t kPiece = std::size_t{64} << 10;
+
+    // Up to into.size() bytes of the source, as many as one read gives;
+    // 0 at its end or on an error (said by failure()).
+    std::size_t readRaw(std::span<char> into) {
+        if (auto* file = std::get_if<InputFile>(&source_)) {
+            auto got = file->read(into);
+            if (!got) {
+                failure_ = "błąd odczytu: " + got.error().message;
+                return 0;
+            }
+            return *got;
+        }
+        std::streambuf& stream = *std::get<std::streambuf*>(source_);
+        if (traits_type::eq_int_type(stream.sgetc(), traits_type::eof()))
+            return 0;
+        const std::streamsize ready = std::max<std::streamsize>(stream.in_avail(), 1);
+        return static_cast<std::size_t>(
+            stream.sgetn(into.data(), std::min<std::streamsize>(ready, into.size())));
+    }
+
+    // The next piece of text; empty at the end.
+    std::string nextPiece() {
+        for (;;) {
+            std::string raw = std::move(pending_);
+            pending_.clear();
+            if (raw.empty()) {
+                raw.resize(kPiece);
+                raw.resize(readRaw(raw));
+            }
+            if (!utf16())
+                return raw;
+            const bool atEnd = raw.empty();
+            std::string text = converted(raw, atEnd);
+            if (!text.empty() || atEnd)
+                return text;
+        }
+    }
+
+    // UTF-16 bytes read, with those left from before, as UTF-8: all of them
+    // at the end, else up to the last whole unit that ends no pair early.
+    std::string converted(const std::string& raw, bool atEnd) {
+        carry_ += raw;
+        std::u16string units;
+        std::size_t used = 0;
+        for (; used + 1 < carry_.size(); used += 2) {
+            const auto a = static_cast<unsigned char>(carry_[used]);
+            const auto b = static_cast<unsigned char>(carry_[used + 1]);
+            units.push_back(static_cast<char16_t>(form_ == Form::Utf16Big ? (a << 8) | b : (b << 8) | a));
+        }
+        // A pair of surrogates is never split between two pieces.
+        if (!atEnd && !units.empty() && units.back() >= 0xD800 && units.back() <= 0xDBFF) {
+            units.pop_back();
+            used -= 2;
+        }
+        const std::uint64_t fileStart = fileOffset_;
+        fileOffset_ += used;
+        carry_.erase(0, used);
+        std::string text = Utf16ToUtf8(units);
+        if (atEnd && !carry_.empty()) { // half a unit at the end
+            text += "\xEF\xBF\xBD";
+            fileOffset_ += carry_.size();
+            carry_.clear();
+        }
+        if (!text.empty())
+            keepOffsets(fileStart, text);
+        return text;
+    }
+
+    void keepOffsets(std::uint64_t fileStart, const std::string& text) {
+        pieces_.push_back({textOffset_, fileStart, text});
+        textOffset_ += text.size();
+        keptBytes_ += text.size();
+        while (pieces_.size() > 1 && keptBytes_ - pieces_.front().text.size() >= kOffsetsKept) {
+            keptBytes_ -= pieces_.front().text.size();
+            pieces_.pop_front();
+        }
+    }
+
+    std::variant<InputFile, std::streambuf*> source_;
+    Form form_ = Form::Bytes;
+    std::string pending_; // read while looking for the byte order mark
+    std::string carry_;   // UTF-16 bytes not yet converted
+    std::string out_;
+    std::string failure_;
+    bool finished_ = false;
+    bool inLeadingNuls_ = true;
+    std::size_t leadingNuls_ = 0;
+
+    struct Piece {
+        std::uint64_t textStart;
+        std::uint64_t fileStart;
+        std::string text;
+    };
+    std::deque<Piece> pieces_;
+    std::uint64_t keptBytes_ = 0;
+    std::uint64_t textOffset_ = 0;
+    std::uint64_t fileOffset_ = 0;
+};
+
+Input::Input(std::string name, bool interactive, std::unique_ptr<TextBuffer> buffer)
+    : name_(std::move(name)), interactive_(interactive), buffer_(std::move(buffer)) {}
+Input::Input(Input&&) noexcept = default;
+Input& Input::operator=(Input&&) noexcept = default;
+Input::~Input() = default;
+
+bool Input::utf16() const {
+    return buffer_->utf16();
+}
+
+std::streambuf& Input::text() {
+    return *buffer_;
+}
+
+std::uint64_t Input::fileOffset(std::uint64_t textOffset) const {
+    return buffer_->fileOffset(textOffset);
+}
+
+bool Input::finish(std::ostream& err) const {
+    if (buffer_->failure().empty())
+        return true;
+    err << "zort-cli: " << name_ << ": " << buffer_->failure() << "\n";
+    return false;
+}
+
 std::optional<Encoding> ParseEncoding(std::string_view name) {
-    std::string lower;
-    for (char c : name)
-        lower.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    const std::string lower = ascii::Lower(name);
     if (lower == "utf-8" || lower == "utf8")
         return Encoding::Utf8;
     if (lower == "cp1250" || lower == "windows-1250" || lower == "win1250")
@@ -119,9 +273,11 @@ std::optional<Encoding> ParseEncoding(std::string_view name) {
     return std::nullopt;
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    return a != "-" && b != "-" && std::filesystem::equivalent(a, b, ec);
+bool SameFile(const std::string& output, const std::string& input, const Context& context) {
+    if (output == "-")
+        return false;
+    const auto written = IdentityOf(output);
+    return written && written == (input == "-" ? context.inputFile : IdentityOf(input));
 }
 
 bool EncodingOption(const ParsedArguments& arguments, Context& context, const char* command,
@@ -135,31 +291,30 @@ bool EncodingOption(const ParsedArguments& arguments, Context& context, const ch
     return encoding.has_value();
 }
 
-std::optional<Input> OpenInput(const std::string& path, std::istream& standardInput,
-                               std::ostream& err) {
-    Input input;
+std::optional<Input> OpenInput(const std::string& path, Context& context) {
+    std::unique_ptr<TextBuffer> buffer;
+    std::string name = path;
+    bool interactive = false;
     if (path == "-") {
-        input.name = "standardowe wejście";
-        input.stream = &standardInput;
-        input.interactive = &standardInput == &std::cin && ::isatty(STDIN_FILENO) == 1;
+        name = "standardowe wejście";
+        interactive = context.inputIsTerminal;
+        buffer = std::make_unique<TextBuffer>(*context.in.rdbuf());
     } else {
-        input.name = path;
-        std::error_code ec;
-        if (std::filesystem::is_directory(path, ec)) {
-            err << "zort-cli: " << path << ": to jest katalog\n";
+        auto file = InputFile::Open(path);
+        if (!file) {
+            context.err << "zort-cli: " << path << ": " << file.error().message << "\n";
             return std::nullopt;
         }
-        auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
-        if (!*file) {
-            err << "zort-cli: " << path << ": nie można otworzyć: " << SystemReason(errno) << "\n";
-            return std::nullopt;
-        }
-        input.stream = file.get();
-        input.owned = std::move(file);
+        buffer = std::make_unique<TextBuffer>(std::move(*file));
     }
-    if (!input.interactive)
-        ReadUtf16AsUtf8(input);
-    return input;
+    // At a terminal nothing is read ahead: the user types as it answers.
+    if (!interactive && buffer->open() == Form::Utf32) {
+        context.err << "zort-cli: " << name
+                    << ": tekst w UTF-32, którego program nie czyta: zapisz go w UTF-8, "
+                       "Windows-1250 albo UTF-16\n";
+        return std::nullopt;
+    }
+    return Input(std::move(name), interactive, std::move(buffer));
 }
 
 TextDecoder::TextDecoder(std::string inputName, std::optional<Encoding> given, std::ostream& err)
@@ -171,9 +326,7 @@ void TextDecoder::settle(std::string_view recordBytes, std::string_view where) {
         recordCp1250_ = encoding_ == Encoding::Cp1250;
         return;
     }
-    const bool ascii = std::all_of(recordBytes.begin(), recordBytes.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii)
+    if (ascii::IsAscii(recordBytes))
         return;
     const bool utf8 = IsValidUtf8(recordBytes);
     if (!encoding_) {
@@ -197,20 +350,31 @@ std::string TextDecoder::decode(std::string_view bytes) const {
 }
 
 bool InputLines::next() {
-    if (!ReadLine(*input_.stream, line, cut))
+    line.clear();
+    cut = false;
+    std::streambuf& text = input_.text();
+    bool any = false;
+    for (;;) {
+        const int c = text.sbumpc();
+        if (c == std::char_traits<char>::eof())
+            break;
+        const bool lfAfterCr = afterCr_ && c == '\n';
+        afterCr_ = c == '\r';
+        if (lfAfterCr)
+            continue;
+        any = true;
+        if (c == '\n' || c == '\r')
+            break;
+        if (line.size() < kMaxLineLength)
+            line.push_back(static_cast<char>(c));
+        else
+            cut = true;
+    }
+    if (!any)
         return false;
     if (++number == 1 && line.starts_with(kUtf8Bom))
         line.erase(0, kUtf8Bom.size());
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
     return true;
-}
-
-bool InputLines::readWhole(std::ostream& err) const {
-    if (!input_.stream->bad())
-        return true;
-    err << "zort-cli: " << input_.name << ": błąd odczytu\n";
-    return false;
 }
 
 } // namespace zort::cli

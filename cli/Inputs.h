@@ -3,6 +3,7 @@
 #include "Command.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -22,22 +23,43 @@ std::optional<Encoding> ParseEncoding(std::string_view name);
 bool EncodingOption(const ParsedArguments& arguments, Context& context, const char* command,
                     std::optional<Encoding>& encoding);
 
-// An input file or standard input, opened for reading. Text saved in
-// UTF-16 (with its byte order mark, as "Unicode text" is saved) is read
-// through a conversion to UTF-8.
-struct Input {
-    std::string name;         // for messages: the path, or "standardowe wejście"
-    bool interactive = false; // a terminal: each answer is shown at once
-    bool utf16 = false;       // converted from UTF-16
-    std::istream* stream = nullptr;
-    std::unique_ptr<std::istream> owned;
-    std::unique_ptr<std::streambuf> buffer;
+class TextBuffer;
+
+// An input file or standard input, opened for reading as text: every
+// reader (lines, CSV, ADIF) reads its bytes from text().
+// - Text saved in UTF-16 (with its byte order mark, as "Unicode text" is
+//   saved) is read through a conversion to UTF-8; UTF-32 is refused.
+// - An input that is nothing but NUL bytes (/dev/zero, a sparse file) is no
+//   text: it reads as empty, and finish() says why.
+class Input {
+  public:
+    Input(std::string name, bool interactive, std::unique_ptr<TextBuffer> buffer);
+    Input(Input&&) noexcept;
+    Input& operator=(Input&&) noexcept;
+    ~Input();
+
+    const std::string& name() const { return name_; }
+    bool interactive() const { return interactive_; } // a terminal: each answer at once
+    bool utf16() const;                                 // converted from UTF-16
+    std::streambuf& text();
+
+    // Where a byte of text() stands in the file: the same offset, or for
+    // UTF-16 the offset of its unit.
+    std::uint64_t fileOffset(std::uint64_t textOffset) const;
+
+    // After the readers met the end: whether the input was read whole.
+    // When not (a read error, or nothing but NUL bytes), says why in one line.
+    bool finish(std::ostream& err) const;
+
+  private:
+    std::string name_;
+    bool interactive_ = false;
+    std::unique_ptr<TextBuffer> buffer_;
 };
 
-// Opens `path` ("-" for standard input); a file that cannot be opened, or
-// a directory, is said in one line.
-std::optional<Input> OpenInput(const std::string& path, std::istream& standardInput,
-                               std::ostream& err);
+// Opens `path` ("-" for standard input, the context's); a file that cannot
+// be opened, a directory, or UTF-32 text is said in one line.
+std::optional<Input> OpenInput(const std::string& path, Context& context);
 
 // Turns the bytes of an input's records into UTF-8 as the user's file has
 // them: UTF-8 where they are, Windows-1250 (the Polish spreadsheet
@@ -55,6 +77,9 @@ class TextDecoder {
     std::string decode(std::string_view bytes) const;
     // Whether the record settled last is read as Windows-1250.
     bool readsCp1250() const { return recordCp1250_; }
+    // The encoding given, or the one the input has shown so far: nothing
+    // while all of it was ASCII.
+    std::optional<Encoding> shown() const { return encoding_; }
 
   private:
     std::string inputName_;
@@ -65,19 +90,20 @@ class TextDecoder {
     std::ostream& err_;
 };
 
-// Whether two paths lead to one file, through links too ("-" is none).
-bool SameFile(const std::string& a, const std::string& b);
+// Whether an output path is the file an input names, through links and
+// hard links too: the input "-" is standard input when that is a regular
+// file; the output "-" (standard output) is no file.
+bool SameFile(const std::string& output, const std::string& input, const Context& context);
 
 // An input's lines, numbered from 1, each at most kMaxLineLength bytes
 // (`cut` says when a line was longer), without the UTF-8 BOM that may open
-// the input or the CR that may end a line.
+// the input. A line ends at LF, CR or CRLF, as Unix, old Mac and Windows
+// programs end it.
 class InputLines {
   public:
     static constexpr std::size_t kMaxLineLength = 4096;
     explicit InputLines(Input& input) : input_(input) {}
     bool next();
-    // At the end of the input: whether it was all read; says why not.
-    bool readWhole(std::ostream& err) const;
 
     std::string line;
     bool cut = false;
@@ -85,6 +111,7 @@ class InputLines {
 
   private:
     Input& input_;
+    bool afterCr_ = false; // an LF right after a CR ends no line
 };
 
 } // namespace zort::cli

@@ -20,7 +20,14 @@ std::string WhyMissing(const std::filesystem::path& path) {
         return SystemReason(EISDIR);
     if (std::filesystem::exists(status))
         return "to nie jest zwykły plik";
+    // A loop of links, a part of the path that is no folder: said as such.
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        return SystemReason(ec.value());
     return "brak pliku biblioteki danych";
+}
+
+std::string DamagedLibrary(const DataLibrary& library) {
+    return "plik biblioteki jest ucięty albo uszkodzony: " + library.damage();
 }
 
 } // namespace
@@ -29,9 +36,14 @@ std::optional<CheckedLibrary> CheckLibraryOption(const ParsedArguments& argument
                                                  Context& context) {
     const std::filesystem::path library =
         arguments.value("library").value_or(context.defaultLibrary.string());
-    const StartupCheckResult check = CheckDataLibrary(library);
+    StartupCheckResult check = CheckDataLibrary(library);
+    if (check.library && !check.library->damage().empty()) {
+        context.err << "zort-cli: " << library.string() << ": " << DamagedLibrary(*check.library)
+                    << "\n";
+        return std::nullopt;
+    }
     if (check.status == StartupStatus::Ok)
-        return CheckedLibrary{library, *check.header};
+        return CheckedLibrary{library, *check.header, std::move(*check.library)};
     context.err << "zort-cli: " << library.string() << ": ";
     switch (check.status) {
     case StartupStatus::Missing:
@@ -83,8 +95,9 @@ std::optional<DataLibrary> ReadLibraryArgument(const std::string& file, std::ist
     if (!bytes)
         return std::nullopt;
     auto library = DataLibrary::FromBytes(*bytes);
-    if (!library) {
-        err << "zort-cli: " << file << ": " << library.error().message << "\n";
+    if (!library || !library->damage().empty()) {
+        err << "zort-cli: " << file << ": "
+            << (library ? DamagedLibrary(*library) : library.error().message) << "\n";
         return std::nullopt;
     }
     return std::move(*library);

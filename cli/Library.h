@@ -14,14 +14,16 @@
 namespace zort::cli {
 
 // The library a lookup uses (--library, or zort.dll beside zort-cli),
-// checked as the window checks its own at start-up.
+// checked as the window checks its own at start-up, and open.
 struct CheckedLibrary {
     std::filesystem::path path;
     LibraryHeader header;
+    DataLibrary library;
 };
 
-// Nothing, after one line saying why, when the library is missing, foreign
-// or unreadable (the command then exits with kExitLibrary).
+// Nothing, after one line saying why, when the library is missing, foreign,
+// unreadable, or cut short or damaged (the command then exits with
+// kExitLibrary).
 std::optional<CheckedLibrary> CheckLibraryOption(const ParsedArguments& arguments,
                                                  Context& context);
 
@@ -29,7 +31,9 @@ std::optional<CheckedLibrary> CheckLibraryOption(const ParsedArguments& argument
 std::optional<std::vector<std::uint8_t>> ReadBounded(const std::string& path, std::istream& in,
                                                      std::ostream& err);
 
-// The library a tool command reads: a file, or standard input for "-".
+// The library a tool command reads: a file, or standard input for "-";
+// nothing, after one line saying why, when it cannot be read or is cut
+// short or damaged.
 std::optional<DataLibrary> ReadLibraryArgument(const std::string& file, std::istream& in,
                                                std::ostream& err);
 

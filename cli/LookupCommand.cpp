@@ -56,7 +56,8 @@ void Write(const Line& line, const Settings& settings, std::ostream& out) {
 int LookupLines(Input& input, const Settings& settings, Searcher& searcher, Context& context,
                 bool& allFound) {
     InputLines lines(input);
-    TextDecoder decoder(input.name, input.utf16 ? Encoding::Utf8 : settings.encoding, context.err);
+    TextDecoder decoder(input.name(), input.utf16() ? Encoding::Utf8 : settings.encoding,
+                        context.err);
     while (lines.next()) {
         if (lines.line.empty())
             continue;
@@ -66,13 +67,13 @@ int LookupLines(Input& input, const Settings& settings, Searcher& searcher, Cont
                                 : Answered(std::move(text), searcher);
         answer.number = lines.number;
         if (settings.manyInputs)
-            answer.source = input.name;
+            answer.source = input.name();
         allFound = allFound && answer.answer == Answer::Found;
         Write(answer, settings, context.out);
-        if (!StillWriting(context.out, context.err, input.interactive))
+        if (!StillWriting(context.out, context.err, input.interactive()))
             return kExitOutput;
     }
-    return lines.readWhole(context.err) ? kExitOk : kExitUsage;
+    return input.finish(context.err) ? kExitOk : kExitUsage;
 }
 
 // ---- CSV --------------------------------------------------------------
@@ -202,12 +203,13 @@ constexpr std::size_t kRecordsToChooseBy = 50;
 
 int LookupCsv(Input& input, const Settings& settings, Searcher& searcher, CsvOutput& output,
               Context& context, bool& allFound) {
-    CsvReader reader(*input.stream->rdbuf());
+    CsvReader reader(input.text());
     const char separator = reader.separator();
-    TextDecoder decoder(input.name, input.utf16 ? Encoding::Utf8 : settings.encoding, context.err);
+    TextDecoder decoder(input.name(), input.utf16() ? Encoding::Utf8 : settings.encoding,
+                        context.err);
     std::ostream& out = context.out;
     auto where = [&](const CsvRecord& record) {
-        return "zort-cli: " + input.name + ", wiersz " + std::to_string(record.line) + ": ";
+        return "zort-cli: " + input.name() + ", wiersz " + std::to_string(record.line) + ": ";
     };
     auto read = [&](CsvRecord& record) {
         if (!reader.next(record))
@@ -231,15 +233,15 @@ int LookupCsv(Input& input, const Settings& settings, Searcher& searcher, CsvOut
             break;
     }
     if (waiting.empty())
-        return input.stream->bad() ? kExitUsage : kExitOk;
+        return input.finish(context.err) ? kExitOk : kExitUsage;
     auto choice = ChooseColumn(waiting, settings.column);
     if (const auto* problem = std::get_if<std::string>(&choice)) {
-        context.err << "zort-cli: " << input.name << ": " << *problem << "\n";
+        context.err << "zort-cli: " << input.name() << ": " << *problem << "\n";
         return kExitUsage;
     }
     const ColumnChoice column = std::get<ColumnChoice>(choice);
     if (!column.guessedFrom.empty())
-        context.err << "zort-cli: " << input.name << ": kody bez kreski w kolumnie "
+        context.err << "zort-cli: " << input.name() << ": kody bez kreski w kolumnie "
                     << column.guessedFrom << "; inną wskaże --column\n";
 
     if (!output.begun) {
@@ -299,19 +301,15 @@ int LookupCsv(Input& input, const Settings& settings, Searcher& searcher, CsvOut
             answer(waiting[i], header);
             output.headerWritten = output.headerWritten || header;
         }
-        if (!StillWriting(out, context.err, input.interactive))
+        if (!StillWriting(out, context.err, input.interactive()))
             return kExitOutput;
     }
     for (CsvRecord record; read(record);) {
         answer(record, false);
-        if (!StillWriting(out, context.err, input.interactive))
+        if (!StillWriting(out, context.err, input.interactive()))
             return kExitOutput;
     }
-    if (input.stream->bad()) {
-        context.err << "zort-cli: " << input.name << ": błąd odczytu\n";
-        return kExitUsage;
-    }
-    return status;
+    return input.finish(context.err) ? status : kExitUsage;
 }
 
 int Lookup(const std::vector<std::string>& args, Context& context) {
@@ -323,7 +321,7 @@ int Lookup(const std::vector<std::string>& args, Context& context) {
     settings.json = arguments.isSet("json");
     settings.csv = arguments.isSet("csv");
     settings.column = arguments.value("column");
-    settings.terminal = IsTerminal(context.out);
+    settings.terminal = context.outputIsTerminal;
     if (!EncodingOption(arguments, context, kSpec.name, settings.encoding))
         return kExitUsage;
     if (settings.json && settings.csv)
@@ -352,7 +350,7 @@ int Lookup(const std::vector<std::string>& args, Context& context) {
     // name is a usage error, whatever the library.
     std::vector<Input> opened;
     for (const auto& path : inputs) {
-        auto input = OpenInput(path, context.in, context.err);
+        auto input = OpenInput(path, context);
         if (!input)
             return kExitUsage;
         opened.push_back(std::move(*input));
@@ -364,7 +362,7 @@ int Lookup(const std::vector<std::string>& args, Context& context) {
     // One code given on the command line is searched as the window searches;
     // anything more (any input read line by line) goes through the index.
     const bool batch = !(codes.size() == 1 && opened.empty());
-    Searcher searcher(library->path, library->header.lastRegionId, batch);
+    Searcher searcher(library->library, library->path, library->header.lastRegionId, batch);
     bool allFound = true;
     for (const auto& code : codes) {
         const Line answer = Answered(code, searcher);

@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <iostream>
 
-#include <unistd.h>
 
 namespace zort::cli {
 namespace {
@@ -30,10 +29,6 @@ bool StillWriting(std::ostream& out, std::ostream& err, bool interactive) {
     if (interactive)
         return Written(out, err);
     return out.good() ? true : WriteFailed(err);
-}
-
-bool IsTerminal(const std::ostream& out) {
-    return &out == &std::cout && ::isatty(STDOUT_FILENO) == 1;
 }
 
 std::string Printable(std::string_view utf8) {

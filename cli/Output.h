@@ -15,9 +15,6 @@ namespace zort::cli {
 bool Written(std::ostream& out, std::ostream& err);
 bool StillWriting(std::ostream& out, std::ostream& err, bool interactive);
 
-// Whether `out` is standard output and that is a terminal.
-bool IsTerminal(const std::ostream& out);
-
 // UTF-8 text for a terminal: control characters escaped as the dump
 // escapes them, so that nothing in a record can act on the terminal.
 std::string Printable(std::string_view utf8);

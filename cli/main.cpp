@@ -1,4 +1,6 @@
 #include "Cli.h"
+#include "Command.h"
+#include "InputFile.h"
 #include "StartupCheck.h"
 
 #include <filesystem>
@@ -12,5 +14,9 @@ int main(int argc, char** argv) {
         self = std::filesystem::absolute(argv[0], ec);
     const auto library = self.parent_path() / zort::kLibraryFileName;
     std::ios::sync_with_stdio(false);
-    return zort::cli::Run({argv + 1, argv + argc}, std::cin, std::cout, std::cerr, library);
+    zort::cli::Context context{std::cin, std::cout, std::cerr, library};
+    context.inputIsTerminal = zort::StandardInputIsTerminal();
+    context.outputIsTerminal = zort::StandardOutputIsTerminal();
+    context.inputFile = zort::IdentityOfStandardInput();
+    return zort::cli::Run({argv + 1, argv + argc}, context);
 }

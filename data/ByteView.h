@@ -22,6 +22,12 @@ class ByteView {
         return offset <= bytes_.size() && length <= bytes_.size() - offset;
     }
 
+    std::optional<std::uint8_t> u8(std::uint64_t offset) const {
+        if (!contains(offset, 1))
+            return std::nullopt;
+        return bytes_[static_cast<std::size_t>(offset)];
+    }
+
     std::optional<std::uint16_t> u16(std::uint64_t offset) const {
         if (!contains(offset, 2))
             return std::nullopt;

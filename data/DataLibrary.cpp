@@ -92,7 +92,9 @@ std::optional<ByteView> MapRva(ByteView file, const ImageLayout& layout, std::ui
 
 // The resource section from the resource directory on, so that the
 // directory's own offsets (relative to its start) are checked against it.
-std::optional<ByteView> MapResourceSection(ByteView file, const ImageLayout& layout) {
+// `cut` is set when the section's raw data runs past the end of the file:
+// the part in the file is read, and the file is damaged.
+std::optional<ByteView> MapResourceSection(ByteView file, const ImageLayout& layout, bool& cut) {
     if (layout.resourceRva == 0)
         return std::nullopt;
     for (const auto& s : layout.sections) {
@@ -102,12 +104,38 @@ std::optional<ByteView> MapResourceSection(ByteView file, const ImageLayout& lay
         if (into >= s.rawSize)
             continue;
         auto raw = file.from(s.rawOffset);
+        cut = !raw || raw->size() < s.rawSize;
         if (!raw)
             return std::nullopt;
         auto section = raw->sub(0, std::min<std::uint64_t>(s.rawSize, raw->size()));
         return section ? section->from(into) : std::nullopt;
     }
     return std::nullopt;
+}
+
+// Whether a string block holds exactly its sixteen counted strings (a
+// compiler may pad it to whole double words with zeros).
+bool BlockIsWhole(ByteView data) {
+    std::uint64_t at = 0;
+    for (std::uint32_t i = 0; i < pe::string_table::kStringsPerBlock; ++i) {
+        const auto length = data.u16(at);
+        if (!length)
+            return false;
+        at += 2 + 2 * std::uint64_t{*length};
+    }
+    if (at > data.size() || data.size() - at > 3)
+        return false;
+    for (; at < data.size(); ++at) {
+        if (data.u8(at) != 0)
+            return false;
+    }
+    return true;
+}
+
+std::string BlockName(std::uint32_t number) {
+    const std::uint32_t first = pe::string_table::FirstIdOfBlock(static_cast<std::uint16_t>(number));
+    return "blok napisów " + std::to_string(first) + "–" +
+           std::to_string(first + pe::string_table::kStringsPerBlock - 1);
 }
 
 // Walks the numbered entries of resource directories, charging each entry
@@ -123,6 +151,9 @@ class DirectoryWalk {
 
     bool exhausted() const { return budget_ == 0; }
     std::uint64_t entriesRead() const { return limit_ - budget_; }
+    // A directory or an entry outside the section, or more entries than
+    // the section has room for.
+    bool damaged() const { return damaged_; }
 
     // Calls visit(name, target) for each numbered entry until it returns
     // false; entries named by string never match a numeric lookup.
@@ -130,17 +161,25 @@ class DirectoryWalk {
         const std::uint64_t at = directory;
         auto named = resources_.u16(at + pe::resource::kNamedEntryCount);
         auto numbered = resources_.u16(at + pe::resource::kIdEntryCount);
-        if (!named || !numbered)
+        if (!named || !numbered) {
+            damaged_ = true;
             return;
+        }
         std::uint64_t entry =
             at + pe::resource::kDirectorySize + std::uint64_t{*named} * pe::resource::kEntrySize;
         for (std::uint32_t i = 0; i < *numbered; ++i, entry += pe::resource::kEntrySize) {
-            if (budget_ == 0)
+            if (budget_ == 0) {
+                damaged_ = true;
                 return;
+            }
             --budget_;
             auto name = resources_.u32(entry + pe::resource::kEntryName);
             auto target = resources_.u32(entry + pe::resource::kEntryTarget);
-            if (!name || !target || !visit(*name, *target))
+            if (!name || !target) {
+                damaged_ = true;
+                return;
+            }
+            if (!visit(*name, *target))
                 return;
         }
     }
@@ -149,6 +188,7 @@ class DirectoryWalk {
     ByteView resources_;
     std::uint64_t limit_;
     std::uint64_t budget_;
+    bool damaged_ = false;
 };
 
 std::optional<std::uint32_t> Subdirectory(std::uint32_t target) {
@@ -241,9 +281,16 @@ Result<DataLibrary> DataLibrary::Parse(FileBytes bytes) {
     auto layout = ReadLayout(file);
     if (!layout)
         return layout.error();
-    auto resources = MapResourceSection(file, *layout);
+    bool cut = false;
+    auto resources = MapResourceSection(file, *layout, cut);
+    if (cut)
+        library.damage_ = "zasoby sięgają za koniec pliku";
     if (!resources)
         return library;
+    auto damaged = [&](std::string what) {
+        if (library.damage_.empty())
+            library.damage_ = std::move(what);
+    };
 
     // Type directory -> block directory -> language directory -> data entry.
     DirectoryWalk walk(*resources);
@@ -260,15 +307,23 @@ Result<DataLibrary> DataLibrary::Parse(FileBytes bytes) {
             if (dataEntry && Subdirectory(*dataEntry))
                 dataEntry.reset();
         }
-        if (!dataEntry)
+        if (!dataEntry) {
+            damaged(BlockName(entry.number) + ": nie ma danych");
             continue;
+        }
         auto rva = resources->u32(std::uint64_t{*dataEntry} + pe::resource::kDataRva);
         auto size = resources->u32(std::uint64_t{*dataEntry} + pe::resource::kDataSize);
-        if (!rva || !size)
+        const auto data = rva && size ? MapRva(file, *layout, *rva, *size) : std::nullopt;
+        if (!data) {
+            damaged(BlockName(entry.number) + " leży poza plikiem");
             continue;
-        if (auto data = MapRva(file, *layout, *rva, *size))
-            library.blocks_.push_back(Block{entry.number, *data});
+        }
+        if (!BlockIsWhole(*data))
+            damaged(BlockName(entry.number) + ": napisy nie wypełniają go dokładnie");
+        library.blocks_.push_back(Block{entry.number, *data});
     }
+    if (walk.damaged())
+        damaged("katalog zasobów wychodzi poza zasoby albo zapętla się");
     library.directoryEntriesRead_ = walk.entriesRead();
     auto byNumber = [](const Block& a, const Block& b) { return a.number < b.number; };
     if (!std::is_sorted(library.blocks_.begin(), library.blocks_.end(), byNumber))

@@ -100,6 +100,13 @@ class DataLibrary {
         std::uint64_t at_ = 0;
     };
 
+    // What is wrong with the string table's own structure, empty when
+    // nothing: the resources cut short by the end of the file, directories
+    // outside them or looping, a block that lies outside the file or whose
+    // sixteen counted strings do not fill it exactly. The strings that can
+    // be reached still read; zort-cli refuses such a file, the window reads it.
+    const std::string& damage() const { return damage_; }
+
     // How many resource directory entries the open looked at: never more
     // than the resource section has room for, whatever the file claims.
     std::uint64_t directoryEntriesRead() const { return directoryEntriesRead_; }
@@ -115,6 +122,7 @@ class DataLibrary {
     FileBytes bytes_;
     std::vector<Block> blocks_; // sorted by number, at most one per number
     std::uint64_t directoryEntriesRead_ = 0;
+    std::string damage_;
     mutable std::optional<Cursor> next_; // where StoredUnits left off
 };
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string_view>
 
 namespace zort {
@@ -19,17 +18,6 @@ constexpr std::string_view Field(std::string_view text, long position, long coun
 // Everything from 1-based `position` on.
 constexpr std::string_view FieldFrom(std::string_view text, long position) {
     return Field(text, position, static_cast<long>(text.size()));
-}
-
-// The value of one hexadecimal digit, either case.
-constexpr std::optional<unsigned> HexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return unsigned(c - '0');
-    if (c >= 'a' && c <= 'f')
-        return unsigned(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F')
-        return unsigned(c - 'A' + 10);
-    return std::nullopt;
 }
 
 } // namespace zort

@@ -3,7 +3,7 @@
 #include "LibraryWriter.h"
 #include "Result.h"
 
-#include <istream>
+#include <string_view>
 #include <ostream>
 
 namespace zort {
@@ -11,9 +11,11 @@ namespace zort {
 class DataLibrary;
 
 // The library's text form, one string a line: ID, a tab, the escaped text
-// (see EscapeDumpText). Blank lines and lines starting with '#' are ignored.
-// Errors name the 1-based line.
-Result<StringTable> ParseLibrarySource(std::istream& in);
+// (see EscapeDumpText), in UTF-8 with or without a byte order mark, lines
+// ended by LF, CRLF or CR. Blank lines and lines starting with '#' are
+// ignored. Errors name the 1-based line; text in UTF-16 or UTF-32, and a
+// source without a single string, are refused whole.
+Result<StringTable> ParseLibrarySource(std::string_view text);
 
 enum class DumpMode {
     Stored, // the stored UTF-16 text, whole

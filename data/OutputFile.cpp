@@ -83,6 +83,8 @@ Result<std::filesystem::path> ResolveTarget(const std::filesystem::path& path,
     if (S_ISLNK(status.st_mode)) {
         std::error_code ec;
         target = std::filesystem::canonical(path, ec);
+        if (ec == std::errc::too_many_symbolic_link_levels)
+            return SystemFailure(path, ELOOP);
         if (ec)
             return CannotWrite(path, "dowiązanie symboliczne prowadzi do pliku, którego nie ma");
         if (::stat(target.c_str(), &status) != 0)

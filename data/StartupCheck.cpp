@@ -1,5 +1,6 @@
 #include "StartupCheck.h"
 
+#include "Ascii.h"
 #include "DataLibrary.h"
 #include "DataString.h"
 
@@ -21,22 +22,12 @@ std::string_view TrimControlAndBlank(std::string_view text) {
     return text;
 }
 
+// At most eight significant digits; a set top bit gives a negative value.
 std::optional<std::int32_t> ParseHex(std::string_view digits) {
-    if (digits.empty())
+    const auto value = ascii::ParseHex(digits, 8);
+    if (!value)
         return std::nullopt;
-    std::uint32_t value = 0;
-    int significant = 0;
-    for (char c : digits) {
-        auto digit = HexDigitValue(c);
-        if (!digit)
-            return std::nullopt;
-        if (significant > 0 || *digit != 0)
-            ++significant;
-        if (significant > 8)
-            return std::nullopt;
-        value = (value << 4) | *digit;
-    }
-    return static_cast<std::int32_t>(value);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(*value));
 }
 
 std::optional<std::int32_t> ParseDecimal(std::string_view text) {
@@ -50,7 +41,7 @@ std::optional<std::int32_t> ParseDecimal(std::string_view text) {
     const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
     std::int64_t value = 0;
     for (char c : text) {
-        if (c < '0' || c > '9')
+        if (!ascii::IsDigit(c))
             return std::nullopt;
         value = value * 10 + (c - '0');
         if (value > limit)
@@ -91,13 +82,14 @@ StartupCheckResult CheckDataLibrary(const std::filesystem::path& libraryPath,
     // Any regular file counts as present, whatever its time stamps.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(libraryPath, ec))
-        return {StartupStatus::Missing, std::nullopt, {}};
+        return {StartupStatus::Missing, std::nullopt, {}, std::nullopt};
     auto library = DataLibrary::Open(libraryPath);
     if (!library)
-        return {StartupStatus::CannotOpen, std::nullopt, library.error().message};
+        return {StartupStatus::CannotOpen, std::nullopt, library.error().message, std::nullopt};
     const std::string header = LoadDataString(*library, 0, kHeaderCapacity);
     const bool ours = Field(header, 17, 6) == makerTag;
-    return {ours ? StartupStatus::Ok : StartupStatus::Foreign, ParseLibraryHeader(header), {}};
+    return {ours ? StartupStatus::Ok : StartupStatus::Foreign, ParseLibraryHeader(header), {},
+            std::move(*library)};
 }
 
 } // namespace zort

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DataLibrary.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -37,6 +39,9 @@ struct StartupCheckResult {
     std::optional<LibraryHeader> header;
     // Why the library could not be opened (CannotOpen only).
     std::string reason;
+    // The library as opened for the check (Ok and Foreign), for a caller
+    // that goes on reading it; the window lets it go.
+    std::optional<DataLibrary> library;
 };
 
 // Checks the data library at `libraryPath` (the executable's directory

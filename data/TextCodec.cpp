@@ -1,6 +1,6 @@
 #include "TextCodec.h"
 
-#include "DataString.h"
+#include "Ascii.h"
 
 #include <cstdint>
 #include <optional>
@@ -51,17 +51,6 @@ template <typename Visit> void ForEachCodePoint(std::u16string_view text, Visit 
             visit(char32_t(u), IsHighSurrogate(u) || IsLowSurrogate(u));
         }
     }
-}
-
-std::optional<unsigned> ParseHex(std::string_view digits) {
-    unsigned value = 0;
-    for (char c : digits) {
-        auto digit = HexDigitValue(c);
-        if (!digit)
-            return std::nullopt;
-        value = (value << 4) | *digit;
-    }
-    return value;
 }
 
 // Decodes one UTF-8 sequence at text[i]; returns the code point and its length.
@@ -200,8 +189,9 @@ Result<std::u16string> UnescapeDumpText(std::string_view text) {
         case 'x':
         case 'u': {
             std::size_t digits = kind == 'x' ? 2 : 4;
-            auto value = text.size() - (i + 2) >= digits ? ParseHex(text.substr(i + 2, digits))
-                                                         : std::nullopt;
+            auto value = text.size() - (i + 2) >= digits
+                             ? ascii::ParseHex(text.substr(i + 2, digits))
+                             : std::nullopt;
             if (!value)
                 return Malformed(std::string("błędna sekwencja \\") + kind, i);
             out.push_back(static_cast<char16_t>(*value));

@@ -1,8 +1,12 @@
-// libFuzzer target: any bytes as a radio log (ADIF), read as zort-cli
-// award reads it: every record kept and placed against a small library.
+// libFuzzer target: any bytes as a radio log, read as zort-cli award reads
+// one named on its command line: through the text input (byte order marks,
+// UTF-16, NUL bytes), every record kept and placed against a small library.
 #include "Adif.h"
 #include "Award.h"
+#include "Command.h"
+#include "Inputs.h"
 #include "LibraryWriter.h"
+#include "NamedFile.h"
 #include "TextCodec.h"
 
 #include <cstddef>
@@ -27,17 +31,27 @@ zort::StringTable Table() {
 zort::award::Places& TheirPlaces() {
     static const auto bytes = zort::BuildStringLibrary(Table());
     static const auto library = zort::DataLibrary::FromBytes(bytes);
-    static zort::award::Places places(*library, std::move(*zort::DataLibrary::FromBytes(bytes)),
-                                      10001);
+    static zort::award::Places places(*library, 10001);
     return places;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const NamedFile file(data, size);
+    if (!file.ok())
+        return 0;
     for (bool keepBytes : {false, true}) {
-        std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-        zort::adif::Reader reader(*in.rdbuf(), keepBytes);
+        std::istringstream in;
+        std::ostringstream out, err;
+        const std::filesystem::path library;
+        zort::cli::Context context{in, out, err, library};
+        auto input = zort::cli::OpenInput(file.path(), context);
+        if (!input)
+            return 0;
+        std::size_t spilled = 0;
+        zort::adif::Reader reader(input->text(), keepBytes,
+                                  [&](std::string_view bytes) { spilled += bytes.size(); });
         (void)reader.header();
         zort::adif::Record record;
         while (reader.next(record) == zort::adif::Reader::Next::Record) {
@@ -47,6 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (zort::award::IsPolishStation(fields))
                 (void)TheirPlaces().place(fields, std::string("APP_CODE"));
         }
+        (void)input->fileOffset(reader.damage().offset);
+        (void)input->finish(err);
     }
     return 0;
 }

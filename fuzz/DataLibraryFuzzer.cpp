@@ -1,8 +1,10 @@
 // libFuzzer target: any bytes as a data library, read as the programs read
-// it. Its work follows the input: the dump and the search visit only the
+// it: through a named file, checked as at start-up, searched and dumped.
+// Its work follows the input: the dump and the search visit only the
 // blocks present.
 #include "DataLibrary.h"
 #include "LibrarySource.h"
+#include "NamedFile.h"
 #include "PostalSearch.h"
 #include "StartupCheck.h"
 
@@ -11,15 +13,18 @@
 #include <sstream>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto library = zort::DataLibrary::FromBytes({data, size});
-    if (!library)
+    const NamedFile file(data, size);
+    if (!file.ok())
         return 0;
-    const auto header =
-        zort::ParseLibraryHeader(zort::LoadDataString(*library, 0, zort::kHeaderCapacity));
+    auto check = zort::CheckDataLibrary(file.path());
+    if (!check.library)
+        return 0;
+    const zort::DataLibrary& library = *check.library;
+    (void)library.damage();
     for (const char* code : {"00-950", "12-   ", "99-999"})
-        (void)zort::SearchPostalCode(code, header.lastRegionId, *library);
+        (void)zort::SearchPostalCode(code, check.header->lastRegionId, library);
     std::ostringstream dump;
-    zort::WriteLibraryDump(*library, zort::DumpMode::Stored, dump);
-    zort::WriteLibraryDump(*library, zort::DumpMode::Ansi, dump);
+    zort::WriteLibraryDump(library, zort::DumpMode::Stored, dump);
+    zort::WriteLibraryDump(library, zort::DumpMode::Ansi, dump);
     return 0;
 }

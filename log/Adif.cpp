@@ -1,18 +1,52 @@
 #include "Adif.h"
 
+#include "Ascii.h"
+#include "TextCodec.h"
+
+#include <algorithm>
+
 namespace zort::adif {
 namespace {
 
 constexpr std::size_t kMaxNameLength = 64;
 constexpr std::size_t kMaxLengthDigits = 10;
 constexpr int kEnd = std::char_traits<char>::eof();
+// The kept bytes of an oversize record go to the spill in pieces this big.
+constexpr std::size_t kSpillPiece = std::size_t{64} << 10;
 
 bool IsNameCharacter(int c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    return c >= 0 && c < 0x80 && (ascii::IsLetterOrDigit(static_cast<char>(c)) || c == '_');
 }
 
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+bool IsBlank(int c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool IsContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// How many bytes the UTF-8 character that `lead` starts has (1 for any
+// byte that starts none, so that nothing waits for more).
+std::size_t Utf8Length(char lead) {
+    const auto c = static_cast<unsigned char>(lead);
+    return c >= 0xF0 && c < 0xF5 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 1;
+}
+
+// Whether the bytes end inside a UTF-8 character.
+bool EndsInsideCharacter(std::string_view data) {
+    for (std::size_t back = 1; back <= 3 && back <= data.size(); ++back) {
+        const char c = data[data.size() - back];
+        if (!IsContinuation(c))
+            return Utf8Length(c) > back;
+    }
+    return false;
+}
+
+// The UTF-8 characters the bytes start.
+std::size_t CharactersStarted(std::string_view data) {
+    return static_cast<std::size_t>(std::count_if(data.begin(), data.end(),
+                                                  [](char c) { return !IsContinuation(c); }));
 }
 
 } // namespace
@@ -37,19 +71,39 @@ std::string_view Record::value(std::string_view name) const {
     return f ? Trimmed(f->data) : std::string_view();
 }
 
-Reader::Reader(std::streambuf& input, bool keepBytes) : input_(input), keepBytes_(keepBytes) {}
+Reader::Reader(std::streambuf& input, bool keepBytes, std::function<void(std::string_view)> spill)
+    : input_(input), keepBytes_(keepBytes), spill_(std::move(spill)) {}
 
 int Reader::get() {
     int c;
-    if (pending_ >= 0) {
-        c = pending_;
-        pending_ = -1;
+    if (!back_.empty()) {
+        c = static_cast<unsigned char>(back_.back());
+        back_.pop_back();
+    } else if (replayAt_ < replay_.size()) {
+        c = static_cast<unsigned char>(replay_[replayAt_++]);
+        if (replayAt_ == replay_.size()) {
+            replay_.clear();
+            replay_.shrink_to_fit();
+            replayAt_ = 0;
+        }
     } else {
         c = input_.sbumpc();
         if (c == kEnd)
             return kEnd;
     }
     ++offset_;
+    return c;
+}
+
+void Reader::unget(int c) {
+    back_.push_back(static_cast<char>(c));
+    --offset_;
+}
+
+int Reader::peek() {
+    const int c = get();
+    if (c != kEnd)
+        unget(c);
     return c;
 }
 
@@ -73,15 +127,14 @@ Reader::Read Reader::readTag(Tag& tag, std::string* kept) {
     int c;
     while ((c = get()) != kEnd && IsNameCharacter(c) && tag.name.size() < kMaxNameLength) {
         take(c);
-        tag.name.push_back(Upper(static_cast<char>(c)));
+        tag.name.push_back(ascii::ToUpper(static_cast<char>(c)));
     }
     if (c == kEnd) {
         fail(at, "znacznik nie został zamknięty przed końcem pliku");
         return Read::Damaged;
     }
     if (tag.name.empty() || (c != ':' && c != '>')) {
-        pending_ = c; // text: the byte is read again as such
-        --offset_;
+        unget(c); // text: the byte is read again as such
         return Read::Text;
     }
     take(c);
@@ -89,7 +142,8 @@ Reader::Read Reader::readTag(Tag& tag, std::string* kept) {
         return Read::Tag;
     std::uint64_t length = 0;
     std::size_t digits = 0;
-    while ((c = get()) != kEnd && c >= '0' && c <= '9' && digits < kMaxLengthDigits) {
+    while ((c = get()) != kEnd && ascii::IsDigit(static_cast<char>(c)) &&
+           digits < kMaxLengthDigits) {
         take(c);
         length = length * 10 + static_cast<std::uint64_t>(c - '0');
         ++digits;
@@ -113,7 +167,11 @@ Reader::Read Reader::readTag(Tag& tag, std::string* kept) {
     return Read::Tag;
 }
 
-bool Reader::readData(std::uint64_t length, std::string& data, std::string* kept) {
+// The field's data: its length in bytes, unless the reading in bytes ends
+// inside a character or leaves text before what follows, and the length in
+// UTF-8 characters reads cleanly. False when the input ends first.
+bool Reader::readData(const Tag& tag, std::string& data) {
+    const std::uint64_t length = *tag.length;
     data.clear();
     for (std::uint64_t i = 0; i < length; ++i) {
         const int c = get();
@@ -121,39 +179,122 @@ bool Reader::readData(std::uint64_t length, std::string& data, std::string* kept
             return false;
         data.push_back(static_cast<char>(c));
     }
-    if (kept)
-        kept->append(data);
+    if (ascii::IsAscii(data))
+        return true; // bytes and characters agree
+    auto endsClean = [&](std::string_view value) {
+        const int next = peek();
+        return !EndsInsideCharacter(value) && (next == kEnd || next == '<' || IsBlank(next));
+    };
+    if (endsClean(data))
+        return true;
+    std::string more;
+    while (CharactersStarted(data) + CharactersStarted(more) < length ||
+           EndsInsideCharacter(data + more)) {
+        const int c = get();
+        if (c == kEnd)
+            break;
+        more.push_back(static_cast<char>(c));
+        if (CharactersStarted(more) > length) // never: no character is empty
+            break;
+    }
+    const std::string characters = data + more;
+    if (CharactersStarted(characters) == length && IsValidUtf8(characters) &&
+        endsClean(characters)) {
+        data = characters;
+        lengthsInCharacters_ = true;
+        return true;
+    }
+    for (auto it = more.rbegin(); it != more.rend(); ++it)
+        unget(static_cast<unsigned char>(*it));
     return true;
 }
 
+// Passes over the data of a field of an oversize record, keeping its bytes
+// for the spill when they are kept.
+bool Reader::skipData(std::uint64_t length, std::string* kept) {
+    for (std::uint64_t i = 0; i < length; ++i) {
+        const int c = get();
+        if (c == kEnd)
+            return false;
+        if (kept) {
+            kept->push_back(static_cast<char>(c));
+            if (kept->size() >= kSpillPiece)
+                spillKept(*kept);
+        }
+    }
+    return true;
+}
+
+void Reader::spillKept(std::string& kept) {
+    if (spill_ && !kept.empty())
+        spill_(kept);
+    kept.clear();
+}
+
+// The header: its bytes up to <EOH>. A file whose first record ends before
+// any <EOH> has none: what stands before its first field is passed over,
+// and from that field on the bytes are read again as records.
 void Reader::readHeader() {
     headerRead_ = true;
-    const int first = input_.sgetc();
-    if (first == kEnd || first == '<')
-        return; // no header
-    std::string* kept = keepBytes_ ? &header_ : nullptr;
+    std::string bytes; // all that was read, offset 0 on
+    std::optional<std::size_t> firstField;
+    auto noHeader = [&] {
+        const std::size_t from = firstField.value_or(bytes.size());
+        if (keepBytes_)
+            header_ = bytes.substr(0, from);
+        // Bytes given back follow those read.
+        replay_ = bytes.substr(from) + std::string(back_.rbegin(), back_.rend());
+        replayAt_ = 0;
+        back_.clear();
+        offset_ = from;
+    };
     Tag tag;
     std::string data;
     int c;
     while ((c = get()) != kEnd) {
-        if (kept)
-            kept->push_back(static_cast<char>(c));
+        bytes.push_back(static_cast<char>(c));
+        if (bytes.size() > kMaxRecordBytes) {
+            if (firstField)
+                return noHeader();
+            fail(0, "nagłówek dłuższy niż 1 MiB i bez znacznika <EOH>");
+            return;
+        }
         if (c != '<')
             continue;
         const std::uint64_t at = offset_ - 1;
-        const Read read = readTag(tag, kept);
+        const Read read = readTag(tag, &bytes);
         if (read == Read::Damaged)
             return;
-        if (read == Read::Text)
+        if (read == Read::Text || (!tag.length && tag.name != "EOH" && tag.name != "EOR"))
             continue;
-        if (tag.name == "EOH")
-            return;
-        if (tag.length && (*tag.length > kMaxRecordBytes || !readData(*tag.length, data, kept))) {
-            fail(at, "pole nagłówka " + tag.name + " sięga za koniec pliku");
+        if (!tag.length && tag.name == "EOH") {
+            if (keepBytes_)
+                header_ = std::move(bytes);
             return;
         }
+        if (!firstField)
+            firstField = static_cast<std::size_t>(at);
+        if (!tag.length || bytes.size() + *tag.length > kMaxRecordBytes)
+            return noHeader(); // an <EOR>, or a field the header could not hold
+        if (!readData(tag, data)) {
+            fail(at, "pole " + tag.name + " o długości " + std::to_string(*tag.length) +
+                         " sięga za koniec pliku");
+            return;
+        }
+        bytes += data;
     }
-    fail(0, "nagłówek nie kończy się znacznikiem <EOH>");
+    if (firstField)
+        return noHeader(); // a record without <EOR>: said as such when read
+    std::string_view text = bytes;
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    if (!Trimmed(text).empty()) {
+        fail(0, "to nie jest dziennik ADIF: nie ma w nim ani znacznika <EOH>, ani pól "
+                "<NAZWA:DŁUGOŚĆ>");
+        return;
+    }
+    if (keepBytes_)
+        header_ = std::move(bytes);
 }
 
 const std::string& Reader::header() {
@@ -169,18 +310,32 @@ Reader::Next Reader::next(Record& record) {
         return *finished_;
     record.fields.clear();
     record.bytes.clear();
+    record.oversize = false;
+    record.endOfRecord = 0;
     record.number = records_ + 1;
     record.offset = offset_;
     std::string* kept = keepBytes_ ? &record.bytes : nullptr;
-    std::uint64_t length = 0; // of the record, kept or not
+    // Past the limit the record is oversize: its fields go, its bytes to
+    // the spill.
+    auto fits = [&](std::uint64_t more) {
+        if (!record.oversize && offset_ - record.offset + more > kMaxRecordBytes) {
+            record.oversize = true;
+            record.fields.clear();
+            if (kept)
+                spillKept(*kept);
+        }
+        return !record.oversize;
+    };
     Tag tag;
     int c;
     while ((c = get()) != kEnd) {
-        if (++length > kMaxRecordBytes)
-            return fail(record.offset, "rekord dłuższy niż 1 MiB");
+        fits(0);
         if (c != '<') {
-            if (kept)
+            if (kept) {
                 kept->push_back(static_cast<char>(c));
+                if (record.oversize && kept->size() >= kSpillPiece)
+                    spillKept(*kept);
+            }
             continue;
         }
         const std::uint64_t at = offset_ - 1;
@@ -199,21 +354,27 @@ Reader::Next Reader::next(Record& record) {
         }
         if (!tag.length)
             continue; // a tag with no data is no field: text
-        if (*tag.length > kMaxRecordBytes)
-            return fail(at, "pole " + tag.name + " ma długość " + std::to_string(*tag.length) +
-                                ", więcej niż rekord może mieć");
+        auto pastTheEnd = [&] {
+            return fail(at, "pole " + tag.name + " o długości " + std::to_string(*tag.length) +
+                                " sięga za koniec pliku");
+        };
+        if (!fits(*tag.length)) {
+            if (!skipData(*tag.length, kept))
+                return pastTheEnd();
+            continue;
+        }
         Field field;
         field.name = tag.name;
         field.begin = begin;
-        if (!readData(*tag.length, field.data, kept))
-            return fail(at, "pole " + tag.name + " o długości " + std::to_string(*tag.length) +
-                                " sięga za koniec pliku");
-        length += *tag.length;
+        if (!readData(tag, field.data))
+            return pastTheEnd();
+        if (kept)
+            kept->append(field.data);
         field.end = kept ? kept->size() : 0;
         record.fields.push_back(std::move(field));
     }
     // The end: what follows the last <EOR> is text, unless it has fields.
-    if (!record.fields.empty())
+    if (!record.fields.empty() || record.oversize)
         return fail(record.offset, "ostatni rekord nie kończy się znacznikiem <EOR>");
     if (kept)
         tail_ = *kept;

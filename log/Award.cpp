@@ -114,8 +114,8 @@ std::optional<std::string> PostalCodeIn(std::string_view text) {
     return std::nullopt;
 }
 
-Places::Places(const DataLibrary& library, DataLibrary indexed, std::int32_t lastRegionId)
-    : index_(std::move(indexed), lastRegionId) {
+Places::Places(const DataLibrary& library, std::int32_t lastRegionId)
+    : index_(library, lastRegionId) {
     // The region records the search reads: the first of each key.
     const std::int32_t lastId = std::min<std::int32_t>(lastRegionId, kLastStringId);
     for (std::int32_t id = kFirstRegionId; id <= lastId; ++id) {

@@ -61,7 +61,8 @@ struct Placement {
 // index, towns through the names of the counties and localities.
 class Places {
   public:
-    Places(const DataLibrary& library, DataLibrary indexed, std::int32_t lastRegionId);
+    // The library must outlive the places.
+    Places(const DataLibrary& library, std::int32_t lastRegionId);
 
     // Places a contact: the code in `codeField` (when named and found),
     // else the code in ADDRESS, else the town in QTH when it is the name of

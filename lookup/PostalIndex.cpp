@@ -87,8 +87,8 @@ std::string_view PostalIndex::Range::field(long position, long count) const {
     return Field(std::string_view(text.data(), length), position, count);
 }
 
-PostalIndex::PostalIndex(DataLibrary library, std::int32_t lastRegionId)
-    : library_(std::move(library)) {
+PostalIndex::PostalIndex(const DataLibrary& library, std::int32_t lastRegionId)
+    : library_(library) {
     IndexRanges();
     IndexRegions(lastRegionId);
 }

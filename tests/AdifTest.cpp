@@ -18,7 +18,7 @@ std::vector<std::string> Records(const std::string& log, std::string* damage = n
     adif::Record record;
     Reader::Next next;
     while ((next = reader.next(record)) == Reader::Next::Record) {
-        std::string text;
+        std::string text = record.oversize ? "(oversize)" : "";
         for (const adif::Field& field : record.fields)
             text += (text.empty() ? "" : " ") + field.name + "=" + field.data;
         records.push_back(text);
@@ -40,6 +40,20 @@ TEST(AdifReader, ReadsTheTaggedForm) {
         {"<CALL:4>SP1A comment < 5 <br> <EOR>", {"CALL=SP1A"}},
         {"", {}},
         {"<EOR>", {""}},
+        // No <EOH>: whatever stands before the first field is passed over.
+        {"\xEF\xBB\xBF<CALL:4>SP1A<EOR>", {"CALL=SP1A"}},
+        {"\nLog of SP1A\n   <CALL:4>SP2B <EOR>\n   <CALL:4>SP3C <EOR>\n",
+         {"CALL=SP2B", "CALL=SP3C"}},
+        // Lengths in UTF-8 characters, where bytes would cut a value short;
+        // Windows-1250 and byte lengths as they are.
+        {"<QTH:6>Kraków<CALL:4>SP1A<EOR>", {"QTH=Kraków CALL=SP1A"}},
+        {"<QTH:5>Łódź <EOR>", {"QTH=Łódź "}},
+        {"<QTH:6>Krak\xF3w<EOR>", {"QTH=Krak\xF3w"}},
+        {"<QTH:7>Kraków <EOR>", {"QTH=Kraków"}},
+        // A record over 1 MiB is passed over, and the next one read.
+        {"<CALL:4>SP1A<APP_X_IMG:1100000>" + std::string(1100000, 'x') +
+             "<EOR><CALL:4>SP2B<EOR>",
+         {"(oversize)", "CALL=SP2B"}},
     };
     for (const auto& [log, expected] : cases)
         EXPECT_EQ(Records(log), expected) << log;
@@ -56,9 +70,12 @@ TEST(AdifReader, SaysWhereALogIsDamaged) {
         {"<CALL:4>SP1A<EOR><CALL:4>SP2B\r\n",
          "bajt 17, rekord 2: ostatni rekord nie kończy się znacznikiem <EOR>"},
         {"<CALL:4>SP1A<EOR><CALL:x>", "bajt 17, rekord 2: znacznik <CALL nie ma postaci <NAZWA:DŁUGOŚĆ>"},
-        {"exported by a logger\n<ADIF_VER:5>3.1.4\n", "bajt 0, rekord 1: nagłówek nie kończy się znacznikiem <EOH>"},
+        {"exported by a logger\n<ADIF_VER:5>3.1.4\n",
+         "bajt 21, rekord 1: ostatni rekord nie kończy się znacznikiem <EOR>"},
         {"<CALL:9999999999>x<EOR>",
-         "bajt 0, rekord 1: pole CALL ma długość 9999999999, więcej niż rekord może mieć"},
+         "bajt 0, rekord 1: pole CALL o długości 9999999999 sięga za koniec pliku"},
+        {"a log, not ADIF\n", "bajt 0, rekord 1: to nie jest dziennik ADIF: nie ma w nim ani "
+                               "znacznika <EOH>, ani pól <NAZWA:DŁUGOŚĆ>"},
     };
     for (const auto& [log, expected] : cases) {
         std::string damage;

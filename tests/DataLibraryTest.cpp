@@ -97,8 +97,7 @@ TEST(LoadDataString, ConvertsToWindows1250) {
 // The GNU-built libraries hold the strings of fixtures/strings.txt; our
 // reader must see in them exactly what it sees in our own build of that text.
 TEST(GnuLibraries, ReadTheSameAsOurOwn) {
-    std::ifstream source(test::SourceFixturePath("strings.txt"));
-    auto table = ParseLibrarySource(source);
+    auto table = ParseLibrarySource(test::ReadText(test::SourceFixturePath("strings.txt")));
     ASSERT_TRUE(table) << table.error().message;
     const DataLibrary ours = Library(*table);
     for (const char* name : {"gnu-strings.dll", "gnu-strings-pe32plus.dll"}) {

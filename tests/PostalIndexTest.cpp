@@ -33,7 +33,7 @@ void ExpectSameAnswers(const std::filesystem::path& path, std::int32_t lastRegio
                        const std::vector<std::string>& codes) {
     auto opened = DataLibrary::Open(path);
     ASSERT_TRUE(opened) << opened.error().message;
-    PostalIndex index(std::move(*opened), lastRegionId);
+    PostalIndex index(*opened, lastRegionId);
     auto single = DataLibrary::Open(path);
     ASSERT_TRUE(single);
     for (const auto& code : codes) {
