@@ -104,7 +104,7 @@ void Command(benchmark::State& state, std::vector<std::string> args, const std::
         std::istringstream in(input);
         std::ostringstream out, err;
         const int exit = zort::cli::Run(args, in, out, err, ZORT_SAMPLE_LIBRARY);
-        if (exit != zort::cli::kExitOk && exit != zort::cli::kExitNotFound)
+        if (exit != zort::kExitOk && exit != zort::kExitNotFound)
             state.SkipWithError(err.str().c_str());
         benchmark::DoNotOptimize(out);
     }

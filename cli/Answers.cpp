@@ -5,15 +5,8 @@
 #include "ListOrder.h"
 #include "Output.h"
 
-#include <QJsonArray>
-#include <QString>
-
 namespace zort::cli {
 namespace {
-
-QString Q(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
 
 std::string Where(const Line& line) {
     std::string where;
@@ -91,13 +84,12 @@ std::optional<std::string> CodeFromText(std::string_view text) {
     return code_field::FromCode(TrimBlanks(text));
 }
 
-Searcher::Searcher(const DataLibrary& library, std::filesystem::path path,
-                   std::int32_t lastRegionId, bool batch)
-    : library_(library), path_(std::move(path)), lastRegionId_(lastRegionId), batch_(batch) {}
+Searcher::Searcher(const DataLibrary& library, std::int32_t lastRegionId, bool batch)
+    : library_(library), lastRegionId_(lastRegionId), batch_(batch) {}
 
 TLookupResult Searcher::search(const std::string& field) {
     if (!batch_)
-        return SearchPostalCode(field, lastRegionId_, path_);
+        return SearchPostalCode(field, lastRegionId_, library_);
     if (!index_)
         index_.emplace(library_, lastRegionId_);
     return index_->Search(field);
@@ -119,32 +111,29 @@ ShownResult Shown(const TLookupResult& result) {
     ShownResult shown{FromLibrary(result.zortDesignator), FromLibrary(result.polskaDesignator),
                       FromLibrary(result.provinceName), FromLibrary(result.countyName),
                       {}};
-    std::vector<QString> texts;
+    std::vector<std::string> texts;
     for (const auto& locality : result.localities)
-        texts.push_back(Q(FromLibrary(locality)));
-    for (const QString& text : InListOrder(texts))
-        shown.localities.push_back(text.toStdString());
+        texts.push_back(FromLibrary(locality));
+    shown.localities = InListOrder(texts);
     return shown;
 }
 
-QJsonObject Json(const Line& line) {
-    QJsonObject object;
-    object.insert(QStringLiteral("code"), Q(line.text));
-    object.insert(QStringLiteral("status"), QString::fromLatin1(StatusName(line.answer)));
+Json JsonOf(const Line& line) {
+    Json object = {{"code", line.text}, {"status", StatusName(line.answer)}};
     if (line.number > 0)
-        object.insert(QStringLiteral("line"), static_cast<qint64>(line.number));
+        object["line"] = line.number;
     if (!line.source.empty())
-        object.insert(QStringLiteral("file"), Q(line.source));
+        object["file"] = line.source;
     if (line.answer == Answer::Found) {
         const TLookupResult& r = line.result;
-        object.insert(QStringLiteral("zort"), Q(FromLibrary(r.zortDesignator)));
-        object.insert(QStringLiteral("polska"), Q(FromLibrary(r.polskaDesignator)));
-        object.insert(QStringLiteral("province"), Q(FromLibrary(r.provinceName)));
-        object.insert(QStringLiteral("county"), Q(FromLibrary(r.countyName)));
-        QJsonArray localities;
+        object["zort"] = FromLibrary(r.zortDesignator);
+        object["polska"] = FromLibrary(r.polskaDesignator);
+        object["province"] = FromLibrary(r.provinceName);
+        object["county"] = FromLibrary(r.countyName);
+        Json localities = Json::array();
         for (const auto& locality : r.localities)
-            localities.append(Q(FromLibrary(locality)));
-        object.insert(QStringLiteral("localities"), localities);
+            localities.push_back(FromLibrary(locality));
+        object["localities"] = std::move(localities);
     }
     return object;
 }

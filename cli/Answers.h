@@ -1,9 +1,9 @@
 #pragma once
 
 #include "PostalIndex.h"
+#include "Output.h"
 #include "PostalSearch.h"
 
-#include <QJsonObject>
 
 #include <cstdint>
 #include <filesystem>
@@ -29,18 +29,16 @@ std::string_view TrimBlanks(std::string_view text);
 // trailing blanks; then without its surrounding blanks and tabs.
 std::optional<std::string> CodeFromText(std::string_view text);
 
-// Looks codes up. One code is searched as the window searches, in the
-// library file opened afresh; a batch goes through an index over the open
-// library, which answers exactly as a fresh search would.
+// Looks codes up in the library opened for the command. One code is
+// searched as the window searches; a batch goes through an index, which
+// answers exactly as that search would.
 class Searcher {
   public:
-    Searcher(const DataLibrary& library, std::filesystem::path path, std::int32_t lastRegionId,
-             bool batch);
+    Searcher(const DataLibrary& library, std::int32_t lastRegionId, bool batch);
     TLookupResult search(const std::string& field);
 
   private:
     const DataLibrary& library_;
-    std::filesystem::path path_;
     std::int32_t lastRegionId_;
     bool batch_;
     std::optional<PostalIndex> index_;
@@ -66,7 +64,7 @@ ShownResult Shown(const TLookupResult& result);
 
 // A JSON object of the answer: code, status, line and file where known,
 // and the values when found.
-QJsonObject Json(const Line& line);
+Json JsonOf(const Line& line);
 // A block of lines: the code, then each value on a line of its own.
 std::string HumanBlock(const Line& line);
 // One line: the code, its status, the designators, province, county and

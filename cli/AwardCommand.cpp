@@ -13,10 +13,6 @@
 #include "Output.h"
 #include "OutputFile.h"
 
-#include <QCollator>
-#include <QJsonObject>
-#include <QString>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -26,7 +22,7 @@
 namespace zort::cli {
 namespace {
 
-const CommandSpec kSpec{
+const CommandDescription kDescription{
     "award",
     "award [OPCJE] DZIENNIK.adi...",
     "Które regiony dyplomów POLSKA i ZORT zalicza dziennik łączności (ADIF, .adi,\n"
@@ -84,20 +80,15 @@ std::string ShownTime(const std::string& time) {
     return time.substr(0, 2) + ":" + time.substr(2, 2);
 }
 
-QString Q(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
-
-QJsonObject JsonOf(const Contact& contact) {
-    QJsonObject object;
-    object.insert(QStringLiteral("call"), Q(contact.call));
-    object.insert(QStringLiteral("date"), Q(ShownDate(contact.date)));
-    object.insert(QStringLiteral("time"), Q(ShownTime(contact.time)));
-    object.insert(QStringLiteral("band"), Q(contact.band));
-    object.insert(QStringLiteral("mode"), Q(contact.mode));
-    object.insert(QStringLiteral("record"), static_cast<qint64>(contact.record));
+Json JsonOf(const Contact& contact) {
+    Json object = {{"call", contact.call},
+                   {"date", ShownDate(contact.date)},
+                   {"time", ShownTime(contact.time)},
+                   {"band", contact.band},
+                   {"mode", contact.mode},
+                   {"record", contact.record}};
     if (!contact.file.empty())
-        object.insert(QStringLiteral("file"), Q(contact.file));
+        object["file"] = contact.file;
     return object;
 }
 
@@ -230,9 +221,9 @@ void AwardRun::unresolved(const Contact& contact, const std::string& reason) {
                         std::to_string(contact.record) + "): " + reason + "\n");
         break;
     case Format::Json: {
-        QJsonObject object = JsonOf(contact);
-        object.insert(QStringLiteral("type"), QStringLiteral("unresolved"));
-        object.insert(QStringLiteral("reason"), Q(reason));
+        Json object = JsonOf(contact);
+        object["type"] = "unresolved";
+        object["reason"] = reason;
         unresolved_.add(JsonLine(object) + "\n");
         break;
     }
@@ -321,10 +312,9 @@ int AwardRun::report() {
     std::vector<const award::Region*> regions;
     for (const auto& [key, region] : places_.regions())
         regions.push_back(&region);
-    const QCollator collator = ListCollator();
     std::stable_sort(regions.begin(), regions.end(), [&](const auto* a, const auto* b) {
-        const int province = collator.compare(Q(a->province), Q(b->province));
-        return province != 0 ? province < 0 : collator.compare(Q(a->county), Q(b->county)) < 0;
+        const int province = ComparePolish(a->province, b->province);
+        return province != 0 ? province < 0 : ComparePolish(a->county, b->county) < 0;
     });
     std::map<std::string, std::pair<std::size_t, std::size_t>> byProvince; // worked, all
     if (format_ == Format::Csv)
@@ -351,20 +341,15 @@ int AwardRun::report() {
             break;
         }
         case Format::Json: {
-            QJsonObject object;
-            object.insert(QStringLiteral("type"), QStringLiteral("region"));
-            object.insert(QStringLiteral("zort"), Q(region->zort));
-            object.insert(QStringLiteral("polska"), Q(region->polska));
-            object.insert(QStringLiteral("province"), Q(region->province));
-            object.insert(QStringLiteral("county"), Q(region->county));
-            object.insert(QStringLiteral("worked"), worked);
+            Json object = {{"type", "region"},       {"zort", region->zort},
+                           {"polska", region->polska},  {"province", region->province},
+                           {"county", region->county},  {"worked", worked}};
             if (worked) {
-                QJsonObject contact = JsonOf(first->second);
-                contact.insert(QStringLiteral("source"),
-                               QString::fromLatin1(SourceName(first->second.source)));
+                Json contact = JsonOf(first->second);
+                contact["source"] = SourceName(first->second.source);
                 if (!first->second.code.empty())
-                    contact.insert(QStringLiteral("code"), Q(first->second.code));
-                object.insert(QStringLiteral("first"), contact);
+                    contact["code"] = first->second.code;
+                object["first"] = std::move(contact);
             }
             out << JsonLine(object) << "\n";
             break;
@@ -388,7 +373,7 @@ int AwardRun::report() {
         std::vector<std::pair<std::string, std::pair<std::size_t, std::size_t>>> provinces(
             byProvince.begin(), byProvince.end());
         std::stable_sort(provinces.begin(), provinces.end(), [&](const auto& a, const auto& b) {
-            return collator.compare(Q(a.first), Q(b.first)) < 0;
+            return ComparePolish(a.first, b.first) < 0;
         });
         for (const auto& [province, counts] : provinces)
             out << "  " << Printable(province) << ": " << counts.first << " z " << counts.second
@@ -403,18 +388,14 @@ int AwardRun::report() {
     return Written(out, context_.err) ? kExitOk : kExitOutput;
 }
 
-int Award(const std::vector<std::string>& args, Context& context) {
-    auto begun = Begin(kSpec, args, context);
-    if (const int* done = std::get_if<int>(&begun))
-        return *done;
-    const ParsedArguments& arguments = std::get<ParsedArguments>(begun);
+int Award(const Arguments& arguments, Context& context) {
     if (arguments.isSet("json") && arguments.isSet("csv"))
-        return UsageError(context.err, "--json i --csv wykluczają się", kSpec.name);
+        return UsageError(context, "--json i --csv wykluczają się");
     const Format format = arguments.isSet("json")  ? Format::Json
                           : arguments.isSet("csv") ? Format::Csv
                                                    : Format::Human;
     std::optional<Encoding> encoding;
-    if (!EncodingOption(arguments, context, kSpec.name, encoding))
+    if (!EncodingOption(arguments, context, encoding))
         return kExitUsage;
     std::optional<std::string> codeField = arguments.value("field");
     if (codeField)
@@ -422,11 +403,11 @@ int Award(const std::vector<std::string>& args, Context& context) {
             c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     const std::vector<std::string>& logs = arguments.positional;
     if (logs.empty())
-        return UsageError(context.err, "award potrzebuje dziennika łączności (.adi)", kSpec.name);
+        return UsageError(context, "award potrzebuje dziennika łączności (.adi)");
     const auto annotate = arguments.value("annotate");
     if (annotate) {
         if (logs.size() != 1)
-            return UsageError(context.err, "--annotate opisuje jeden dziennik", kSpec.name);
+            return UsageError(context, "--annotate opisuje jeden dziennik");
         if (*annotate == "-" || SameFile(*annotate, logs.front(), context)) {
             context.err << "zort-cli: " << *annotate
                         << ": to ten sam plik co dziennik albo standardowe wyjście; dziennik "
@@ -486,11 +467,11 @@ int Award(const std::vector<std::string>& args, Context& context) {
         return reported;
     if (damaged)
         return kExitDamagedLog;
-    return run.unresolvedCount() > 0 ? kExitNotFound : kExitOk;
+    return run.unresolvedCount() > 0 ? kExitUnresolved : kExitOk;
 }
 
 } // namespace
 
-const Command kAwardCommand{kSpec, Award};
+const Command kAwardCommand{kDescription, Award};
 
 } // namespace zort::cli

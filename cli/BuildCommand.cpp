@@ -15,7 +15,7 @@
 namespace zort::cli {
 namespace {
 
-const CommandSpec kSpec{"build",
+const CommandDescription kDescription{"build",
                         "build [OPCJE] ŹRÓDŁO -o PLIK",
                         "Buduje bibliotekę danych z pliku źródłowego w postaci wyniku dump.\n"
                         "- jako ŹRÓDŁO to standardowe wejście, jako PLIK standardowe wyjście.",
@@ -24,14 +24,10 @@ const CommandSpec kSpec{"build",
                             kHelpOption,
                         }};
 
-int Build(const std::vector<std::string>& args, Context& context) {
-    auto begun = Begin(kSpec, args, context);
-    if (const int* done = std::get_if<int>(&begun))
-        return *done;
-    const ParsedArguments& arguments = std::get<ParsedArguments>(begun);
+int Build(const Arguments& arguments, Context& context) {
     const auto output = arguments.value("output");
     if (arguments.positional.size() != 1 || !output)
-        return UsageError(context.err, "build potrzebuje ŹRÓDŁA i -o PLIK", kSpec.name);
+        return UsageError(context, "build potrzebuje ŹRÓDŁA i -o PLIK");
     const std::string& source = arguments.positional.front();
     if (SameFile(*output, source, context)) {
         context.err << "zort-cli: " << *output
@@ -71,6 +67,6 @@ int Build(const std::vector<std::string>& args, Context& context) {
 
 } // namespace
 
-const Command kBuildCommand{kSpec, Build};
+const Command kBuildCommand{kDescription, Build};
 
 } // namespace zort::cli

@@ -10,7 +10,7 @@
 namespace zort::cli {
 namespace {
 
-const CommandSpec kSpec{
+const CommandDescription kDescription{
     "check",
     "check [OPCJE] PLIK",
     "Sprawdza bibliotekę danych tak, jak czyta ją program: nagłówek, zakresy\n"
@@ -19,13 +19,9 @@ const CommandSpec kSpec{
     "napisu. Kod wyjścia: 0 bez uwag, 1 są uwagi, 3 pliku nie da się przeczytać.",
     {kHelpOption}};
 
-int Check(const std::vector<std::string>& args, Context& context) {
-    auto begun = Begin(kSpec, args, context);
-    if (const int* done = std::get_if<int>(&begun))
-        return *done;
-    const ParsedArguments& arguments = std::get<ParsedArguments>(begun);
+int Check(const Arguments& arguments, Context& context) {
     if (arguments.positional.size() != 1)
-        return UsageError(context.err, "check potrzebuje jednego pliku", kSpec.name);
+        return UsageError(context, "check potrzebuje jednego pliku");
     auto library = ReadLibraryArgument(arguments.positional.front(), context.in, context.err);
     if (!library)
         return kExitLibrary;
@@ -41,11 +37,11 @@ int Check(const std::vector<std::string>& args, Context& context) {
     }
     if (!Written(context.out, context.err))
         return kExitOutput;
-    return clean ? kExitOk : kExitNotFound;
+    return clean ? kExitOk : kExitFindings;
 }
 
 } // namespace
 
-const Command kCheckCommand{kSpec, Check};
+const Command kCheckCommand{kDescription, Check};
 
 } // namespace zort::cli

@@ -17,28 +17,35 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
 
 int Run(const std::vector<std::string>& args, Context& context) {
     std::ostream& out = context.out;
-    std::ostream& err = context.err;
-    static const std::vector<const Command*> kCommands = {
-        &kLookupCommand, &kAwardCommand, &kFindCommand, &kCheckCommand, &kDumpCommand,
-        &kBuildCommand};
     if (args.empty())
-        return UsageError(err, "brak polecenia");
+        return UsageError(context, "brak polecenia");
     const std::string& name = args.front();
     if (name == "-h" || name == "--help") {
         out << GeneralHelp(kCommands);
-        return Written(out, err) ? kExitOk : kExitOutput;
+        return Written(out, context.err) ? kExitOk : kExitOutput;
     }
     if (name == "-V" || name == "--version") {
         out << "zort-cli " << kProjectVersion << "\n";
-        return Written(out, err) ? kExitOk : kExitOutput;
+        return Written(out, context.err) ? kExitOk : kExitOutput;
     }
     for (const Command* command : kCommands) {
-        if (name == command->description.name)
-            return command->run({args.begin() + 1, args.end()}, context);
+        const CommandDescription& description = command->description;
+        if (name != description.name)
+            continue;
+        context.command = description.name;
+        auto parsed = ArgumentParser::Parse(description, {args.begin() + 1, args.end()});
+        if (const auto* malformed = std::get_if<std::string>(&parsed))
+            return UsageError(context, *malformed);
+        const Arguments& arguments = std::get<Arguments>(parsed);
+        if (arguments.isSet("help")) {
+            out << CommandHelp(description);
+            return Written(out, context.err) ? kExitOk : kExitOutput;
+        }
+        return command->run(arguments, context);
     }
     if (name.starts_with("-"))
-        return UsageError(err, "nieznana opcja „" + name + "”");
-    return UsageError(err, "nieznane polecenie „" + name + "”");
+        return UsageError(context, "nieznana opcja „" + name + "”");
+    return UsageError(context, "nieznane polecenie „" + name + "”");
 }
 
 } // namespace zort::cli

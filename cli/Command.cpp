@@ -1,56 +1,68 @@
 #include "Command.h"
 
-#include "Cli.h"
-#include "Output.h"
-
-#include <QCommandLineParser>
+#include "ExitStatus.h"
 
 #include <algorithm>
 #include <ostream>
 
 namespace zort::cli {
 
-const OptionSpec kHelpOption{{"h", "help"}, {}, "pokazuje tę pomoc"};
-const OptionSpec kLibraryOption{
+const OptionDescription kHelpOption{{"h", "help"}, {}, "pokazuje tę pomoc"};
+const OptionDescription kLibraryOption{
     {"library"}, "PLIK", "biblioteka danych (domyślnie zort.dll obok programu)"};
-const OptionSpec kJsonOption{{"json"}, {}, "wynik jako JSON Lines: jeden obiekt JSON w wierszu"};
+const OptionDescription kJsonOption{
+    {"json"}, {}, "wynik jako JSON Lines: jeden obiekt JSON w wierszu"};
 
 namespace {
 
-std::string Spelled(const QString& name) {
-    return (name.size() == 1 ? "-" : "--") + name.toStdString();
+std::string Spelled(std::string_view name) {
+    return (name.size() == 1 ? "-" : "--") + std::string(name);
 }
 
-std::string OptionLabel(const OptionSpec& option) {
+std::string OptionLabel(const OptionDescription& option) {
     std::string label;
-    for (const QString& name : option.names) {
+    for (std::string_view name : option.names) {
         if (!label.empty())
             label += ", ";
         label += Spelled(name);
     }
-    if (!option.valueName.isEmpty())
-        label += " " + option.valueName.toStdString();
+    if (!option.valueName.empty())
+        label += " " + std::string(option.valueName);
     return label;
 }
 
-std::string OptionLines(const std::vector<OptionSpec>& options) {
+std::string OptionLines(const std::vector<OptionDescription>& options) {
     std::size_t width = 0;
     for (const auto& option : options)
         width = std::max(width, OptionLabel(option).size());
     std::string text;
     for (const auto& option : options) {
         const std::string label = OptionLabel(option);
-        text += "  " + label + std::string(width - label.size() + 3, ' ') + option.help + "\n";
+        text += "  " + label + std::string(width - label.size() + 3, ' ') +
+                std::string(option.help) + "\n";
     }
     return text;
 }
 
-std::string CommandHelp(const CommandSpec& command) {
-    return "Użycie: zort-cli " + std::string(command.synopsis) + "\n" + command.summary +
-           "\n\nOpcje:\n" + OptionLines(command.options);
+const OptionDescription* OptionNamed(const CommandDescription& command, std::string_view name) {
+    for (const auto& option : command.options) {
+        if (std::find(option.names.begin(), option.names.end(), name) != option.names.end())
+            return &option;
+    }
+    return nullptr;
+}
+
+std::string NeedsValue(const OptionDescription& option, std::string_view spelled) {
+    return "opcja " + std::string(spelled) + " wymaga wartości (" +
+           std::string(option.valueName) + ")";
 }
 
 } // namespace
+
+std::string CommandHelp(const CommandDescription& command) {
+    return "Użycie: zort-cli " + std::string(command.synopsis) + "\n" +
+           std::string(command.summary) + "\n\nOpcje:\n" + OptionLines(command.options);
+}
 
 std::string GeneralHelp(const std::vector<const Command*>& commands) {
     std::string text = "Użycie: zort-cli POLECENIE [OPCJE] [ARGUMENTY]\n"
@@ -67,73 +79,82 @@ std::string GeneralHelp(const std::vector<const Command*>& commands) {
     return text;
 }
 
-std::vector<std::string> ParsedArguments::values(const char* name) const {
+std::vector<std::string> Arguments::values(std::string_view name) const {
     std::vector<std::string> list;
-    for (const QString& value : parser_->values(QString::fromLatin1(name)))
-        list.push_back(value.toStdString());
+    for (const auto& [option, value] : given_) {
+        if (option == name)
+            list.push_back(value);
+    }
     return list;
 }
 
-std::optional<std::string> ParsedArguments::value(const char* name) const {
-    const auto list = values(name);
+std::optional<std::string> Arguments::value(std::string_view name) const {
+    auto list = values(name);
     if (list.empty())
         return std::nullopt;
-    return list.back();
+    return std::move(list.back());
 }
 
-bool ParsedArguments::isSet(const char* name) const {
-    return parser_->isSet(QString::fromLatin1(name));
+bool Arguments::isSet(std::string_view name) const {
+    return std::any_of(given_.begin(), given_.end(),
+                       [&](const auto& given) { return given.first == name; });
 }
 
-int UsageError(std::ostream& err, const std::string& what, const char* command) {
-    err << "zort-cli: " << what << "; „zort-cli " << (command ? std::string(command) + " " : "")
-        << "--help” pokazuje pomoc\n";
-    return kExitUsage;
-}
-
-std::variant<ParsedArguments, int> Begin(const CommandSpec& command,
-                                         const std::vector<std::string>& args, Context& context) {
-    auto parser = std::make_shared<QCommandLineParser>();
-    for (const auto& option : command.options)
-        parser->addOption(QCommandLineOption(option.names, QString(), option.valueName));
-    QStringList list{QStringLiteral("zort-cli")};
-    for (const auto& arg : args)
-        list << QString::fromStdString(arg);
-    auto usage = [&](const std::string& what) { return UsageError(context.err, what, command.name); };
-    if (!parser->parse(list)) {
-        const QStringList unknown = parser->unknownOptionNames();
-        if (!unknown.isEmpty())
-            return usage("nieznana opcja „" + Spelled(unknown.front()) + "”");
-        for (const auto& option : command.options) {
-            if (option.valueName.isEmpty())
-                continue;
-            for (const QString& name : option.names) {
-                if (std::find(args.begin(), args.end(), Spelled(name)) != args.end())
-                    return usage("opcja " + Spelled(name) + " wymaga wartości (" +
-                                 option.valueName.toStdString() + ")");
-            }
+// Long options as --name, --name=value or --name value; short ones as -n,
+// -n value, -nvalue, or several flags in one (-hV); "--" ends the options
+// and "-" alone is an argument.
+std::variant<Arguments, std::string> ArgumentParser::Parse(const CommandDescription& description,
+                                                           const std::vector<std::string>& args) {
+    Arguments parsed;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--") {
+            parsed.positional.insert(parsed.positional.end(), args.begin() + i + 1, args.end());
+            break;
         }
-        return usage("błędne wywołanie: " + parser->errorText().toStdString());
-    }
-    // An option given an empty value ("--library=") names nothing.
-    for (const auto& option : command.options) {
-        if (option.valueName.isEmpty())
+        if (arg.size() < 2 || arg[0] != '-') {
+            parsed.positional.push_back(arg);
             continue;
-        for (const QString& value : parser->values(option.names.back())) {
-            if (value.isEmpty())
-                return usage("opcja " + Spelled(option.names.back()) + " wymaga wartości (" +
-                             option.valueName.toStdString() + "), a dostała pustą");
         }
-    }
-    ParsedArguments parsed;
-    for (const QString& arg : parser->positionalArguments())
-        parsed.positional.push_back(arg.toStdString());
-    parsed.parser_ = std::move(parser);
-    if (parsed.isSet("help")) {
-        context.out << CommandHelp(command);
-        return Written(context.out, context.err) ? kExitOk : kExitOutput;
+        // One option at a time: a long one, or each letter of short ones.
+        const bool isLong = arg[1] == '-';
+        std::string_view rest = std::string_view(arg).substr(isLong ? 2 : 1);
+        while (!rest.empty()) {
+            std::string_view name = isLong ? rest.substr(0, rest.find('=')) : rest.substr(0, 1);
+            const OptionDescription* option = OptionNamed(description, name);
+            if (!option)
+                return "nieznana opcja „" + Spelled(name) + "”";
+            rest.remove_prefix(name.size());
+            const std::string_view key = option->names.back();
+            if (option->valueName.empty()) {
+                if (isLong && !rest.empty())
+                    return "opcja " + Spelled(name) + " nie przyjmuje wartości";
+                parsed.given_.emplace_back(key, std::string());
+                continue;
+            }
+            std::string value;
+            if (!rest.empty()) {
+                value = std::string(rest.substr(isLong ? 1 : 0)); // after "=", or glued on
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                return NeedsValue(*option, Spelled(name));
+            }
+            // A value given empty ("--library=") names nothing.
+            if (value.empty())
+                return NeedsValue(*option, Spelled(key)) + ", a dostała pustą";
+            parsed.given_.emplace_back(key, std::move(value));
+            break;
+        }
     }
     return parsed;
+}
+
+int UsageError(Context& context, std::string_view what) {
+    context.err << "zort-cli: " << what << "; „zort-cli "
+                << (context.command.empty() ? "" : std::string(context.command) + " ")
+                << "--help” pokazuje pomoc\n";
+    return kExitUsage;
 }
 
 } // namespace zort::cli

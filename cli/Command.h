@@ -1,24 +1,25 @@
 #pragma once
 
-#include <QStringList>
-
 #include "InputFile.h"
 
 #include <filesystem>
 #include <iosfwd>
-#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
-
-class QCommandLineParser;
 
 namespace zort::cli {
 
 // What every command works with: its standard streams, what they are, and
 // the library beside zort-cli.
 struct Context {
+    Context(std::istream& in, std::ostream& out, std::ostream& err,
+            const std::filesystem::path& defaultLibrary)
+        : in(in), out(out), err(err), defaultLibrary(defaultLibrary) {}
+
     std::istream& in;
     std::ostream& out;
     std::ostream& err;
@@ -28,54 +29,65 @@ struct Context {
     // Standard input's file when it is a regular file, so that no output
     // is written over it.
     std::optional<FileIdentity> inputFile;
+    // The command running, for its messages (set by the runner).
+    std::string_view command;
 };
 
-struct OptionSpec {
-    QStringList names; // short names first
-    QString valueName; // empty for a flag
-    const char* help;  // one line, Polish
+// An option of a command, as its help describes it.
+struct OptionDescription {
+    std::vector<std::string_view> names; // short names first: {"o", "output"}
+    std::string_view valueName;          // empty for a flag
+    std::string_view help;               // one line, Polish
 };
 
-struct CommandSpec {
-    const char* name;
-    const char* synopsis; // after "zort-cli "
-    const char* summary;
-    std::vector<OptionSpec> options;
+// A command of zort-cli as its help describes it and its parser reads it.
+struct CommandDescription {
+    std::string_view name;
+    std::string_view synopsis; // after "zort-cli "
+    std::string_view summary;
+    std::vector<OptionDescription> options;
 };
 
-// A command of zort-cli: its description and what runs it.
+// A command line as parsed by its command's description: each option's
+// values under its last name, in the order given, and the rest.
+class Arguments {
+  public:
+    std::vector<std::string> positional;
+    std::vector<std::string> values(std::string_view name) const;
+    std::optional<std::string> value(std::string_view name) const; // the last given
+    bool isSet(std::string_view name) const;
+
+  private:
+    friend class ArgumentParser;
+    std::vector<std::pair<std::string_view, std::string>> given_;
+};
+
+// A command: its description and what runs it once its arguments are
+// parsed (the runner answers --help and a malformed command line itself).
 struct Command {
-    const CommandSpec& description;
-    int (*run)(const std::vector<std::string>& args, Context& context);
+    const CommandDescription& description;
+    int (*run)(const Arguments& arguments, Context& context);
 };
 
 // The options several commands share.
-extern const OptionSpec kHelpOption;
-extern const OptionSpec kLibraryOption;
-extern const OptionSpec kJsonOption;
+extern const OptionDescription kHelpOption;
+extern const OptionDescription kLibraryOption;
+extern const OptionDescription kJsonOption;
 
-class ParsedArguments {
+// Parses `args` by `description`: the arguments, or the message of a
+// malformed command line (without "zort-cli: ").
+class ArgumentParser {
   public:
-    std::vector<std::string> positional;
-    std::vector<std::string> values(const char* name) const;
-    std::optional<std::string> value(const char* name) const;
-    bool isSet(const char* name) const;
-
-  private:
-    friend std::variant<ParsedArguments, int> Begin(const CommandSpec&,
-                                                    const std::vector<std::string>&, Context&);
-    std::shared_ptr<QCommandLineParser> parser_;
+    static std::variant<Arguments, std::string> Parse(const CommandDescription& description,
+                                                      const std::vector<std::string>& args);
 };
 
-// Parses a command's arguments, answering --help and a malformed command
-// line itself: then the command is done, and this is its exit status.
-std::variant<ParsedArguments, int> Begin(const CommandSpec& command,
-                                         const std::vector<std::string>& args, Context& context);
+// A malformed command line: one line naming what is wrong, then exit
+// kExitUsage.
+int UsageError(Context& context, std::string_view what);
 
-// A malformed command line: one line naming what is wrong, then exit 2.
-int UsageError(std::ostream& err, const std::string& what, const char* command = nullptr);
-
-// The help of every command, and of zort-cli itself.
+// The help of one command, and of zort-cli itself.
+std::string CommandHelp(const CommandDescription& command);
 std::string GeneralHelp(const std::vector<const Command*>& commands);
 
 } // namespace zort::cli

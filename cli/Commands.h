@@ -2,14 +2,21 @@
 
 #include "Command.h"
 
+#include <vector>
+
 namespace zort::cli {
 
 // zort-cli's commands, one file each.
 extern const Command kLookupCommand;
+extern const Command kAwardCommand;
 extern const Command kFindCommand;
 extern const Command kCheckCommand;
 extern const Command kDumpCommand;
 extern const Command kBuildCommand;
-extern const Command kAwardCommand;
+
+// Every command, in the order the help lists them.
+inline const std::vector<const Command*> kCommands = {&kLookupCommand, &kAwardCommand,
+                                                      &kFindCommand,   &kCheckCommand,
+                                                      &kDumpCommand,   &kBuildCommand};
 
 } // namespace zort::cli

@@ -8,7 +8,7 @@
 namespace zort::cli {
 namespace {
 
-const CommandSpec kSpec{"dump",
+const CommandDescription kDescription{"dump",
                         "dump [OPCJE] PLIK",
                         "Wszystkie napisy biblioteki danych, jeden w wierszu: numer, tabulator, "
                         "tekst\n(znaki sterujące jako \\t, \\n, \\xNN). - to standardowe wejście.",
@@ -17,13 +17,9 @@ const CommandSpec kSpec{"dump",
                             kHelpOption,
                         }};
 
-int Dump(const std::vector<std::string>& args, Context& context) {
-    auto begun = Begin(kSpec, args, context);
-    if (const int* done = std::get_if<int>(&begun))
-        return *done;
-    const ParsedArguments& arguments = std::get<ParsedArguments>(begun);
+int Dump(const Arguments& arguments, Context& context) {
     if (arguments.positional.size() != 1)
-        return UsageError(context.err, "dump potrzebuje jednego pliku", kSpec.name);
+        return UsageError(context, "dump potrzebuje jednego pliku");
     auto library = ReadLibraryArgument(arguments.positional.front(), context.in, context.err);
     if (!library)
         return kExitLibrary;
@@ -34,6 +30,6 @@ int Dump(const std::vector<std::string>& args, Context& context) {
 
 } // namespace
 
-const Command kDumpCommand{kSpec, Dump};
+const Command kDumpCommand{kDescription, Dump};
 
 } // namespace zort::cli

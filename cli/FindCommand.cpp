@@ -7,16 +7,13 @@
 #include "RangeCoverage.h"
 #include "RegionFinder.h"
 
-#include <QJsonArray>
-#include <QString>
-
 #include <cstdio>
 #include <ostream>
 
 namespace zort::cli {
 namespace {
 
-const CommandSpec kSpec{
+const CommandDescription kDescription{
     "find",
     "find [OPCJE] TEKST",
     "Regiony, których powiat lub jedna z miejscowości zawiera TEKST, bez względu na\n"
@@ -57,21 +54,13 @@ std::string CodeSpans(const std::vector<RangeCoverage::Span>& spans, const char*
     return text;
 }
 
-QString Q(std::string_view cp1250) {
-    return QString::fromStdString(FromLibrary(cp1250));
-}
-
-int Find(const std::vector<std::string>& args, Context& context) {
-    auto begun = Begin(kSpec, args, context);
-    if (const int* done = std::get_if<int>(&begun))
-        return *done;
-    const ParsedArguments& arguments = std::get<ParsedArguments>(begun);
+int Find(const Arguments& arguments, Context& context) {
     std::string text;
     for (const auto& word : arguments.positional)
         text += (text.empty() ? "" : " ") + word;
     const std::string cp1250 = Utf8ToCp1250(text);
     if (FoldForMatch(cp1250).empty())
-        return UsageError(context.err, "find potrzebuje tekstu do szukania", kSpec.name);
+        return UsageError(context, "find potrzebuje tekstu do szukania");
 
     const auto library = CheckLibraryOption(arguments, context);
     if (!library)
@@ -80,18 +69,17 @@ int Find(const std::vector<std::string>& args, Context& context) {
     std::ostream& out = context.out;
     for (const FoundRegion& region : found) {
         if (arguments.isSet("json")) {
-            QJsonObject object;
-            object.insert(QStringLiteral("match"), Q(region.match));
-            object.insert(QStringLiteral("kind"), QString::fromLatin1(KindName(region.kind)));
-            object.insert(QStringLiteral("whole_word"), region.wholeWord);
-            object.insert(QStringLiteral("zort"), Q(region.zortDesignator));
-            object.insert(QStringLiteral("polska"), Q(region.polskaDesignator));
-            object.insert(QStringLiteral("province"), Q(region.provinceName));
-            object.insert(QStringLiteral("county"), Q(region.countyName));
-            QJsonArray codes;
+            Json codes = Json::array();
             for (const auto& span : region.codes)
-                codes.append(QString::fromStdString(CodeSpans({span}, "")));
-            object.insert(QStringLiteral("codes"), codes);
+                codes.push_back(CodeSpans({span}, ""));
+            const Json object = {{"match", FromLibrary(region.match)},
+                                 {"kind", KindName(region.kind)},
+                                 {"whole_word", region.wholeWord},
+                                 {"zort", FromLibrary(region.zortDesignator)},
+                                 {"polska", FromLibrary(region.polskaDesignator)},
+                                 {"province", FromLibrary(region.provinceName)},
+                                 {"county", FromLibrary(region.countyName)},
+                                 {"codes", std::move(codes)}};
             out << JsonLine(object) << "\n";
         } else {
             out << Printable(FromLibrary(region.match))
@@ -114,6 +102,6 @@ int Find(const std::vector<std::string>& args, Context& context) {
 
 } // namespace
 
-const Command kFindCommand{kSpec, Find};
+const Command kFindCommand{kDescription, Find};
 
 } // namespace zort::cli

@@ -280,14 +280,14 @@ bool SameFile(const std::string& output, const std::string& input, const Context
     return written && written == (input == "-" ? context.inputFile : IdentityOf(input));
 }
 
-bool EncodingOption(const ParsedArguments& arguments, Context& context, const char* command,
+bool EncodingOption(const Arguments& arguments, Context& context,
                     std::optional<Encoding>& encoding) {
     const auto name = arguments.value("encoding");
     if (!name)
         return true;
     encoding = ParseEncoding(*name);
     if (!encoding)
-        UsageError(context.err, "nieznane kodowanie „" + *name + "”: utf-8 albo cp1250", command);
+        UsageError(context, "nieznane kodowanie „" + *name + "”: utf-8 albo cp1250");
     return encoding.has_value();
 }
 

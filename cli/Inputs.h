@@ -20,7 +20,7 @@ std::optional<Encoding> ParseEncoding(std::string_view name);
 
 // The --encoding option into `encoding` (nothing when not given); false,
 // after a usage error said, when it names an encoding not known.
-bool EncodingOption(const ParsedArguments& arguments, Context& context, const char* command,
+bool EncodingOption(const Arguments& arguments, Context& context,
                     std::optional<Encoding>& encoding);
 
 class TextBuffer;

@@ -32,7 +32,7 @@ std::string DamagedLibrary(const DataLibrary& library) {
 
 } // namespace
 
-std::optional<CheckedLibrary> CheckLibraryOption(const ParsedArguments& arguments,
+std::optional<CheckedLibrary> CheckLibraryOption(const Arguments& arguments,
                                                  Context& context) {
     const std::filesystem::path library =
         arguments.value("library").value_or(context.defaultLibrary.string());

@@ -24,7 +24,7 @@ struct CheckedLibrary {
 // Nothing, after one line saying why, when the library is missing, foreign,
 // unreadable, or cut short or damaged (the command then exits with
 // kExitLibrary).
-std::optional<CheckedLibrary> CheckLibraryOption(const ParsedArguments& arguments,
+std::optional<CheckedLibrary> CheckLibraryOption(const Arguments& arguments,
                                                  Context& context);
 
 // A whole file, or standard input for "-", no larger than a library can be.

@@ -10,8 +10,7 @@
 #include "Inputs.h"
 #include "Library.h"
 #include "Output.h"
-
-#include <QString>
+#include "TextCodec.h"
 
 #include <algorithm>
 #include <charconv>
@@ -20,7 +19,7 @@
 namespace zort::cli {
 namespace {
 
-const CommandSpec kSpec{
+const CommandDescription kDescription{
     "lookup",
     "lookup [OPCJE] [KOD...]",
     "Wyróżniki POLSKA i ZORT, województwo, powiat i miejscowości dla kodów pocztowych\n"
@@ -47,7 +46,7 @@ struct Settings {
 
 void Write(const Line& line, const Settings& settings, std::ostream& out) {
     if (settings.json)
-        out << JsonLine(Json(line)) << "\n";
+        out << JsonLine(JsonOf(line)) << "\n";
     else
         out << (settings.oneLine ? HumanLine(line) : HumanBlock(line));
 }
@@ -100,6 +99,22 @@ bool NamedLikeACode(std::string_view header) {
     return false;
 }
 
+// Whether a heading is the column named by --column: the same letters,
+// whatever their case and the blanks around them.
+bool SameHeading(std::string_view heading, std::string_view name) {
+    auto folded = [](std::string_view text) {
+        std::u32string letters = Utf8CodePoints(text);
+        auto blank = [](char32_t c) { return c == ' ' || c == '\t' || c == 0xA0; };
+        while (!letters.empty() && blank(letters.back()))
+            letters.pop_back();
+        const auto first = std::find_if_not(letters.begin(), letters.end(), blank);
+        letters.erase(letters.begin(), first);
+        std::transform(letters.begin(), letters.end(), letters.begin(), LowerCase);
+        return letters;
+    };
+    return folded(heading) == folded(name);
+}
+
 // A cell's code as a spreadsheet shows it: a formula ="00950", which keeps
 // a leading zero, shows 00950.
 std::string_view ShownValue(std::string_view value) {
@@ -149,11 +164,8 @@ std::variant<ColumnChoice, std::string> ChooseColumn(const std::vector<CsvRecord
                 return "nie ma kolumny " + *chosen;
             return ColumnChoice{number - 1, headerOf(number - 1), {}};
         }
-        const QString wanted = QString::fromStdString(*chosen).trimmed();
         for (std::size_t i = 0; i < first.cells.size(); ++i) {
-            if (QString::fromStdString(first.cells[i].value)
-                    .trimmed()
-                    .compare(wanted, Qt::CaseInsensitive) == 0)
+            if (SameHeading(first.cells[i].value, *chosen))
                 return ColumnChoice{i, true, {}};
         }
         return "nie ma kolumny „" + *chosen + "”";
@@ -312,22 +324,18 @@ int LookupCsv(Input& input, const Settings& settings, Searcher& searcher, CsvOut
     return input.finish(context.err) ? status : kExitUsage;
 }
 
-int Lookup(const std::vector<std::string>& args, Context& context) {
-    auto begun = Begin(kSpec, args, context);
-    if (const int* done = std::get_if<int>(&begun))
-        return *done;
-    const ParsedArguments& arguments = std::get<ParsedArguments>(begun);
+int Lookup(const Arguments& arguments, Context& context) {
     Settings settings;
     settings.json = arguments.isSet("json");
     settings.csv = arguments.isSet("csv");
     settings.column = arguments.value("column");
     settings.terminal = context.outputIsTerminal;
-    if (!EncodingOption(arguments, context, kSpec.name, settings.encoding))
+    if (!EncodingOption(arguments, context, settings.encoding))
         return kExitUsage;
     if (settings.json && settings.csv)
-        return UsageError(context.err, "--json i --csv wykluczają się", kSpec.name);
+        return UsageError(context, "--json i --csv wykluczają się");
     if (settings.column && !settings.csv)
-        return UsageError(context.err, "--column działa tylko z --csv", kSpec.name);
+        return UsageError(context, "--column działa tylko z --csv");
     std::vector<std::string> inputs = arguments.values("input");
     std::vector<std::string> codes;
     for (const auto& arg : arguments.positional) {
@@ -337,8 +345,7 @@ int Lookup(const std::vector<std::string>& args, Context& context) {
             codes.push_back(arg);
     }
     if (settings.csv && !codes.empty())
-        return UsageError(context.err, "z --csv kody czyta się z pliku lub wejścia, nie z argumentów",
-                          kSpec.name);
+        return UsageError(context, "z --csv kody czyta się z pliku lub wejścia, nie z argumentów");
     if (codes.empty() && inputs.empty())
         inputs.push_back("-");
     settings.manyInputs = inputs.size() > 1;
@@ -362,7 +369,7 @@ int Lookup(const std::vector<std::string>& args, Context& context) {
     // One code given on the command line is searched as the window searches;
     // anything more (any input read line by line) goes through the index.
     const bool batch = !(codes.size() == 1 && opened.empty());
-    Searcher searcher(library->library, library->path, library->header.lastRegionId, batch);
+    Searcher searcher(library->library, library->header.lastRegionId, batch);
     bool allFound = true;
     for (const auto& code : codes) {
         const Line answer = Answered(code, searcher);
@@ -389,6 +396,6 @@ int Lookup(const std::vector<std::string>& args, Context& context) {
 
 } // namespace
 
-const Command kLookupCommand{kSpec, Lookup};
+const Command kLookupCommand{kDescription, Lookup};
 
 } // namespace zort::cli

@@ -4,9 +4,6 @@
 #include "SystemReason.h"
 #include "TextCodec.h"
 
-#include <QJsonDocument>
-#include <QString>
-
 #include <cerrno>
 #include <iostream>
 
@@ -32,16 +29,15 @@ bool StillWriting(std::ostream& out, std::ostream& err, bool interactive) {
 }
 
 std::string Printable(std::string_view utf8) {
-    return EscapeDumpText(
-        QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toStdU16String());
+    return EscapeDumpText(Utf8ToUtf16(utf8));
 }
 
 std::string FromLibrary(std::string_view cp1250) {
     return Cp1250ToUtf8(cp1250);
 }
 
-std::string JsonLine(const QJsonObject& object) {
-    return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+std::string JsonLine(const Json& object) {
+    return object.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 } // namespace zort::cli

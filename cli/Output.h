@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QJsonObject>
+#include <nlohmann/json.hpp>
 
 #include <iosfwd>
 #include <string>
@@ -22,7 +22,12 @@ std::string Printable(std::string_view utf8);
 // Library text (Windows-1250) as UTF-8.
 std::string FromLibrary(std::string_view cp1250);
 
-// One JSON Lines record, without its line break.
-std::string JsonLine(const QJsonObject& object);
+// A JSON object: its keys in sorted order, as every record zort-cli writes
+// has them.
+using Json = nlohmann::json;
+
+// One JSON Lines record, compact, without its line break; text that is not
+// UTF-8 is written with U+FFFD in its place.
+std::string JsonLine(const Json& object);
 
 } // namespace zort::cli

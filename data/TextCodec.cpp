@@ -110,12 +110,31 @@ std::string Utf16ToUtf8(std::u16string_view text) {
 std::u16string Utf8ToUtf16(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());
+    for (char32_t cp : Utf8CodePoints(text))
+        AppendUtf16(out, cp);
+    return out;
+}
+
+std::u32string Utf8CodePoints(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto decoded = DecodeUtf8(text, i);
-        AppendUtf16(out, decoded ? decoded->first : 0xFFFD);
+        out.push_back(decoded ? decoded->first : 0xFFFD);
         i += decoded ? decoded->second : 1;
     }
     return out;
+}
+
+char32_t LowerCase(char32_t c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return c + 0x20;
+    // Latin Extended-A: capitals and small letters in pairs.
+    const bool evenCapital = (c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177);
+    const bool oddCapital = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+    if ((evenCapital && c % 2 == 0) || (oddCapital && c % 2 == 1))
+        return c + 1;
+    return c == 0x178 ? 0xFF : c;
 }
 
 bool IsValidUtf8(std::string_view text) {

@@ -13,6 +13,14 @@ std::string Utf16ToUtf8(std::u16string_view text);
 // UTF-8 to UTF-16; each malformed byte becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);
 
+// UTF-8 as code points; each malformed byte becomes U+FFFD.
+std::u32string Utf8CodePoints(std::string_view text);
+
+// The small letter of a Latin capital (ASCII, Latin-1 and Latin
+// Extended-A, the letters of Central European text); any other code point
+// as it is.
+char32_t LowerCase(char32_t c);
+
 // Whether the bytes are well-formed UTF-8.
 bool IsValidUtf8(std::string_view text);
 

@@ -160,6 +160,8 @@ std::string SearchKey(std::string_view fieldText) {
 
 TLookupResult SearchPostalCode(std::string_view fieldText, std::int32_t lastRegionId,
                                const DataLibrary& library) {
+    if (fieldText == kEmptyFieldText)
+        return Outcome(lsEmptyCode);
     const std::string key = SearchKey(fieldText);
 
     std::optional<std::string> regionKey; // of the first enclosing range

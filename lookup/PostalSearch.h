@@ -46,7 +46,8 @@ std::string SearchKey(std::string_view fieldText);
 [[nodiscard]] TLookupResult SearchPostalCode(std::string_view fieldText, std::int32_t lastRegionId,
                                              const std::filesystem::path& libraryPath);
 
-// The same search on a library that is already open.
+// The same search on a library that is already open (an untouched field
+// is lsEmptyCode there too).
 [[nodiscard]] TLookupResult SearchPostalCode(std::string_view fieldText, std::int32_t lastRegionId,
                                              const DataLibrary& library);
 

@@ -1,7 +1,7 @@
 # Shared by the scripts: install what is missing, and the job count.
 # Debian 12 packages, by purpose.
 ZORT_BUILD_PACKAGES=(
-    g++ cmake ninja-build pkg-config
+    g++ cmake ninja-build pkg-config nlohmann-json3-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-dejavu-core fonts-liberation
     qt6-wayland qt6-translations-l10n
@@ -12,7 +12,7 @@ ZORT_TEST_PACKAGES=(
     desktop-file-utils appstream locales
     xvfb xauth openbox xdotool xclip x11-utils imagemagick qt6ct
     python3-pyatspi at-spi2-core dbus weston
-    scdoc dpkg-dev file lintian debootstrap
+    scdoc dpkg-dev file lintian debootstrap libicu-dev
 )
 ZORT_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # The Windows window: the cross compiler, the installer maker, Wine to test

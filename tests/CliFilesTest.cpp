@@ -177,8 +177,9 @@ TEST(CliFiles, NoFileIsDestroyedAndNoInputHangs) {
         EXPECT_EQ(run.out, c.out);
         if (!c.unchanged.empty()) {
             for (const auto& [name, bytes] : c.files) {
-                if (name == c.unchanged)
+                if (name == c.unchanged) {
                     EXPECT_EQ(test::ReadText(dir / name), bytes);
+                }
             }
         }
     }

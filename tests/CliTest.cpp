@@ -43,7 +43,7 @@ class CliTest : public ::testing::Test {
 
 TEST_F(CliTest, LookupJsonGivesOneObjectPerCode) {
     const Outcome result = Run({"lookup", "--json", "00-950", "50500", "99-999", "  -   "});
-    EXPECT_EQ(result.exit, cli::kExitNotFound);
+    EXPECT_EQ(result.exit, kExitNotFound);
     EXPECT_EQ(
         result.out,
         "{\"code\":\"00-950\",\"county\":\"Warszawa\","
@@ -52,12 +52,12 @@ TEST_F(CliTest, LookupJsonGivesOneObjectPerCode) {
         "{\"code\":\"50-500\",\"status\":\"no-region\"}\n"
         "{\"code\":\"99-999\",\"status\":\"not-found\"}\n"
         "{\"code\":\"  -   \",\"status\":\"empty-code\"}\n");
-    EXPECT_EQ(Run({"lookup", "--json", "00-950"}).exit, cli::kExitOk);
+    EXPECT_EQ(Run({"lookup", "--json", "00-950"}).exit, kExitOk);
 }
 
 TEST_F(CliTest, LookupPrintsLocalitiesInPolishOrder) {
     const Outcome result = Run({"lookup", "04999"});
-    EXPECT_EQ(result.exit, cli::kExitOk);
+    EXPECT_EQ(result.exit, kExitOk);
     EXPECT_EQ(result.out, "04-999: POLSKA: A  ZORT: WA\n"
                           "  Województwo: mazowieckie\n"
                           "  Powiat: Warszawa\n"
@@ -90,13 +90,13 @@ TEST_F(CliTest, BatchAnswersEveryLine) {
          "{\"code\":\"04-999\",\"line\":1,\"status\":\"no-region\"}\n"
          "{\"code\":\"04-999\",\"line\":3,\"status\":\"no-region\"}\n"
          "{\"code\":\"04-999\",\"line\":4,\"status\":\"no-region\"}\n",
-         cli::kExitNotFound},
+         kExitNotFound},
         {"XX-123\n12-   \n   \n", // a partly typed code keeps its blanks
          "{\"code\":\"XX-123\",\"line\":1,\"status\":\"invalid\"}\n"
          "{\"code\":\"12-   \",\"line\":2,\"status\":\"not-found\"}\n"
          "{\"code\":\"   \",\"line\":3,\"status\":\"invalid\"}\n",
-         cli::kExitNotFound},
-        {"", "", cli::kExitOk},
+         kExitNotFound},
+        {"", "", kExitOk},
     };
     // Region record 10000 lies past the last region ID of this header.
     test::WriteLibrary(library(), Strings({{0, "1.05 2006-01-15 ZORT01 *9999"},
@@ -140,7 +140,7 @@ TEST_F(CliTest, CsvGetsTheAnswersAppended) {
         args.insert(args.end(), c.options.begin(), c.options.end());
         const Outcome result = Run(args, c.input);
         EXPECT_EQ(result.out, c.out) << c.input;
-        EXPECT_EQ(result.exit, cli::kExitNotFound) << c.input;
+        EXPECT_EQ(result.exit, kExitNotFound) << c.input;
     }
 }
 
@@ -170,45 +170,45 @@ TEST_F(CliTest, CsvKeepsEveryRowAndByte) {
          "Imię;Kod;Uwagi\r\nA;00-950;Monitor 24\"\r\nB;99-999;bez uwag\r\nC;50-500;Monitor 27\"\r\n",
          bom + "Imię;Kod;Uwagi;" + answers + "\r\nA;00-950;Monitor 24\";" + warsaw +
              "\r\nB;99-999;bez uwag;not-found;;;;;\r\nC;50-500;Monitor 27\";no-region;;;;;\r\n",
-         "", cli::kExitNotFound},
+         "", kExitNotFound},
         {"a spreadsheet's formula keeping the leading zero", "Kod;x\n=\"00950\";1\n",
-         bom + "Kod;x;" + answers + "\r\n=\"00950\";1;" + warsaw + "\r\n", "", cli::kExitOk},
+         bom + "Kod;x;" + answers + "\r\n=\"00950\";1;" + warsaw + "\r\n", "", kExitOk},
         {"Windows-1250, as Polish Excel saves CSV", "Imi\xEA;Kod\r\n\xA3\xF3" "d\x9F;00-950\r\n",
          bom + "Imię;Kod;" + answers + "\r\nŁódź;00-950;" + warsaw + "\r\n",
          "zort-cli: standardowe wejście: to nie jest UTF-8; czytam jako Windows-1250 (inne "
          "kodowanie wskaże --encoding)\n",
-         cli::kExitOk},
+         kExitOk},
         {"UTF-16 with tabs, as Excel saves Unicode text", utf16,
          bom + "Kod\tMiasto\tstatus\tpolska\tzort\twojewodztwo\tpowiat\tmiejscowosci\r\n"
                "00-950\tŁódź\tfound\tA\tWA\tmazowieckie\tWarszawa\t"
                "Lublin; Łódź; Sanok; Śrem; Zabrze; Żary\r\n",
-         "", cli::kExitOk},
+         "", kExitOk},
         {"a record past 4 MiB is answered invalid, and the batch goes on",
          "Kod;Uwagi\n00-950;" + longCell + "\n99-999;ok\n",
          bom + "Kod;Uwagi;" + answers + "\r\n;;invalid;;;;;\r\n99-999;ok;not-found;;;;;\r\n",
          "zort-cli: standardowe wejście, wiersz 2: rekord CSV dłuższy niż 4 MiB: odpowiedź "
          "invalid\n",
-         cli::kExitNotFound},
+         kExitNotFound},
         {"cells beyond the header's follow the answers", "Kod;A\n00-950;1;więcej;jeszcze\n",
          bom + "Kod;A;" + answers + "\r\n00-950;1;" + warsaw + ";więcej;jeszcze\r\n", "",
-         cli::kExitOk},
+         kExitOk},
         {"no header: the column with the dash, not the five-digit ID",
          "10001;00-950\n10002;99-999\n",
          bom + "10001;00-950;" + warsaw + "\r\n10002;99-999;not-found;;;;;\r\n", "",
-         cli::kExitNotFound},
+         kExitNotFound},
         {"five digits alone: a guess, and said", "id;kto\n00950;Jan\n",
          bom + "id;kto;" + answers + "\r\n00950;Jan;" + warsaw + "\r\n",
          "zort-cli: standardowe wejście: kody bez kreski w kolumnie 1 („id”); inną wskaże "
          "--column\n",
-         cli::kExitOk},
+         kExitOk},
         {"an empty quoted cell is a row; an empty line is none",
          "Kod\r\n\"\"\r\n\r\n00-950\r\n",
          bom + "Kod,status,polska,zort,wojewodztwo,powiat,miejscowosci\r\n\"\",invalid,,,,,\r\n"
                "00-950,found,A,WA,mazowieckie,Warszawa,Lublin; Łódź; Sanok; Śrem; Zabrze; Żary\r\n",
-         "", cli::kExitNotFound},
+         "", kExitNotFound},
         {"a CRLF inside a quoted cell stays", "Kod;Adres\r\n00-950;\"ul. Długa 5\r\nWarszawa\"\r\n",
          bom + "Kod;Adres;" + answers + "\r\n00-950;\"ul. Długa 5\r\nWarszawa\";" + warsaw + "\r\n",
-         "", cli::kExitOk},
+         "", kExitOk},
     };
     for (const auto& c : cases) {
         const Outcome result = Run({"lookup", "--csv"}, c.input);
@@ -244,7 +244,7 @@ TEST_F(CliTest, CsvOfSeveralInputsIsOneTable) {
               "Nowak;00-950;found;A;WA;mazowieckie;Warszawa;"
               "\"Lublin; Łódź; Sanok; Śrem; Zabrze; Żary\"\r\n"
               "Kos;99-999;not-found;;;;;;notatka\r\n");
-    EXPECT_EQ(result.exit, cli::kExitNotFound);
+    EXPECT_EQ(result.exit, kExitNotFound);
 }
 
 // A radio log with each way a contact is placed or not, and a damaged tail.
@@ -318,7 +318,7 @@ TEST_F(AwardTest, ReportsWorkedAndNeededRegionsAndWhyContactsWereNotPlaced) {
               "jako Windows-1250\n"
               "zort-cli: standardowe wejście: bajt 936, rekord 9: pole CALL o długości 10 sięga "
               "za koniec pliku; rekordy przed nim są policzone\n");
-    EXPECT_EQ(result.exit, cli::kExitDamagedLog);
+    EXPECT_EQ(result.exit, kExitDamagedLog);
 
     // Only what a card, LoTW or eQSL confirmed; the Windows-1250 contact.
     const Outcome confirmed = Run({"award", "--confirmed", "--json", "-"}, Log());
@@ -333,7 +333,7 @@ TEST_F(AwardTest, ReportsWorkedAndNeededRegionsAndWhyContactsWereNotPlaced) {
               "\"region\",\"worked\":false,\"zort\":\"GD\"}\n"
               "{\"county\":\"Poznań\",\"polska\":\"C\",\"province\":\"wielkopolskie\",\"type\":"
               "\"region\",\"worked\":false,\"zort\":\"PO\"}\n");
-    EXPECT_EQ(confirmed.exit, cli::kExitOk);
+    EXPECT_EQ(confirmed.exit, kExitOk);
 }
 
 // The annotated log keeps every byte of every record and adds our fields
@@ -343,7 +343,7 @@ TEST_F(AwardTest, AnnotatesTheLogKeepingEveryByte) {
     const std::string once = (dir_ / "once.adi").string();
     const std::string twice = (dir_ / "twice.adi").string();
     EXPECT_EQ(Run({"award", "--annotate", once, (dir_ / "log.adi").string()}).exit,
-              cli::kExitNotFound);
+              kExitUnresolved);
     const std::string annotated = test::ReadText(once);
     EXPECT_NE(annotated.find("<ADDRESS:29>ul. Długa 5, 00-950 Warszawa<APP_ZORT_ZORT:2>WA"
                              "<APP_ZORT_POLSKA:1>A<APP_ZORT_PROVINCE:11>mazowieckie"
@@ -368,11 +368,11 @@ TEST_F(AwardTest, AnnotatesTheLogKeepingEveryByte) {
         ++placed;
     EXPECT_EQ(placed, 5u);
 
-    EXPECT_EQ(Run({"award", "--annotate", twice, once}).exit, cli::kExitNotFound);
+    EXPECT_EQ(Run({"award", "--annotate", twice, once}).exit, kExitNotFound);
     EXPECT_EQ(test::ReadText(twice), annotated);
 
     const Outcome same = Run({"award", "--annotate", once, once});
-    EXPECT_EQ(same.exit, cli::kExitUsage);
+    EXPECT_EQ(same.exit, kExitUsage);
     EXPECT_EQ(test::ReadText(once), annotated);
 }
 
@@ -388,7 +388,7 @@ TEST_F(CliTest, InputsFromFilesAndStandardInput) {
                   "\",\"line\":1,\"status\":\"invalid\"}\n"
                   "{\"code\":\"99-999\",\"file\":\"standardowe wejście\",\"line\":1,"
                   "\"status\":\"not-found\"}\n");
-    EXPECT_EQ(result.exit, cli::kExitNotFound);
+    EXPECT_EQ(result.exit, kExitNotFound);
     const Outcome human = Run({"lookup", "--input", (dir_ / "b.txt").string(), "-"}, "");
     EXPECT_EQ(human.out,
               (dir_ / "b.txt").string() + ", wiersz 1: „XX”: to nie jest kod pocztowy (NN-NNN)\n");
@@ -398,12 +398,12 @@ TEST_F(CliTest, InputsFromFilesAndStandardInput) {
 
 TEST_F(CliTest, HelpAndVersion) {
     const Outcome help = Run({"--help"});
-    EXPECT_EQ(help.exit, cli::kExitOk);
+    EXPECT_EQ(help.exit, kExitOk);
     EXPECT_TRUE(help.out.starts_with("Użycie: zort-cli POLECENIE [OPCJE] [ARGUMENTY]\n"))
         << help.out;
     for (const char* command : {"lookup", "dump", "build"}) {
         const Outcome commandHelp = Run({command, "--help"});
-        EXPECT_EQ(commandHelp.exit, cli::kExitOk);
+        EXPECT_EQ(commandHelp.exit, kExitOk);
         EXPECT_TRUE(commandHelp.out.starts_with("Użycie: zort-cli " + std::string(command)))
             << commandHelp.out;
         EXPECT_EQ(Run({command, "-h"}).out, commandHelp.out);
@@ -442,18 +442,18 @@ TEST_F(CliTest, UsageErrorsNameTheArgument) {
     };
     for (const auto& [args, expected] : cases) {
         const Outcome result = Run(args);
-        EXPECT_EQ(result.exit, cli::kExitUsage) << expected;
+        EXPECT_EQ(result.exit, kExitUsage) << expected;
         EXPECT_EQ(result.err, expected);
     }
     const Outcome absent = Run({"lookup", "--input", (dir_ / "none.txt").string()});
-    EXPECT_EQ(absent.exit, cli::kExitUsage);
+    EXPECT_EQ(absent.exit, kExitUsage);
     EXPECT_EQ(absent.err, "zort-cli: " + (dir_ / "none.txt").string() +
                               ": nie można otworzyć: nie ma takiego pliku ani katalogu\n");
 }
 
 TEST_F(CliTest, FindByTown) {
     const Outcome found = Run({"find", "zary"});
-    EXPECT_EQ(found.exit, cli::kExitOk);
+    EXPECT_EQ(found.exit, kExitOk);
     EXPECT_EQ(found.out, "Żary: POLSKA: A  ZORT: WA\n"
                          "  Województwo: mazowieckie\n"
                          "  Powiat: Warszawa\n"
@@ -464,21 +464,21 @@ TEST_F(CliTest, FindByTown) {
         "\"match\":\"Łódź\","
         "\"polska\":\"A\",\"province\":\"mazowieckie\",\"whole_word\":true,\"zort\":\"WA\"}\n");
     const Outcome none = Run({"find", "Gdańsk"});
-    EXPECT_EQ(none.exit, cli::kExitNotFound);
+    EXPECT_EQ(none.exit, kExitNotFound);
     EXPECT_EQ(none.err, "zort-cli: nic nie pasuje do „Gdańsk”\n");
 }
 
 TEST_F(CliTest, CheckExitsOnFindings) {
     const Outcome sample = Run({"check", ZORT_SAMPLE_LIBRARY});
-    EXPECT_EQ(sample.exit, cli::kExitOk) << sample.out; // the sample library is clean
+    EXPECT_EQ(sample.exit, kExitOk) << sample.out; // the sample library is clean
     EXPECT_TRUE(sample.out.starts_with("ID 0: wersja biblioteki „demo  2026-12-15”\n"
                                        "ID 0: znacznik „ZORT01”: ten program ją przyjmie\n"))
         << sample.out;
     const Outcome ours = Run({"check", library().string()});
-    EXPECT_EQ(ours.exit, cli::kExitNotFound); // region NR has no record
+    EXPECT_EQ(ours.exit, kExitFindings); // region NR has no record
     EXPECT_NE(ours.out.find("ID 2: uwaga: klucz regionu „NR” nie ma rekordu"), std::string::npos)
         << ours.out;
-    EXPECT_EQ(Run({"check", (dir_ / "none.dll").string()}).exit, cli::kExitLibrary);
+    EXPECT_EQ(Run({"check", (dir_ / "none.dll").string()}).exit, kExitLibrary);
 }
 
 // Writing to a full disk is an error, never a silent success.
@@ -486,12 +486,12 @@ TEST(CliOutput, AFullDiskIsAnError) {
     const std::string command = std::string(ZORT_CLI) + " --version > /dev/full 2>/dev/null";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), cli::kExitOutput);
+    EXPECT_EQ(WEXITSTATUS(status), kExitOutput);
 }
 
 TEST_F(CliTest, LookupStopsOnAMissingOrForeignLibrary) {
     const Outcome missing = Run({"lookup", "--library", (dir_ / "none.dll").string(), "00-950"});
-    EXPECT_EQ(missing.exit, cli::kExitLibrary);
+    EXPECT_EQ(missing.exit, kExitLibrary);
     EXPECT_EQ(missing.err,
               "zort-cli: " + (dir_ / "none.dll").string() + ": brak pliku biblioteki danych\n");
     EXPECT_EQ(missing.out, "");
@@ -503,7 +503,7 @@ TEST_F(CliTest, LookupStopsOnAMissingOrForeignLibrary) {
 
     test::WriteLibrary(dir_ / "other.dll", Strings({{0, "1.05 2006-01-15 OTHER1 *10001"}}));
     const Outcome foreign = Run({"lookup", "--library", (dir_ / "other.dll").string(), "00-950"});
-    EXPECT_EQ(foreign.exit, cli::kExitLibrary);
+    EXPECT_EQ(foreign.exit, kExitLibrary);
     EXPECT_EQ(foreign.err, "zort-cli: " + (dir_ / "other.dll").string() +
                                ": niewłaściwa biblioteka danych: jej znacznik (pozycje 17–22 "
                                "nagłówka) różni się od znacznika tego programu, ZORT01\n");
@@ -512,7 +512,7 @@ TEST_F(CliTest, LookupStopsOnAMissingOrForeignLibrary) {
     std::ofstream(dir_ / "text.dll") << "not a library";
     const Outcome unreadable =
         Run({"lookup", "--json", "--library", (dir_ / "text.dll").string(), "00-950"});
-    EXPECT_EQ(unreadable.exit, cli::kExitLibrary);
+    EXPECT_EQ(unreadable.exit, kExitLibrary);
     EXPECT_EQ(unreadable.out, "");
     EXPECT_EQ(unreadable.err, "zort-cli: " + (dir_ / "text.dll").string() +
                                   ": to nie jest obraz PE: brak sygnatury MZ\n");
@@ -528,9 +528,9 @@ TEST_F(CliTest, DumpAndBuildRoundTrip) {
     std::ofstream(dir_ / "source.txt") << source;
     ASSERT_EQ(
         Run({"build", (dir_ / "source.txt").string(), "-o", (dir_ / "built.dll").string()}).exit,
-        cli::kExitOk);
+        kExitOk);
     const Outcome dump = Run({"dump", (dir_ / "built.dll").string()});
-    EXPECT_EQ(dump.exit, cli::kExitOk);
+    EXPECT_EQ(dump.exit, kExitOk);
     EXPECT_EQ(dump.out, source.substr(source.find("0\t")));
 
     const Outcome ansi = Run({"dump", "--ansi", (dir_ / "built.dll").string()});
@@ -538,12 +538,12 @@ TEST_F(CliTest, DumpAndBuildRoundTrip) {
                         "17\ttab\\there \\\\ \\x01 ? ??\n"
                         "65535\t" +
                             std::string(240, 'x') + "\n");
-    EXPECT_EQ(Run({"dump", (dir_ / "source.txt").string()}).exit, cli::kExitLibrary);
+    EXPECT_EQ(Run({"dump", (dir_ / "source.txt").string()}).exit, kExitLibrary);
 
     // "-" is standard input for the source and the library, standard output
     // for the library built.
     const Outcome built = Run({"build", "-", "-o", "-"}, source);
-    EXPECT_EQ(built.exit, cli::kExitOk);
+    EXPECT_EQ(built.exit, kExitOk);
     EXPECT_EQ(Run({"dump", "-"}, built.out).out, dump.out);
 }
 
@@ -552,14 +552,14 @@ TEST_F(CliTest, DumpAndBuildRoundTrip) {
 TEST_F(CliTest, BuildKeepsToWhatTheReadersTake) {
     std::ofstream(dir_ / "notepad.txt") << "\xEF\xBB\xBF" "0\tnagłówek\r\n1\tzakres\r\n";
     EXPECT_EQ(Run({"build", (dir_ / "notepad.txt").string(), "-o", (dir_ / "n.dll").string()}).exit,
-              cli::kExitOk);
+              kExitOk);
     EXPECT_EQ(Run({"dump", (dir_ / "n.dll").string()}).out, "0\tnagłówek\n1\tzakres\n");
 
     std::filesystem::create_symlink(dir_ / "notepad.txt", dir_ / "link.txt");
     for (const char* output : {"notepad.txt", "link.txt"}) {
         const Outcome same =
             Run({"build", (dir_ / "notepad.txt").string(), "-o", (dir_ / output).string()});
-        EXPECT_EQ(same.exit, cli::kExitUsage) << output;
+        EXPECT_EQ(same.exit, kExitUsage) << output;
         EXPECT_EQ(same.err, "zort-cli: " + (dir_ / output).string() +
                                 ": to ten sam plik co źródło; biblioteka nie zastąpi źródła\n");
     }
@@ -574,7 +574,7 @@ TEST_F(CliTest, BuildKeepsToWhatTheReadersTake) {
             huge << id << '\t' << text << '\n';
     }
     const Outcome huge = Run({"build", (dir_ / "huge.txt").string(), "-o", (dir_ / "h.dll").string()});
-    EXPECT_EQ(huge.exit, cli::kExitUsage);
+    EXPECT_EQ(huge.exit, kExitUsage);
     EXPECT_EQ(huge.err, "zort-cli: " + (dir_ / "h.dll").string() +
                             ": plik ma 72004096 bajtów, a biblioteka danych najwyżej 67108864\n");
     EXPECT_FALSE(std::filesystem::exists(dir_ / "h.dll"));
@@ -593,7 +593,7 @@ TEST_F(CliTest, BuildRejectsBadSourcesAndWritesNothing) {
         std::ofstream(dir_ / "bad.txt") << source;
         const Outcome result =
             Run({"build", (dir_ / "bad.txt").string(), "-o", (dir_ / "out.dll").string()});
-        EXPECT_EQ(result.exit, cli::kExitUsage) << source;
+        EXPECT_EQ(result.exit, kExitUsage) << source;
         EXPECT_NE(result.err.find(expected), std::string::npos) << result.err;
         EXPECT_EQ(test::ReadText(dir_ / "out.dll"), "previous");
     }

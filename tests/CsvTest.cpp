@@ -84,7 +84,7 @@ TEST(CsvRoundTrip, EveryRowComesBackWithItsCells) {
         std::istringstream in(input);
         std::ostringstream out, err;
         ASSERT_NE(cli::Run({"lookup", "--csv", "--column", "1"}, in, out, err, dir / "zort.dll"),
-                  cli::kExitUsage)
+                  kExitUsage)
             << err.str();
         std::istringstream back(out.str());
         CsvReader reader(*back.rdbuf());

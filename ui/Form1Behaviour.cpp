@@ -43,13 +43,13 @@ void Form1Behaviour::FormCreate() {
     switch (check.status) {
     case StartupStatus::Missing:
         controls_.messageBox(kMissingLibraryMessage, kErrorCaption, MessageIcon::None);
-        controls_.requestTermination(kExitLibraryRefused);
+        controls_.requestTermination(kExitLibrary);
         return;
     case StartupStatus::CannotOpen:
         return; // silently: the last region ID and the version text stay as they are
     case StartupStatus::Foreign:
         controls_.messageBox(kForeignLibraryMessage, kErrorCaption, MessageIcon::Stop);
-        controls_.requestTermination(kExitLibraryRefused);
+        controls_.requestTermination(kExitLibrary);
         break; // the header is still read, as the check always does
     case StartupStatus::Ok:
         break;

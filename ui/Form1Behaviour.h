@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Design.h"
+#include "ExitStatus.h"
 
 #include <cstdint>
 #include <exception>
@@ -11,10 +12,6 @@
 namespace zort {
 
 struct TLookupResult;
-
-// The program's exit status when the start-up check ends it (the library
-// is missing or not its own), as zort-cli's for the same.
-inline constexpr int kExitLibraryRefused = 3;
 
 enum class MessageIcon { None, Stop, Exclamation, Information };
 

@@ -2,7 +2,7 @@
 
 #include "Appearance.h"
 #include "Boxes.h"
-#include "ListPosition.h"
+#include "ListOrder.h"
 #include "Texts.h"
 #include "Wide.h"
 
@@ -453,7 +453,8 @@ void Form1Window::clearList() {
     ::SendMessageW(control(ControlId::ListBox1), LB_RESETCONTENT, 0, 0);
 }
 
-// The list sorts by Polish rules whatever the user's language.
+// The list keeps the localities' list order, Polish whatever the user's
+// language.
 void Form1Window::addToList(std::string_view text) {
     const HWND list = control(ControlId::ListBox1);
     const std::wstring added = Wide(text);
@@ -464,8 +465,7 @@ void Form1Window::addToList(std::string_view text) {
         ::SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i),
                        reinterpret_cast<LPARAM>(existing.data()));
         existing.resize(static_cast<std::size_t>(std::max<LRESULT>(length, 0)));
-        return ::CompareStringEx(L"pl-PL", 0, existing.c_str(), -1, added.c_str(), -1, nullptr,
-                                 nullptr, 0) == CSTR_GREATER_THAN;
+        return ComparePolish(Utf8(existing), text) > 0;
     });
     ::SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(row),
                    reinterpret_cast<LPARAM>(added.c_str()));

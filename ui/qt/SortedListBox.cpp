@@ -1,5 +1,6 @@
 #include "SortedListBox.h"
 
+#include "Design.h"
 #include "ListOrder.h"
 
 #include <QPainter>
@@ -8,8 +9,6 @@
 namespace zort {
 
 namespace {
-
-constexpr int kItemHeight = 13;
 
 // The current row of a focused list is framed in the text's own colour, so
 // that a user who tabs into the list sees where it stands, whatever the
@@ -32,18 +31,18 @@ class FocusedRowFrame : public QStyledItemDelegate {
 
 } // namespace
 
-SortedListBox::SortedListBox(QWidget* parent) : QListWidget(parent), collator_(ListCollator()) {
+SortedListBox::SortedListBox(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new FocusedRowFrame(this));
     setUniformItemSizes(true);
 }
 
 void SortedListBox::addSorted(const QString& text) {
-    const int row =
-        ListPosition(*this, count(), text, collator_,
-                     [](const QListWidget& list, int i) { return list.item(i)->text(); });
+    const std::string utf8 = text.toStdString();
+    const int row = ListPosition(
+        count(), [&](int i) { return ComparePolish(item(i)->text().toStdString(), utf8) > 0; });
     auto* added = new QListWidgetItem(text);
-    added->setSizeHint(QSize(0, kItemHeight));
+    added->setSizeHint(QSize(0, design::kListItemHeight));
     insertItem(row, added);
 }
 

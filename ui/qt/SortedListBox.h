@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCollator>
 #include <QListWidget>
 
 namespace zort {
@@ -14,9 +13,6 @@ class SortedListBox : public QListWidget {
     explicit SortedListBox(QWidget* parent = nullptr);
     void addSorted(const QString& text);
     QStringList rows() const;
-
-  private:
-    QCollator collator_;
 };
 
 } // namespace zort
