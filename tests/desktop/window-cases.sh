@@ -86,6 +86,19 @@ exit_test_by_tab_and_by_click() {
     kill -0 "$program" 2>/dev/null && fail "Koniec did not end the program"
 }
 
+# Entering the field by a click puts the caret at the click: here before
+# the first digit, which the next digit then replaces.
+click_puts_the_caret_at_the_click() {
+    xdotool type --delay 80 "12345"
+    xdotool key Tab # to Szukaj: a whole code may be left
+    settle
+    xdotool mousemove --window "$main_window" 131 38 click 1
+    settle
+    xdotool type --delay 80 "9"
+    xdotool key ctrl+a
+    expect_selected "92-345"
+}
+
 # The window manager shows the program's own icon, 32 by 32.
 window_has_its_icon() {
     xprop -id "$main_window" _NET_WM_ICON 2>/dev/null | grep -q "Icon (32 x 32)" ||
@@ -136,6 +149,7 @@ window_cases=(
     "library error: the dialog, then the code selected:library_error_then_the_code_selected"
     "Escape brings back the code:escape_restores_the_code"
     "exit test by Tab and by a click on a button:exit_test_by_tab_and_by_click"
+    "a click in the field puts the caret there:click_puts_the_caret_at_the_click"
     "a paste, then typing: every digit kept:paste_then_type_keeps_every_digit"
     "Polish letters in the box captions:polish_letters_in_the_box_captions"
     "no library: the box, then status 3:missing_library_ends_the_program"

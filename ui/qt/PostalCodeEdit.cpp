@@ -2,7 +2,6 @@
 
 #include "Design.h"
 #include "Platform.h"
-#include "Texts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -27,19 +26,58 @@ bool IsEntry(Qt::FocusReason reason) {
 } // namespace
 
 PostalCodeEdit::PostalCodeEdit(Platform& platform, QWidget* parent)
-    : QLineEdit(parent), platform_(platform) {
+    : QLineEdit(parent), platform_(platform), controller_(*this) {
     setMaxLength(PostalCodeField::kLength);
     setDragEnabled(false);
     setAcceptDrops(true);
-    showModel();
+    controller_.redraw();
     // Text set from outside (a screen reader, dictation) is taken as a
     // paste over the whole field.
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (showing_ || text == QString::fromLatin1(model_.displayText()))
-            return;
-        model_.selectAll();
-        pasteText(text);
+        if (!showing_ && text != QString::fromLatin1(controller_.model().displayText()))
+            controller_.replacedFromOutside(text.toStdU16String());
     });
+}
+
+void PostalCodeEdit::setKeyPressHandler(KeyPressHandler handler) {
+    controller_.setKeyHook([handler = std::move(handler)](char16_t& key) {
+        QChar character(key);
+        handler(character);
+        key = character.unicode();
+    });
+}
+
+void PostalCodeEdit::show(std::string_view displayText, int anchor, int cursor) {
+    const QString shown = QString::fromLatin1(displayText.data(), static_cast<qsizetype>(displayText.size()));
+    showing_ = true;
+    if (QLineEdit::text() != shown)
+        setText(shown);
+    if (anchor == cursor)
+        setCursorPosition(cursor);
+    else
+        setSelection(anchor, cursor - anchor);
+    showing_ = false;
+}
+
+void PostalCodeEdit::beep() {
+    platform_.beep();
+}
+
+void PostalCodeEdit::setClipboardText(std::string_view text) {
+    QGuiApplication::clipboard()->setText(FromUtf8(text));
+}
+
+std::u16string PostalCodeEdit::clipboardText() {
+    return QGuiApplication::clipboard()->text().toStdU16String();
+}
+
+void PostalCodeEdit::keepFocus() {
+    if (!isFocusedControl())
+        setFocus(Qt::OtherFocusReason);
+}
+
+void PostalCodeEdit::reportError(std::string_view text) {
+    platform_.reportError(window(), FromUtf8(text));
 }
 
 QChar PostalCodeEdit::CharacterOf(const QKeyEvent& event) {
@@ -72,107 +110,40 @@ QChar PostalCodeEdit::CharacterOf(const QKeyEvent& event) {
 }
 
 void PostalCodeEdit::keyPressEvent(QKeyEvent* event) {
-    QChar key = CharacterOf(*event);
+    const QChar key = CharacterOf(*event);
     if (key.isNull()) {
         if (!handleNonCharacterKey(*event))
             event->ignore();
         return;
     }
-    if (keyPressHandler_)
-        keyPressHandler_(key);
     event->accept();
-    if (!key.isNull())
-        typeCharacter(key);
-}
-
-void PostalCodeEdit::typeCharacter(QChar key) {
-    const PostalCodeField::CharacterOutcome outcome = model_.character(key.unicode());
-    if (outcome.beep)
-        platform_.beep();
-    if (outcome.copied)
-        QGuiApplication::clipboard()->setText(QString::fromLatin1(*outcome.copied));
-    if (outcome.pasteWanted)
-        pasteFromClipboard();
-    showModel();
+    controller_.typed(key.unicode());
 }
 
 bool PostalCodeEdit::handleNonCharacterKey(const QKeyEvent& event) {
     using Key = PostalCodeField::Key;
     if (event.matches(QKeySequence::SelectAll)) {
-        model_.key(Key::SelectAll);
-    } else {
-        switch (event.key()) {
-        case Qt::Key_Delete:
-            model_.key(Key::Delete);
-            break;
-        case Qt::Key_Left:
-            model_.key(Key::Left);
-            break;
-        case Qt::Key_Right:
-            model_.key(Key::Right);
-            break;
-        case Qt::Key_Home:
-            model_.key(Key::Home);
-            break;
-        case Qt::Key_End:
-            model_.key(Key::End);
-            break;
-        case Qt::Key_Up:
-            model_.key(Key::Up);
-            break;
-        case Qt::Key_Down:
-            model_.key(Key::Down);
-            break;
-        default:
-            return false;
+        controller_.key(Key::SelectAll);
+        return true;
+    }
+    static const std::pair<int, Key> kKeys[] = {
+        {Qt::Key_Delete, Key::Delete}, {Qt::Key_Left, Key::Left}, {Qt::Key_Right, Key::Right},
+        {Qt::Key_Home, Key::Home},     {Qt::Key_End, Key::End},   {Qt::Key_Up, Key::Up},
+        {Qt::Key_Down, Key::Down},
+    };
+    for (const auto& [qtKey, key] : kKeys) {
+        if (event.key() == qtKey) {
+            controller_.key(key);
+            return true;
         }
     }
-    showModel();
-    return true;
+    return false;
 }
 
 void PostalCodeEdit::inputMethodEvent(QInputMethodEvent* event) {
-    for (QChar c : event->commitString()) {
-        QChar key = c;
-        if (keyPressHandler_)
-            keyPressHandler_(key);
-        if (!key.isNull())
-            typeCharacter(key);
-    }
+    for (QChar c : event->commitString())
+        controller_.typed(c.unicode());
     event->accept();
-}
-
-void PostalCodeEdit::copyToClipboard() {
-    typeCharacter(QChar(Keys::kCopy));
-}
-
-void PostalCodeEdit::cutToClipboard() {
-    typeCharacter(QChar(Keys::kCut));
-}
-
-void PostalCodeEdit::pasteFromClipboard() {
-    pasteText(QGuiApplication::clipboard()->text());
-}
-
-void PostalCodeEdit::pasteText(const QString& text) {
-    model_.paste(text.toStdU16String());
-    showModel();
-}
-
-void PostalCodeEdit::showModel() {
-    const QString shown = QString::fromLatin1(model_.displayText());
-    if (QLineEdit::text() != shown) {
-        showing_ = true;
-        setText(shown);
-        showing_ = false;
-    }
-    const int anchor = model_.cursor() == model_.selectionStart()
-                           ? model_.selectionStart() + model_.selectionLength()
-                           : model_.selectionStart();
-    if (anchor == model_.cursor())
-        setCursorPosition(model_.cursor());
-    else
-        setSelection(anchor, model_.cursor() - anchor);
 }
 
 void PostalCodeEdit::takeSelectionFromWidget() {
@@ -180,28 +151,29 @@ void PostalCodeEdit::takeSelectionFromWidget() {
     int anchor = cursor;
     if (hasSelectedText())
         anchor = cursor == selectionStart() ? selectionEnd() : selectionStart();
-    model_.select(anchor, cursor);
+    controller_.selectedByMouse(anchor, cursor);
 }
 
 void PostalCodeEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     if (event->reason() == Qt::MouseFocusReason)
-        model_.enterByMouse(cursorPosition()); // the press that follows places the cursor
+        controller_.enteredByMouse(cursorPosition()); // the press that follows places the cursor
     else if (IsEntry(event->reason()))
-        model_.enterByKeyboard();
-    showModel();
+        controller_.enteredByKeyboard();
+    else
+        controller_.redraw();
 }
 
 void PostalCodeEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     if (IsEntry(event->reason()))
-        model_.select(model_.cursor(), model_.cursor());
+        controller_.leftForControl();
 }
 
 void PostalCodeEdit::mousePressEvent(QMouseEvent* event) {
     QLineEdit::mousePressEvent(event);
     takeSelectionFromWidget();
-    showModel();
+    controller_.redraw();
 }
 
 void PostalCodeEdit::mouseMoveEvent(QMouseEvent* event) {
@@ -215,23 +187,20 @@ void PostalCodeEdit::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void PostalCodeEdit::mouseDoubleClickEvent(QMouseEvent* event) {
-    model_.selectAll();
-    showModel();
+    controller_.doubleClicked();
     event->accept();
 }
 
 void PostalCodeEdit::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    const bool selected = model_.selectionLength() > 0;
-    menu.addAction(FromUtf8(design::kFieldMenuCut), this, &PostalCodeEdit::cutToClipboard)->setEnabled(selected);
-    menu.addAction(FromUtf8(design::kFieldMenuCopy), this, &PostalCodeEdit::copyToClipboard)->setEnabled(selected);
-    menu.addAction(FromUtf8(design::kFieldMenuPaste), this, &PostalCodeEdit::pasteFromClipboard)
-        ->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
-    menu.addSeparator();
-    menu.addAction(FromUtf8(design::kFieldMenuSelectAll), this, [this] {
-        model_.selectAll();
-        showModel();
-    });
+    for (const FieldMenuEntry& entry :
+         controller_.menu(!QGuiApplication::clipboard()->text().isEmpty())) {
+        if (entry.separatorBefore)
+            menu.addSeparator();
+        menu.addAction(FromUtf8(entry.caption), this, [this, command = entry.command] {
+                controller_.command(command);
+            })->setEnabled(entry.enabled);
+    }
     menu.exec(event->globalPos());
 }
 
@@ -248,9 +217,8 @@ void PostalCodeEdit::dragMoveEvent(QDragMoveEvent* event) {
 void PostalCodeEdit::dropEvent(QDropEvent* event) {
     if (!event->mimeData()->hasText())
         return;
-    const int position = cursorPositionAt(event->position().toPoint());
-    model_.select(position, position);
-    pasteText(event->mimeData()->text());
+    controller_.dropped(cursorPositionAt(event->position().toPoint()),
+                        event->mimeData()->text().toStdU16String());
     event->acceptProposedAction();
 }
 
@@ -258,32 +226,22 @@ bool PostalCodeEdit::isFocusedControl() const {
     return window()->focusWidget() == this;
 }
 
+bool PostalCodeEdit::mayLeaveFor(const QWidget* target) {
+    return controller_.mayLeave(isFocusedControl(), target && target != this);
+}
+
 void PostalCodeEdit::enterByProgram() {
-    model_.enterByKeyboard();
-    showModel();
+    controller_.enteredByKeyboard();
 }
 
 void PostalCodeEdit::leaveByProgram() {
-    model_.select(model_.cursor(), model_.cursor());
+    controller_.leftForControl();
 }
 
 bool PostalCodeEdit::focusNextPrevChild(bool next) {
-    if (isFocusedControl() && !canLeave()) {
-        refuseExit();
+    if (!controller_.mayLeave(isFocusedControl(), true))
         return true;
-    }
     return QLineEdit::focusNextPrevChild(next);
-}
-
-void PostalCodeEdit::refuseExit() {
-    platform_.beep();
-    model_.returnAfterRefusedExit();
-    if (!isFocusedControl())
-        setFocus(Qt::OtherFocusReason);
-    showModel();
-    platform_.reportError(window(), FromUtf8(kInvalidInputError));
-    // The box may have changed the widget's selection; the model's stands.
-    showModel();
 }
 
 FieldExitGuard::FieldExitGuard(QWidget* window, PostalCodeEdit* field)
@@ -292,15 +250,8 @@ FieldExitGuard::FieldExitGuard(QWidget* window, PostalCodeEdit* field)
     window_->windowHandle()->installEventFilter(this);
 }
 
-bool FieldExitGuard::mayLeaveFor(QWidget* target) {
-    if (!field_ || !target || target == field_ || !field_->isFocusedControl() || field_->canLeave())
-        return true;
-    field_->refuseExit();
-    return false;
-}
-
 bool FieldExitGuard::moveFocus(QWidget* target) {
-    if (!mayLeaveFor(target))
+    if (field_ && !field_->mayLeaveFor(target))
         return false;
     // Qt delivers focus events only to the active window, and none when
     // the focus stays where it is; the field's entry and exit must not
@@ -331,7 +282,7 @@ bool FieldExitGuard::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         QWidget* target = focusTargetAt(mouse->position());
-        if (!mayLeaveFor(target))
+        if (field_ && !field_->mayLeaveFor(target))
             return true; // the press never reaches the control, so a button does not act
     }
     return QObject::eventFilter(watched, event);

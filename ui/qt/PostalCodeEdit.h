@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PostalCodeField.h"
+#include "CodeFieldController.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -11,11 +11,12 @@ namespace zort {
 
 class Platform;
 
-// The postal-code field: a QLineEdit that shows the PostalCodeField model
-// and routes every key, clipboard action, context-menu action and drop
-// through it. Qt's own input mask is not used: it cannot give the text with
-// blanks as spaces, restore on Escape, or refuse to let the focus go.
-class PostalCodeEdit : public QLineEdit {
+// The postal-code field: a QLineEdit that maps its keys, clicks, menu,
+// drops and focus changes to the field's controller (CodeFieldController)
+// and shows what the controller gives it. Qt's own input mask is not used:
+// it cannot give the text with blanks as spaces, restore on Escape, or
+// refuse to let the focus go.
+class PostalCodeEdit : public QLineEdit, private CodeFieldView {
     Q_OBJECT
 
   public:
@@ -25,26 +26,24 @@ class PostalCodeEdit : public QLineEdit {
 
     PostalCodeEdit(Platform& platform, QWidget* parent = nullptr);
 
-    void setKeyPressHandler(KeyPressHandler handler) { keyPressHandler_ = std::move(handler); }
+    void setKeyPressHandler(KeyPressHandler handler);
 
     // Six characters, blanks as spaces.
-    QString fieldText() const { return QString::fromLatin1(model_.text()); }
-    const PostalCodeField& model() const { return model_; }
+    QString fieldText() const { return QString::fromLatin1(controller_.text()); }
+    const PostalCodeField& model() const { return controller_.model(); }
 
-    // Whether the focus may leave for another control of the window.
-    bool canLeave() const { return model_.canLeave(); }
     // Whether the field is its window's focused control, whether or not the
     // window is active at the moment (it is not, right after a modal box
     // closes, until the window manager activates it again).
     bool isFocusedControl() const;
+    // Whether the focus may go to `target`, another control of the window;
+    // when not, the exit has been refused.
+    bool mayLeaveFor(const QWidget* target);
     // Entry and exit by the program's own focus change. Qt sends no focus
     // events to a window that is not active, so the guard calls these
     // itself; the focus-in that activation brings later is no entry.
     void enterByProgram();
     void leaveByProgram();
-    // A refused exit: beep, keep the focus here with the first blank
-    // position selected, and report the error.
-    void refuseExit();
 
   protected:
     bool focusNextPrevChild(bool next) override;
@@ -62,22 +61,23 @@ class PostalCodeEdit : public QLineEdit {
     void dropEvent(QDropEvent* event) override;
 
   private:
+    // What the controller asks of the widget.
+    void show(std::string_view displayText, int anchor, int cursor) override;
+    void beep() override;
+    void setClipboardText(std::string_view text) override;
+    std::u16string clipboardText() override;
+    void keepFocus() override;
+    void reportError(std::string_view text) override;
+
     // A character as the key hook sees it, or QChar(0) for keys that are
     // not characters.
     static QChar CharacterOf(const QKeyEvent& event);
-    void typeCharacter(QChar key);
     bool handleNonCharacterKey(const QKeyEvent& event);
-    void copyToClipboard();
-    void cutToClipboard();
-    void pasteFromClipboard();
-    void pasteText(const QString& text);
-    void showModel();
     void takeSelectionFromWidget();
 
     Platform& platform_;
-    PostalCodeField model_;
+    CodeFieldController controller_;
     bool showing_ = false; // the field itself is setting the text it shows
-    KeyPressHandler keyPressHandler_;
 };
 
 // Keeps the focus in the code field while it may not be left: watches mouse
@@ -98,7 +98,6 @@ class FieldExitGuard : public QObject {
 
   private:
     QWidget* focusTargetAt(const QPointF& windowPosition) const;
-    bool mayLeaveFor(QWidget* target);
 
     QWidget* window_;
     QPointer<PostalCodeEdit> field_;

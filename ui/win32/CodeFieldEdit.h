@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PostalCodeField.h"
+#include "CodeFieldController.h"
 
 #include <string>
 #include <string_view>
@@ -21,28 +21,27 @@ class FieldHost {
     virtual bool isSiblingControl(HWND window) const = 0;
 };
 
-// The postal-code field: a system edit control that shows the
-// PostalCodeField model and routes every key, clipboard action, menu
-// command and mouse selection through it. The control never changes its
+// The postal-code field: a system edit control that maps its keys, clicks,
+// menu and focus changes to the field's controller (CodeFieldController)
+// and shows what the controller gives it. The control never changes its
 // own text.
-class CodeFieldEdit {
+class CodeFieldEdit : private CodeFieldView {
   public:
     CodeFieldEdit(HWND edit, FieldHost& host);
-    ~CodeFieldEdit();
+    ~CodeFieldEdit() override;
     CodeFieldEdit(const CodeFieldEdit&) = delete;
     CodeFieldEdit& operator=(const CodeFieldEdit&) = delete;
 
     HWND hwnd() const { return edit_; }
     // Six characters, blanks as spaces.
-    std::string text() const { return model_.text(); }
-    bool canLeave() const { return model_.canLeave(); }
+    std::string text() const { return controller_.text(); }
 
+    // Whether the focus may go from `focused` to `target`, controls of the
+    // window; when not, the exit has been refused.
+    bool mayLeave(HWND focused, HWND target);
     // Entry by the keyboard (Tab) or by the program: the whole text is
     // selected and remembered. The caller then gives it the focus.
     void enterByProgram();
-    // A refused exit: beep, the focus stays here with the first blank
-    // position selected, and the error is reported.
-    void refuseExit();
 
   private:
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
@@ -50,17 +49,22 @@ class CodeFieldEdit {
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT original(UINT message, WPARAM wParam, LPARAM lParam);
     bool handleKeyDown(WPARAM key);
-    void typeCharacter(char16_t key);
-    void pasteFromClipboard();
-    void copyToClipboard(const std::string& text);
     void showContextMenu(LPARAM position);
     void takeSelectionFromControl();
-    void show();
+
+    // What the controller asks of the control.
+    void show(std::string_view displayText, int anchor, int cursor) override;
+    void beep() override;
+    void setClipboardText(std::string_view text) override;
+    std::u16string clipboardText() override;
+    void keepFocus() override;
+    void reportError(std::string_view text) override;
 
     HWND edit_;
     FieldHost& host_;
-    PostalCodeField model_;
-    int anchor_ = 0; // where a mouse selection started
+    CodeFieldController controller_;
+    int anchor_ = 0;       // where a mouse selection started
+    bool clicked_ = false; // a click is giving the control the focus
 };
 
 } // namespace zort::win

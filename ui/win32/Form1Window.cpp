@@ -285,11 +285,7 @@ bool Form1Window::isSiblingControl(HWND window) const {
 }
 
 bool Form1Window::mayLeaveFieldFor(HWND target) {
-    if (!target || target == field_->hwnd() || focusedControl() != field_->hwnd() ||
-        field_->canLeave())
-        return true;
-    field_->refuseExit();
-    return false;
+    return field_->mayLeave(focusedControl(), target);
 }
 
 bool Form1Window::giveFocusTo(HWND target) {
