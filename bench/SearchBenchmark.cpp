@@ -81,8 +81,9 @@ void LastRangeLastRegion(benchmark::State& state, const char* path) {
     }
 }
 
-// What the platform's own path does: open, every range and region ID read
-// one by one as a string, close.
+// A search that reads everything: open, every range and region ID read in
+// turn as a whole string (each through a cursor, as a scan reads them),
+// close.
 void FullScanById(benchmark::State& state, const char* path) {
     for (auto _ : state) {
         auto library = zort::DataLibrary::Open(path);
@@ -91,14 +92,12 @@ void FullScanById(benchmark::State& state, const char* path) {
             break;
         }
         std::size_t total = 0;
+        zort::DataLibrary::Cursor ranges(*library, zort::kFirstRangeId);
         for (std::uint32_t id = zort::kFirstRangeId; id <= zort::kLastRangeId; ++id)
-            total += zort::LoadDataString(*library, static_cast<std::uint16_t>(id),
-                                          zort::kRecordCapacity)
-                         .size();
+            total += zort::LoadDataString(ranges, zort::kRecordCapacity).size();
+        zort::DataLibrary::Cursor regions(*library, zort::kFirstRegionId);
         for (std::int32_t id = zort::kFirstRegionId; id <= kLastRegionId; ++id)
-            total += zort::LoadDataString(*library, static_cast<std::uint16_t>(id),
-                                          zort::kRecordCapacity)
-                         .size();
+            total += zort::LoadDataString(regions, zort::kRecordCapacity).size();
         benchmark::DoNotOptimize(total);
     }
 }

@@ -4,7 +4,7 @@
 #include "Cp1250.h"
 #include "Library.h"
 #include "Output.h"
-#include "RangeCoverage.h"
+#include "RangeRule.h"
 #include "RegionFinder.h"
 
 #include <cstdio>
@@ -41,7 +41,7 @@ const char* KindName(FoundRegion::Kind kind) {
     return "part";
 }
 
-std::string CodeSpans(const std::vector<RangeCoverage::Span>& spans, const char* separator) {
+std::string CodeSpans(const std::vector<CodeSpan>& spans, const char* separator) {
     std::string text;
     for (const auto& [first, last] : spans) {
         if (!text.empty())

@@ -26,8 +26,12 @@ std::string WhyMissing(const std::filesystem::path& path) {
     return "brak pliku biblioteki danych";
 }
 
-std::string DamagedLibrary(const DataLibrary& library) {
-    return "plik biblioteki jest ucięty albo uszkodzony: " + library.damage();
+// Why a library's own structure makes it unusable, or nothing.
+std::optional<std::string> DamagedLibrary(const DataLibrary& library) {
+    const std::string damage = library.damage();
+    if (damage.empty())
+        return std::nullopt;
+    return "plik biblioteki jest ucięty albo uszkodzony: " + damage;
 }
 
 } // namespace
@@ -37,9 +41,8 @@ std::optional<CheckedLibrary> CheckLibraryOption(const Arguments& arguments,
     const std::filesystem::path library =
         arguments.value("library").value_or(context.defaultLibrary.string());
     StartupCheckResult check = CheckDataLibrary(library);
-    if (check.library && !check.library->damage().empty()) {
-        context.err << "zort-cli: " << library.string() << ": " << DamagedLibrary(*check.library)
-                    << "\n";
+    if (const auto damaged = check.library ? DamagedLibrary(*check.library) : std::nullopt) {
+        context.err << "zort-cli: " << library.string() << ": " << *damaged << "\n";
         return std::nullopt;
     }
     if (check.status == StartupStatus::Ok)
@@ -95,9 +98,10 @@ std::optional<DataLibrary> ReadLibraryArgument(const std::string& file, std::ist
     if (!bytes)
         return std::nullopt;
     auto library = DataLibrary::FromBytes(*bytes);
-    if (!library || !library->damage().empty()) {
-        err << "zort-cli: " << file << ": "
-            << (library ? DamagedLibrary(*library) : library.error().message) << "\n";
+    const auto damaged = library ? DamagedLibrary(*library) : std::nullopt;
+    if (!library || damaged) {
+        err << "zort-cli: " << file << ": " << (library ? *damaged : library.error().message)
+            << "\n";
         return std::nullopt;
     }
     return std::move(*library);

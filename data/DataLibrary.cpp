@@ -318,8 +318,6 @@ Result<DataLibrary> DataLibrary::Parse(FileBytes bytes) {
             damaged(BlockName(entry.number) + " leży poza plikiem");
             continue;
         }
-        if (!BlockIsWhole(*data))
-            damaged(BlockName(entry.number) + ": napisy nie wypełniają go dokładnie");
         library.blocks_.push_back(Block{entry.number, *data});
     }
     if (walk.damaged())
@@ -381,6 +379,20 @@ void DataLibrary::Cursor::enterPresentBlock() {
     const Block* block = FirstBlockFrom(blocks_, following);
     id_ = block ? pe::string_table::FirstIdOfBlock(block->number) : 0x10000;
     slot_ = kStringsPerBlock; // the next read enters the block
+}
+
+DataLibrary::Units DataLibrary::StoredUnits(std::uint16_t id) const {
+    return Cursor(*this, id).next();
+}
+
+std::string DataLibrary::damage() const {
+    if (!damage_.empty())
+        return damage_;
+    for (const Block& block : blocks_) {
+        if (!BlockIsWhole(block.data))
+            return BlockName(block.number) + ": napisy nie wypełniają go dokładnie";
+    }
+    return {};
 }
 
 std::optional<std::u16string> DataLibrary::StoredString(std::uint16_t id) const {
@@ -483,6 +495,10 @@ std::size_t LoadDataPrefix(const DataLibrary& library, std::uint16_t id, int cap
 
 std::string LoadDataString(const DataLibrary& library, std::uint16_t id, int capacity) {
     return ConvertString(library.StoredUnits(id), capacity);
+}
+
+std::string LoadDataString(DataLibrary::Cursor& cursor, int capacity) {
+    return ConvertString(cursor.next(), capacity);
 }
 
 } // namespace zort

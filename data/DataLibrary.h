@@ -49,13 +49,10 @@ class DataLibrary {
             return static_cast<char16_t>(bytes.u16(2 * std::uint64_t{i}).value_or(0));
         }
     };
-    // Reading IDs in increasing order walks each block once: the position
-    // after the last string read is kept for the next ID.
-    Units StoredUnits(std::uint16_t id) const {
-        if (!next_ || next_->nextId() != id)
-            next_.emplace(*this, id);
-        return next_->next();
-    }
+    // The units of one string, as the system's own reader finds them: its
+    // block, then the strings before it in the block. A reader of many IDs
+    // in increasing order walks them with a Cursor, each block once.
+    Units StoredUnits(std::uint16_t id) const;
 
     // Walks the stored strings from one ID upwards, each block once.
     class Cursor {
@@ -104,8 +101,9 @@ class DataLibrary {
     // nothing: the resources cut short by the end of the file, directories
     // outside them or looping, a block that lies outside the file or whose
     // sixteen counted strings do not fill it exactly. The strings that can
-    // be reached still read; zort-cli refuses such a file, the window reads it.
-    const std::string& damage() const { return damage_; }
+    // be reached still read; zort-cli refuses such a file, the window reads
+    // it. Each block is walked on every call: ask once.
+    std::string damage() const;
 
     // How many resource directory entries the open looked at: never more
     // than the resource section has room for, whatever the file claims.
@@ -123,13 +121,15 @@ class DataLibrary {
     std::vector<Block> blocks_; // sorted by number, at most one per number
     std::uint64_t directoryEntriesRead_ = 0;
     std::string damage_;
-    mutable std::optional<Cursor> next_; // where StoredUnits left off
 };
 
 // The string with this ID as the ANSI string API hands it to a caller's
 // buffer of `capacity` characters: converted to Windows-1250, cut to
 // capacity - 1 characters and at the first NUL. A missing ID reads as "".
 std::string LoadDataString(const DataLibrary& library, std::uint16_t id, int capacity);
+
+// The same for the cursor's next ID, then moves the cursor on by one.
+std::string LoadDataString(DataLibrary::Cursor& cursor, int capacity);
 
 // The first characters of that same string, at most out.size() of them,
 // converted into `out`; returns how many there are. Reads no further.

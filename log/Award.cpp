@@ -118,8 +118,9 @@ Places::Places(const DataLibrary& library, std::int32_t lastRegionId)
     : index_(library, lastRegionId) {
     // The region records the search reads: the first of each key.
     const std::int32_t lastId = std::min<std::int32_t>(lastRegionId, kLastStringId);
+    DataLibrary::Cursor cursor(library, kFirstRegionId);
     for (std::int32_t id = kFirstRegionId; id <= lastId; ++id) {
-        const auto units = library.StoredUnits(static_cast<std::uint16_t>(id));
+        const auto units = cursor.next();
         if (units.count == 0)
             continue;
         const std::string record = ConvertString(units, kRecordCapacity);

@@ -3,7 +3,7 @@
 #include "Cp1250.h"
 #include "DataString.h"
 #include "PostalSearch.h"
-#include "RangeCoverage.h"
+#include "RangeRule.h"
 #include "StartupCheck.h"
 #include "TextCodec.h"
 
@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace zort {
 namespace {
@@ -44,8 +45,10 @@ class Checker {
         checkRanges();
         checkRegions();
         checkCuts();
-        for (const auto& [first, last] : painting_.gaps())
-            fact(-1, "kody bez zakresu: " + Span(first, last));
+        for (const FirstRanges::Run& run : runs_) {
+            if (run.range == 0)
+                fact(-1, "kody bez zakresu: " + Span(run.first, run.last));
+        }
         std::stable_sort(lines_.begin(), lines_.end(), [](const CheckLine& a, const CheckLine& b) {
             return static_cast<std::uint32_t>(a.id) < static_cast<std::uint32_t>(b.id);
         });
@@ -59,12 +62,31 @@ class Checker {
     void finding(std::int32_t id, std::string text) {
         lines_.push_back({CheckLine::Kind::Finding, id, std::move(text)});
     }
-    // The record with this ID as the program reads it, when one is stored.
-    std::optional<std::string> record(std::uint32_t id) const {
-        const auto units = library_.StoredUnits(static_cast<std::uint16_t>(id));
+    // The next record of the cursor as the program reads it, when one is
+    // stored.
+    static std::optional<std::string> Next(DataLibrary::Cursor& cursor) {
+        const auto units = cursor.next();
         if (units.count == 0)
             return std::nullopt;
         return ConvertString(units, kRecordCapacity);
+    }
+
+    // The parts of [first, last] whose codes an earlier range finds, with
+    // the range that finds each.
+    std::vector<std::pair<CodeSpan, std::uint16_t>> takenFrom(std::uint32_t first,
+                                                              std::uint32_t last,
+                                                              std::uint16_t id) const {
+        std::vector<std::pair<CodeSpan, std::uint16_t>> taken;
+        auto run = std::upper_bound(runs_.begin(), runs_.end(), first,
+                                    [](std::uint32_t code, const FirstRanges::Run& r) {
+                                        return code < r.first;
+                                    });
+        for (--run; run != runs_.end() && run->first <= last; ++run) {
+            if (run->range != id)
+                taken.push_back({{std::max(run->first, first), std::min(run->last, last)},
+                                 run->range});
+        }
+        return taken;
     }
 
     void checkHeader() {
@@ -85,8 +107,19 @@ class Checker {
     }
 
     void checkRanges() {
+        const FirstRanges ranges(library_);
+        runs_ = ranges.codeRuns();
+        // The ranges that some code leads to, and the region keys they give.
+        std::set<std::uint16_t> leadTo;
+        for (const FirstRanges::Run& run : runs_)
+            leadTo.insert(run.range);
+        for (std::uint16_t id : leadTo) {
+            if (id != 0)
+                regionKeys_.try_emplace(std::string(Field(ranges.record(id), 13, 2)), id);
+        }
+        DataLibrary::Cursor cursor(library_, kFirstRangeId);
         for (std::uint32_t id = kFirstRangeId; id <= kLastRangeId; ++id) {
-            const auto stored = record(id);
+            const auto stored = Next(cursor);
             if (!stored)
                 continue;
             const std::string& text = *stored;
@@ -97,13 +130,13 @@ class Checker {
                                 "pięcioma cyframi");
                 continue;
             }
-            const std::uint32_t first = keys->first, last = keys->last;
+            const auto [first, last] = *keys;
             if (first > last) {
                 finding(id, "zakres " + Quoted(text) +
                                 ": dolny klucz powyżej górnego, żaden kod go nie znajdzie");
                 continue;
             }
-            const auto taken = painting_.paint(first, last, id);
+            const auto taken = takenFrom(first, last, static_cast<std::uint16_t>(id));
             std::uint32_t takenCount = 0;
             std::string parts;
             for (const auto& [span, winner] : taken) {
@@ -111,24 +144,21 @@ class Checker {
                 parts += (parts.empty() ? "" : ", ") + Span(span.first, span.second) +
                          " (wygrywa ID " + std::to_string(winner) + ")";
             }
-            const std::string key(Field(text, 13, 2));
-            if (takenCount == last - first + 1) {
+            if (takenCount == last - first + 1)
                 finding(id, "zakres " + Span(first, last) +
                                 " cały zajęty przez wcześniejsze: " + parts);
-                continue;
-            }
-            if (!taken.empty())
+            else if (!taken.empty())
                 finding(id, "zakres " + Span(first, last) +
                                 ": tych kodów nigdy nie znajdzie: " + parts);
-            regionKeys_.try_emplace(key, id);
         }
     }
 
     void checkRegions() {
         const std::int64_t lastId = std::min<std::int64_t>(header_.lastRegionId, kLastStringId);
         std::map<std::string, std::uint32_t> seen;
+        DataLibrary::Cursor cursor(library_, kFirstRegionId);
         for (std::uint32_t id = kFirstRegionId; id <= kLastStringId; ++id) {
-            const auto stored = record(id);
+            const auto stored = Next(cursor);
             if (!stored)
                 continue;
             const std::string key(Field(*stored, 1, 2));
@@ -201,8 +231,8 @@ class Checker {
     const DataLibrary& library_;
     std::string makerTag_;
     LibraryHeader header_;
-    RangeCoverage painting_;
-    std::map<std::string, std::uint32_t> regionKeys_; // key -> first range using it
+    std::vector<FirstRanges::Run> runs_;
+    std::map<std::string, std::uint32_t> regionKeys_; // key -> first range a code leads to
     std::vector<CheckLine> lines_;
 };
 

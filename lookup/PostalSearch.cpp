@@ -3,6 +3,7 @@
 #include "Cp1250.h"
 #include "DataLibrary.h"
 #include "DataString.h"
+#include "RangeRule.h"
 
 #include <algorithm>
 #include <array>
@@ -15,27 +16,7 @@
 namespace zort {
 namespace {
 
-// Compares the record's field at 0-based [first, first + 5) with `key` as
-// strings, reading characters through `at` (0 where the record has ended).
-template <typename At>
-[[gnu::always_inline]] inline int CompareField(At& at, std::uint32_t first, std::string_view key) {
-    for (std::uint32_t i = 0; i < 5; ++i) {
-        const unsigned char c = at(first + i);
-        if (c == 0) // the field ends here
-            return i < key.size() ? -1 : 0;
-        if (i >= key.size())
-            return 1;
-        const auto k = static_cast<unsigned char>(key[i]);
-        if (c != k)
-            return c < k ? -1 : 1;
-    }
-    return key.size() > 5 ? -1 : 0;
-}
-
-// Whether the range record encloses `key`: its lowest key (positions 1 to
-// 5) is not above it and its highest key (7 to 11) not below it. Converts
-// only the characters that decide it, so most ranges of a scan are passed
-// over after a character or two.
+// The range rule (RangeRule.h) as a scan applies it to each record.
 #if defined(__SSE2__)
 // The usual record: eleven or more units, the first eleven all ASCII and none
 // U+0000, so they convert to themselves and the fields are full. The eleven
@@ -89,32 +70,12 @@ int UsualRangeEncloses(const DataLibrary::Units& units, const PackedKey& key) {
 }
 #endif
 
-bool RangeEncloses(const DataLibrary::Units& units, std::string_view key,
-                   const unsigned char* toAnsi) {
-    constexpr std::uint32_t kRead = 11; // the comparison reads positions 1 to 11
-    const std::uint32_t length = std::min<std::uint32_t>({units.count, kRecordCapacity - 1, kRead});
-    auto stored = units.bytes.sub(0, 2 * std::uint64_t{length});
-    if (!stored)
-        return false;
-    const std::uint8_t* p = stored->bytes().data();
-    auto unit = [p](std::uint32_t i) -> std::uint32_t { return p[2 * i] | (p[2 * i + 1] << 8); };
-    // A NUL ends the record, and only U+0000 converts to NUL: units are
-    // checked for it left to right, so none is read past the record's end.
-    std::uint32_t end = length;
-    std::uint32_t checked = 0;
-    auto at = [&](std::uint32_t i) -> unsigned char {
-        for (; checked <= i; ++checked) {
-            if (checked >= end)
-                return 0;
-            if (unit(checked) == 0) {
-                end = checked;
-                return 0;
-            }
-        }
-        const std::uint32_t u = unit(i);
-        return u < 0x80 ? static_cast<unsigned char>(u) : toAnsi[u];
-    };
-    return CompareField(at, 0, key) <= 0 && CompareField(at, 6, key) >= 0;
+// The first eleven characters of a range record as read: all the rule
+// looks at.
+bool UnitsEnclose(const DataLibrary::Units& units, std::string_view key) {
+    std::array<char, 11> start;
+    const std::size_t length = ConvertPrefix(units, kRecordCapacity, start);
+    return RangeEncloses({start.data(), length}, key);
 }
 
 // Takes the text before the next ';' and drops it with the ';'. Without a
@@ -166,7 +127,6 @@ TLookupResult SearchPostalCode(std::string_view fieldText, std::int32_t lastRegi
 
     std::optional<std::string> regionKey; // of the first enclosing range
     DataLibrary::Cursor ranges(library, kFirstRangeId);
-    const unsigned char* toAnsi = Utf16ToCp1250Table();
 #if defined(__SSE2__)
     const PackedKey packedKey(key);
 #endif
@@ -180,9 +140,9 @@ TLookupResult SearchPostalCode(std::string_view fieldText, std::int32_t lastRegi
         const DataLibrary::Units units = ranges.next();
 #if defined(__SSE2__)
         const int usual = UsualRangeEncloses(units, packedKey);
-        const bool encloses = usual >= 0 ? usual == 1 : RangeEncloses(units, key, toAnsi);
+        const bool encloses = usual >= 0 ? usual == 1 : UnitsEnclose(units, key);
 #else
-        const bool encloses = RangeEncloses(units, key, toAnsi);
+        const bool encloses = UnitsEnclose(units, key);
 #endif
         if (encloses) {
             std::array<char, 14> start; // the region key is at positions 13 to 14

@@ -72,32 +72,25 @@ std::vector<FoundRegion> FindRegions(const DataLibrary& library, std::int32_t la
         return {};
 
     // Which codes reach which region key: each code goes to its first range.
-    RangeCoverage coverage;
-    std::map<std::uint32_t, std::string> keyOfRange;
-    for (std::uint32_t id = kFirstRangeId; id <= kLastRangeId; ++id) {
-        const std::string record =
-            LoadDataString(library, static_cast<std::uint16_t>(id), kRecordCapacity);
-        const auto keys = RangeKeysOf(record);
-        if (!keys || keys->first > keys->last)
+    const FirstRanges ranges(library);
+    std::map<std::string, std::vector<CodeSpan>> codesOfKey;
+    for (const FirstRanges::Run& run : ranges.codeRuns()) {
+        if (run.range == 0)
             continue;
-        coverage.paint(keys->first, keys->last, id);
-        keyOfRange[id] = std::string(Field(record, 13, 2));
-    }
-    std::map<std::string, std::vector<RangeCoverage::Span>> codesOfKey;
-    for (const auto& [start, segment] : coverage.segments()) {
-        auto& spans = codesOfKey[keyOfRange[segment.id]];
-        if (!spans.empty() && spans.back().second + 1 == start)
-            spans.back().second = segment.last;
+        auto& spans = codesOfKey[std::string(Field(ranges.record(run.range), 13, 2))];
+        if (!spans.empty() && spans.back().second + 1 == run.first)
+            spans.back().second = run.last;
         else
-            spans.emplace_back(start, segment.last);
+            spans.emplace_back(run.first, run.last);
     }
 
     std::vector<FoundRegion> found;
     std::set<std::string> keysSeen;
     const std::int32_t lastId = std::min<std::int32_t>(lastRegionId, kLastStringId);
+    DataLibrary::Cursor cursor(library, kFirstRegionId);
     for (std::int32_t id = kFirstRegionId; id <= lastId; ++id) {
         const auto regionId = static_cast<std::uint16_t>(id);
-        const auto units = library.StoredUnits(regionId);
+        const auto units = cursor.next();
         if (units.count == 0)
             continue;
         const std::string record = ConvertString(units, kRecordCapacity);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DataLibrary.h"
-#include "RangeCoverage.h"
+#include "RangeRule.h"
 
 #include <cstdint>
 #include <string>
@@ -25,7 +25,7 @@ struct FoundRegion {
     Kind kind = Kind::Part;
     bool wholeWord = false; // the text matched whole words of it
     // The codes that lead to this region in a search, merged.
-    std::vector<RangeCoverage::Span> codes;
+    std::vector<CodeSpan> codes;
 };
 
 // The text as compared: letters without their diacritics and in lower case
