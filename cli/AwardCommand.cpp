@@ -2,6 +2,7 @@
 // ZORT diplomas, which are still needed, and which contacts could not be
 // placed, and why.
 #include "Adif.h"
+#include "Ascii.h"
 #include "Award.h"
 #include "Cli.h"
 #include "Commands.h"
@@ -399,8 +400,7 @@ int Award(const Arguments& arguments, Context& context) {
         return kExitUsage;
     std::optional<std::string> codeField = arguments.value("field");
     if (codeField)
-        for (char& c : *codeField)
-            c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        codeField = ascii::Upper(*codeField);
     const std::vector<std::string>& logs = arguments.positional;
     if (logs.empty())
         return UsageError(context, "award potrzebuje dziennika łączności (.adi)");

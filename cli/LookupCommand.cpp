@@ -1,6 +1,7 @@
 // zort-cli lookup: codes from the command line, from text inputs line by
 // line, or from CSV with the answers appended.
 #include "Answers.h"
+#include "Ascii.h"
 #include "Cp1250.h"
 #include "RegionFinder.h"
 #include "Cli.h"
@@ -123,19 +124,15 @@ std::string_view ShownValue(std::string_view value) {
     return value;
 }
 
-bool IsDigits(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 bool HasTheDash(std::string_view value) {
     value = TrimBlanks(ShownValue(value));
-    return value.size() == 6 && value[2] == '-' && IsDigits(value.substr(0, 2)) &&
-           IsDigits(value.substr(3));
+    return value.size() == 6 && value[2] == '-' && ascii::IsDigits(value.substr(0, 2)) &&
+           ascii::IsDigits(value.substr(3));
 }
 
 bool FiveDigits(std::string_view value) {
     value = TrimBlanks(ShownValue(value));
-    return value.size() == 5 && IsDigits(value);
+    return value.size() == 5 && ascii::IsDigits(value);
 }
 
 struct ColumnChoice {

@@ -1,6 +1,7 @@
 #include "OutputFile.h"
 #include "SystemReason.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -22,51 +23,67 @@ Error SystemFailure(const std::filesystem::path& path, int error) {
     return CannotWrite(path, SystemReason(error));
 }
 
-// The temporary file that a signal must take with it. Only the handler
-// reads these; they are set with the signals blocked.
-char g_temporary[PATH_MAX];
-volatile std::sig_atomic_t g_hasTemporary = 0;
+// The temporary files that a signal must take with it, one slot each for
+// as many replacing files as may be open at once. Only the handler reads
+// them; they are set with the signals blocked.
+constexpr std::size_t kSlots = 8;
+char g_temporary[kSlots][PATH_MAX];
+volatile std::sig_atomic_t g_used[kSlots] = {};
 constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void RemoveTemporaryAndDie(int signal) {
-    if (g_hasTemporary)
-        ::unlink(g_temporary);
+    for (std::size_t slot = 0; slot < kSlots; ++slot) {
+        if (g_used[slot])
+            ::unlink(g_temporary[slot]);
+    }
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
 
-// While it lives, SIGINT, SIGTERM and SIGHUP remove the registered
-// temporary file before the program dies of them as it would have.
+// Runs `change` with the cleanup signals held back.
+template <typename Change> auto WithSignalsBlocked(Change change) {
+    sigset_t blocked, old;
+    sigemptyset(&blocked);
+    for (int s : kCleanupSignals)
+        sigaddset(&blocked, s);
+    ::sigprocmask(SIG_BLOCK, &blocked, &old);
+    auto result = change();
+    ::sigprocmask(SIG_SETMASK, &old, nullptr);
+    return result;
+}
+
+// While any lives, SIGINT, SIGTERM and SIGHUP remove the registered
+// temporary files before the program dies of them as it would have; the
+// first to come installs the handler, the last to go puts back what was.
 class SignalCleanup {
   public:
     SignalCleanup() {
-        struct sigaction action {};
-        action.sa_handler = RemoveTemporaryAndDie;
-        sigemptyset(&action.sa_mask);
-        for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i)
-            ::sigaction(kCleanupSignals[i], &action, &previous_[i]);
+        WithSignalsBlocked([] {
+            if (users_++ > 0)
+                return 0;
+            struct sigaction action {};
+            action.sa_handler = RemoveTemporaryAndDie;
+            sigemptyset(&action.sa_mask);
+            for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i)
+                ::sigaction(kCleanupSignals[i], &action, &previous_[i]);
+            return 0;
+        });
     }
     ~SignalCleanup() {
-        for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i)
-            ::sigaction(kCleanupSignals[i], &previous_[i], nullptr);
+        WithSignalsBlocked([] {
+            if (--users_ > 0)
+                return 0;
+            for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i)
+                ::sigaction(kCleanupSignals[i], &previous_[i], nullptr);
+            return 0;
+        });
     }
     SignalCleanup(const SignalCleanup&) = delete;
     SignalCleanup& operator=(const SignalCleanup&) = delete;
 
-    // Runs `change` with the cleanup signals held back.
-    template <typename Change> static auto Blocked(Change change) {
-        sigset_t blocked, old;
-        sigemptyset(&blocked);
-        for (int s : kCleanupSignals)
-            sigaddset(&blocked, s);
-        ::sigprocmask(SIG_BLOCK, &blocked, &old);
-        auto result = change();
-        ::sigprocmask(SIG_SETMASK, &old, nullptr);
-        return result;
-    }
-
   private:
-    struct sigaction previous_[std::size(kCleanupSignals)];
+    static inline int users_ = 0;
+    static inline struct sigaction previous_[std::size(kCleanupSignals)] = {};
 };
 
 // Where the bytes must go: the path itself, or the target of the symbolic
@@ -100,11 +117,11 @@ Result<std::filesystem::path> ResolveTarget(const std::filesystem::path& path,
     return target;
 }
 
-// Removes the temporary file and stops the signal handler from doing so.
-void DropTemporary(const std::filesystem::path& temporary) {
-    SignalCleanup::Blocked([&] {
+// Removes the temporary file and frees its slot.
+void DropTemporary(const std::filesystem::path& temporary, std::size_t slot) {
+    WithSignalsBlocked([&] {
         ::unlink(temporary.c_str());
-        g_hasTemporary = 0;
+        g_used[slot] = 0;
         return 0;
     });
 }
@@ -130,6 +147,7 @@ struct ReplacingFile::State {
     std::filesystem::path path;      // as the user gave it, for messages
     std::filesystem::path target;    // where the bytes go
     std::filesystem::path temporary; // where they are written first
+    std::size_t slot = kSlots;       // its slot for the signal handler
     int fd = -1;
     SignalCleanup cleanup; // while the temporary file exists
 };
@@ -146,19 +164,27 @@ Result<ReplacingFile> ReplacingFile::Create(const std::filesystem::path& path) {
         state->temporary = *target;
         state->temporary +=
             ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        if (state->temporary.native().size() >= sizeof g_temporary)
+        if (state->temporary.native().size() >= PATH_MAX)
             return CannotWrite(path, "ścieżka jest za długa");
-        state->fd = SignalCleanup::Blocked([&] {
+        int error = 0;
+        state->fd = WithSignalsBlocked([&] {
+            const auto free = std::find(std::begin(g_used), std::end(g_used), 0);
+            if (free == std::end(g_used)) {
+                error = EMFILE;
+                return -1;
+            }
             const int opened = ::open(state->temporary.c_str(),
                                       O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+            error = errno;
             if (opened >= 0) {
-                std::strcpy(g_temporary, state->temporary.c_str());
-                g_hasTemporary = 1;
+                state->slot = static_cast<std::size_t>(free - std::begin(g_used));
+                std::strcpy(g_temporary[state->slot], state->temporary.c_str());
+                g_used[state->slot] = 1;
             }
             return opened;
         });
-        if (state->fd < 0 && errno != EEXIST)
-            return SystemFailure(path, errno);
+        if (state->fd < 0 && error != EEXIST)
+            return SystemFailure(path, error);
     }
     if (state->fd < 0)
         return CannotWrite(path, "nie można utworzyć pliku tymczasowego");
@@ -176,7 +202,7 @@ ReplacingFile::~ReplacingFile() {
         return;
     if (state_->fd >= 0)
         ::close(state_->fd);
-    DropTemporary(state_->temporary);
+    DropTemporary(state_->temporary, state_->slot);
 }
 
 // Errors name the file the user asked for; the temporary one is gone.
@@ -193,12 +219,12 @@ Result<void> ReplacingFile::commit() {
     state_->fd = -1;
     if (closed != 0)
         return SystemFailure(state_->path, errno);
-    const int renamed = SignalCleanup::Blocked([&] {
+    const int renamed = WithSignalsBlocked([&] {
         const int result =
             ::rename(state_->temporary.c_str(), state_->target.c_str()) == 0 ? 0 : errno;
         if (result != 0)
             ::unlink(state_->temporary.c_str());
-        g_hasTemporary = 0;
+        g_used[state_->slot] = 0;
         return result;
     });
     const std::filesystem::path target = state_->target;

@@ -16,8 +16,8 @@ namespace zort {
 // - the bytes go to a new temporary file beside the target (created with
 //   O_EXCL), are flushed to the disk and renamed over the target, so a
 //   reader sees the old file or the new one, never a part;
-// - the temporary file is removed on every error, and on SIGINT or SIGTERM
-//   while it exists.
+// - the temporary file is removed on every error, and on SIGINT, SIGTERM or
+//   SIGHUP while it exists (several replacing files may be open at once).
 // Errors are CannotWrite, with the reason.
 [[nodiscard]] Result<void> WriteFileReplacing(const std::filesystem::path& path,
                                               std::span<const std::uint8_t> bytes);

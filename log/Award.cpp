@@ -1,6 +1,7 @@
 #include "Award.h"
 
 #include "Adif.h"
+#include "Ascii.h"
 #include "Cp1250.h"
 #include "DataString.h"
 #include "PostalSearch.h"
@@ -20,18 +21,8 @@ std::string_view Value(const Fields& fields, std::string_view name) {
     return it == fields.end() ? std::string_view() : std::string_view(it->second);
 }
 
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return upper;
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+using ascii::IsDigit;
+using ascii::Upper;
 
 // Suffixes that say how a station works, not where: portable, mobile,
 // maritime, aeronautical, low power, a call area digit.

@@ -1,12 +1,14 @@
 #include "CodeField.h"
 
+#include "Ascii.h"
+
 #include <algorithm>
 
 namespace zort::code_field {
 
 std::optional<std::string> FromCode(std::string_view code) {
     constexpr std::size_t kDigits = kDigitPositions.size();
-    if (code.size() == kDigits && std::all_of(code.begin(), code.end(), IsDigit)) {
+    if (code.size() == kDigits && ascii::IsDigits(code)) {
         std::string text(code.substr(0, kDashPosition));
         text += kDash;
         text += code.substr(kDashPosition);
@@ -15,7 +17,7 @@ std::optional<std::string> FromCode(std::string_view code) {
     if (code.size() != kLength || code[kDashPosition] != kDash)
         return std::nullopt;
     for (int position : kDigitPositions) {
-        if (!IsDigit(code[position]) && code[position] != kBlank)
+        if (!ascii::IsDigit(code[position]) && code[position] != kBlank)
             return std::nullopt;
     }
     return std::string(code);

@@ -22,11 +22,6 @@ constexpr bool IsDigitPosition(int position) {
     return position != kDashPosition;
 }
 
-// What a digit position holds when it is not blank.
-constexpr bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // The field's text before anything was typed.
 inline constexpr std::string_view kEmptyText = "  -   ";
 

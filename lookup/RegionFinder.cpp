@@ -1,5 +1,6 @@
 #include "RegionFinder.h"
 
+#include "Ascii.h"
 #include "DataString.h"
 #include "PostalSearch.h"
 
@@ -24,7 +25,7 @@ constexpr std::array<std::pair<unsigned char, char>, 50> kBaseLetters = {{
 }};
 
 bool IsWordCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    return ascii::IsLower(c) || ascii::IsDigit(c);
 }
 
 // Where `text` occurs in `name` (both folded): 0 nowhere, 1 inside a word,
@@ -52,8 +53,8 @@ std::string FoldForMatch(std::string_view cp1250) {
                 folded.push_back(' ');
             continue;
         }
-        if (c >= 'A' && c <= 'Z') {
-            folded.push_back(static_cast<char>(c - 'A' + 'a'));
+        if (ascii::IsUpper(c)) {
+            folded.push_back(ascii::ToLower(c));
             continue;
         }
         const auto base = std::find_if(kBaseLetters.begin(), kBaseLetters.end(),

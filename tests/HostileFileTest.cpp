@@ -262,5 +262,30 @@ TEST(HostileFiles, InterruptedBuildLeavesNoTemporaryFile) {
     }
 }
 
+// Several replacing files at once: a signal takes every temporary file
+// with it, and one file done leaves the others' cleanup in place.
+TEST(HostileFiles, SignalTakesEveryTemporaryFile) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        test::TempDir dir;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            auto first = ReplacingFile::Create(dir / "a.out");
+            auto second = ReplacingFile::Create(dir / "b.out");
+            auto third = ReplacingFile::Create(dir / "c.out");
+            if (!first || !second || !third)
+                ::_exit(2);
+            (void)first->write(std::vector<std::uint8_t>{'a'});
+            { auto done = std::move(*first); } // dropped before the others
+            ::raise(signal);
+            ::_exit(3);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 0)
+            << "signal " << signal;
+    }
+}
+
 } // namespace
 } // namespace zort

@@ -1,11 +1,13 @@
 #include "PostalCodeField.h"
 
+#include "Ascii.h"
+
 #include <algorithm>
 #include <cstdlib>
 
 namespace zort {
 
-using code_field::IsDigit;
+using ascii::IsDigit;
 using code_field::IsDigitPosition;
 using code_field::kBlank;
 using code_field::kDash;

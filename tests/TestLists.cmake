@@ -1,0 +1,20 @@
+# The tests' sources, one list for each kind, for the Linux test programs
+# (tests/CMakeLists.txt) and the Windows one (tests/windows/) alike.
+# The reader, the search, the list order, the CSV and ADIF readers and
+# zort-cli run in the process: the same on every system.
+set(zort_core_tests
+    AdifTest.cpp CliTest.cpp CodeFieldTest.cpp CsvTest.cpp DataLibraryTest.cpp
+    LibraryCheckTest.cpp ListOrderTest.cpp PostalIndexTest.cpp PostalSearchTest.cpp
+    RegionFinderTest.cpp StartupCheckTest.cpp TextCodecTest.cpp TestSupport.cpp)
+# The window's behaviour and the code field, without any toolkit.
+set(zort_form_tests AppearanceTest.cpp CodeFieldControllerTest.cpp Form1BehaviourTest.cpp
+    PostalCodeFieldTest.cpp)
+# What only POSIX systems have: FIFOs, signals, a shell running zort-cli.
+set(zort_posix_tests CliFilesTest.cpp HostileFileTest.cpp)
+# The Windows file layer.
+set(zort_windows_file_tests WindowsFileTest.cpp)
+# Libraries made by GNU windres and ld (the fixtures of GnuFixtures.cmake).
+set(zort_gnu_tests GnuLibraryTest.cpp)
+foreach(kind core form posix windows_file gnu)
+    list(TRANSFORM zort_${kind}_tests PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+endforeach()
