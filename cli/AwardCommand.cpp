@@ -13,6 +13,7 @@
 #include "ListOrder.h"
 #include "Output.h"
 #include "OutputFile.h"
+#include "Paths.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -425,7 +426,7 @@ int Award(const Arguments& arguments, Context& context) {
     const auto library = CheckLibraryOption(arguments, context);
     if (!library)
         return kExitLibrary;
-    if (annotate && SameFile(*annotate, library->path.string(), context)) {
+    if (annotate && SameFile(*annotate, TextOf(library->path), context)) {
         context.err << "zort-cli: " << *annotate
                     << ": to plik biblioteki danych; dziennik opisany trzeba zapisać obok\n";
         return kExitUsage;
@@ -434,7 +435,7 @@ int Award(const Arguments& arguments, Context& context) {
 
     std::optional<ReplacingFile> annotated;
     if (annotate) {
-        auto created = ReplacingFile::Create(*annotate);
+        auto created = ReplacingFile::Create(PathOf(*annotate));
         if (!created) {
             context.err << "zort-cli: " << created.error().message << "\n";
             return kExitOutput;

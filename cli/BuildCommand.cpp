@@ -7,6 +7,7 @@
 #include "LibrarySource.h"
 #include "LibraryWriter.h"
 #include "OutputFile.h"
+#include "Paths.h"
 #include "Output.h"
 
 #include <filesystem>
@@ -57,7 +58,7 @@ int Build(const Arguments& arguments, Context& context) {
                           static_cast<std::streamsize>(library.size()));
         return Written(context.out, context.err) ? kExitOk : kExitOutput;
     }
-    auto written = WriteFileReplacing(*output, library);
+    auto written = WriteFileReplacing(PathOf(*output), library);
     if (!written) {
         context.err << "zort-cli: " << written.error().message << "\n";
         return kExitOutput;

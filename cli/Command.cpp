@@ -7,10 +7,10 @@
 
 namespace zort::cli {
 
-const OptionDescription kHelpOption{{"h", "help"}, {}, "pokazuje tę pomoc"};
-const OptionDescription kLibraryOption{
+constinit const OptionDescription kHelpOption{{"h", "help"}, {}, "pokazuje tę pomoc"};
+constinit const OptionDescription kLibraryOption{
     {"library"}, "PLIK", "biblioteka danych (domyślnie zort.dll obok programu)"};
-const OptionDescription kJsonOption{
+constinit const OptionDescription kJsonOption{
     {"json"}, {}, "wynik jako JSON Lines: jeden obiekt JSON w wierszu"};
 
 namespace {
@@ -22,6 +22,8 @@ std::string Spelled(std::string_view name) {
 std::string OptionLabel(const OptionDescription& option) {
     std::string label;
     for (std::string_view name : option.names) {
+        if (name.empty())
+            continue;
         if (!label.empty())
             label += ", ";
         label += Spelled(name);
@@ -46,7 +48,8 @@ std::string OptionLines(const std::vector<OptionDescription>& options) {
 
 const OptionDescription* OptionNamed(const CommandDescription& command, std::string_view name) {
     for (const auto& option : command.options) {
-        if (std::find(option.names.begin(), option.names.end(), name) != option.names.end())
+        if (!name.empty() &&
+            std::find(option.names.begin(), option.names.end(), name) != option.names.end())
             return &option;
     }
     return nullptr;
@@ -125,7 +128,7 @@ std::variant<Arguments, std::string> ArgumentParser::Parse(const CommandDescript
             if (!option)
                 return "nieznana opcja „" + Spelled(name) + "”";
             rest.remove_prefix(name.size());
-            const std::string_view key = option->names.back();
+            const std::string_view key = option->key();
             if (option->valueName.empty()) {
                 if (isLong && !rest.empty())
                     return "opcja " + Spelled(name) + " nie przyjmuje wartości";

@@ -2,6 +2,7 @@
 
 #include "InputFile.h"
 
+#include <array>
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
@@ -33,11 +34,14 @@ struct Context {
     std::string_view command;
 };
 
-// An option of a command, as its help describes it.
+// An option of a command, as its help describes it. Constant data, made
+// before any code runs, so that the commands' descriptions may share them.
 struct OptionDescription {
-    std::vector<std::string_view> names; // short names first: {"o", "output"}
-    std::string_view valueName;          // empty for a flag
-    std::string_view help;               // one line, Polish
+    std::array<std::string_view, 2> names; // the short name first: {"o", "output"}
+    std::string_view valueName;            // empty for a flag
+    std::string_view help;                 // one line, Polish
+    // The name its values are kept under: the last given.
+    constexpr std::string_view key() const { return names[1].empty() ? names[0] : names[1]; }
 };
 
 // A command of zort-cli as its help describes it and its parser reads it.

@@ -3,6 +3,7 @@
 #include "Ascii.h"
 #include "Cp1250.h"
 #include "InputFile.h"
+#include "Paths.h"
 #include "TextCodec.h"
 
 #include <algorithm>
@@ -276,8 +277,8 @@ std::optional<Encoding> ParseEncoding(std::string_view name) {
 bool SameFile(const std::string& output, const std::string& input, const Context& context) {
     if (output == "-")
         return false;
-    const auto written = IdentityOf(output);
-    return written && written == (input == "-" ? context.inputFile : IdentityOf(input));
+    const auto written = IdentityOf(PathOf(output));
+    return written && written == (input == "-" ? context.inputFile : IdentityOf(PathOf(input)));
 }
 
 bool EncodingOption(const Arguments& arguments, Context& context,
@@ -300,7 +301,7 @@ std::optional<Input> OpenInput(const std::string& path, Context& context) {
         interactive = context.inputIsTerminal;
         buffer = std::make_unique<TextBuffer>(*context.in.rdbuf());
     } else {
-        auto file = InputFile::Open(path);
+        auto file = InputFile::Open(PathOf(path));
         if (!file) {
             context.err << "zort-cli: " << path << ": " << file.error().message << "\n";
             return std::nullopt;

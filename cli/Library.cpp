@@ -1,6 +1,7 @@
 #include "Library.h"
 
 #include "FileBytes.h"
+#include "Paths.h"
 #include "SystemReason.h"
 
 #include <cerrno>
@@ -38,16 +39,17 @@ std::optional<std::string> DamagedLibrary(const DataLibrary& library) {
 
 std::optional<CheckedLibrary> CheckLibraryOption(const Arguments& arguments,
                                                  Context& context) {
-    const std::filesystem::path library =
-        arguments.value("library").value_or(context.defaultLibrary.string());
+    const auto named = arguments.value("library");
+    const std::filesystem::path library = named ? PathOf(*named) : context.defaultLibrary;
+    const std::string name = named ? *named : TextOf(library);
     StartupCheckResult check = CheckDataLibrary(library);
     if (const auto damaged = check.library ? DamagedLibrary(*check.library) : std::nullopt) {
-        context.err << "zort-cli: " << library.string() << ": " << *damaged << "\n";
+        context.err << "zort-cli: " << name << ": " << *damaged << "\n";
         return std::nullopt;
     }
     if (check.status == StartupStatus::Ok)
         return CheckedLibrary{library, *check.header, std::move(*check.library)};
-    context.err << "zort-cli: " << library.string() << ": ";
+    context.err << "zort-cli: " << name << ": ";
     switch (check.status) {
     case StartupStatus::Missing:
         context.err << WhyMissing(library) << "\n";
@@ -68,7 +70,7 @@ std::optional<CheckedLibrary> CheckLibraryOption(const Arguments& arguments,
 std::optional<std::vector<std::uint8_t>> ReadBounded(const std::string& path, std::istream& in,
                                                      std::ostream& err) {
     if (path != "-") {
-        auto bytes = ReadRegularFile(path, kMaxLibraryFileSize);
+        auto bytes = ReadRegularFile(PathOf(path), kMaxLibraryFileSize);
         if (!bytes) {
             err << "zort-cli: " << path << ": " << bytes.error().message << "\n";
             return std::nullopt;

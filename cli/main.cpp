@@ -1,22 +1,41 @@
+// zort-cli: the entry point on each system, then the same program.
 #include "Cli.h"
 #include "Command.h"
 #include "InputFile.h"
 #include "StartupCheck.h"
+#include "System.h"
 
-#include <filesystem>
-#include <iostream>
-#include <system_error>
+#include <string>
+#include <vector>
 
-int main(int argc, char** argv) {
-    std::error_code ec;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        self = std::filesystem::absolute(argv[0], ec);
-    const auto library = self.parent_path() / zort::kLibraryFileName;
-    std::ios::sync_with_stdio(false);
-    zort::cli::Context context{std::cin, std::cout, std::cerr, library};
+namespace {
+
+int RunProgram(const std::vector<std::string>& arguments) {
+    const auto library = zort::cli::ProgramFolder() / zort::kLibraryFileName;
+    const zort::cli::StandardStreams streams = zort::cli::OpenStandardStreams();
+    zort::cli::Context context{streams.in, streams.out, streams.err, library};
     context.inputIsTerminal = zort::StandardInputIsTerminal();
     context.outputIsTerminal = zort::StandardOutputIsTerminal();
     context.inputFile = zort::IdentityOfStandardInput();
-    return zort::cli::Run({argv + 1, argv + argc}, context);
+    return zort::cli::Run(arguments, context);
 }
+
+} // namespace
+
+#if defined(_WIN32)
+#include "TextCodec.h"
+
+// The arguments as the system has them, UTF-16, whatever its code page.
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        const std::wstring_view argument = argv[i];
+        arguments.push_back(zort::Utf16ToUtf8(std::u16string(argument.begin(), argument.end())));
+    }
+    return RunProgram(arguments);
+}
+#else
+int main(int argc, char** argv) {
+    return RunProgram({argv + 1, argv + argc});
+}
+#endif

@@ -2,6 +2,7 @@
 // that another program may replace or delete the file meanwhile.
 #include "FileBytes.h"
 #include "SystemReason.h"
+#include "WindowsHandle.h"
 
 #include <cerrno>
 #include <string>
@@ -11,53 +12,10 @@
 namespace zort {
 namespace {
 
-class Handle {
-  public:
-    explicit Handle(HANDLE handle) : handle_(handle) {}
-    ~Handle() {
-        if (handle_ != INVALID_HANDLE_VALUE)
-            ::CloseHandle(handle_);
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    HANDLE get() const { return handle_; }
+using windows::Handle;
 
-  private:
-    HANDLE handle_;
-};
-
-// The system's errors in the words of the POSIX layer, so that both say the
-// same in the same case.
 Error SystemError(DWORD error) {
-    int number = 0;
-    switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_NETPATH:
-        number = ENOENT;
-        break;
-    case ERROR_ACCESS_DENIED:
-        number = EACCES;
-        break;
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-        number = EBUSY;
-        break;
-    case ERROR_FILENAME_EXCED_RANGE:
-        number = ENAMETOOLONG;
-        break;
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY:
-        number = ENOMEM;
-        break;
-    case ERROR_TOO_MANY_OPEN_FILES:
-        number = EMFILE;
-        break;
-    default:
-        return Error{ErrorKind::CannotRead, "błąd systemu Windows " + std::to_string(error)};
-    }
-    return Error{ErrorKind::CannotRead, SystemReason(number)};
+    return Error{ErrorKind::CannotRead, windows::Reason(error)};
 }
 
 } // namespace

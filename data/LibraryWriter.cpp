@@ -2,7 +2,9 @@
 
 #include "PeFormat.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace zort {
 namespace {
@@ -51,6 +53,94 @@ Blocks GroupIntoBlocks(const StringTable& strings) {
     return blocks;
 }
 
+// A version record (VS_VERSIONINFO) for a library whose header (string 0)
+// gives its version text: what Windows' file properties show of it.
+class VersionBlock {
+  public:
+    // Opens a block: its length is written when it closes.
+    std::size_t open(std::u16string_view key, std::uint16_t valueLength, bool text) {
+        align();
+        const std::size_t at = bytes_.size();
+        u16(0);
+        u16(valueLength);
+        u16(text ? 1 : 0);
+        for (char16_t unit : key)
+            u16(unit);
+        u16(0);
+        align();
+        return at;
+    }
+    void close(std::size_t at) {
+        const auto length = static_cast<std::uint16_t>(bytes_.size() - at);
+        bytes_[at] = static_cast<std::uint8_t>(length & 0xFF);
+        bytes_[at + 1] = static_cast<std::uint8_t>(length >> 8);
+    }
+    void string(std::u16string_view key, std::u16string_view value) {
+        const std::size_t at = open(key, static_cast<std::uint16_t>(value.size() + 1), true);
+        for (char16_t unit : value)
+            u16(unit);
+        u16(0);
+        close(at);
+    }
+    void u16(std::uint16_t v) {
+        bytes_.push_back(static_cast<std::uint8_t>(v & 0xFF));
+        bytes_.push_back(static_cast<std::uint8_t>(v >> 8));
+    }
+    void u32(std::uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    }
+    void align() { bytes_.resize((bytes_.size() + 3) / 4 * 4, 0); }
+    std::vector<std::uint8_t> take() { return std::move(bytes_); }
+
+  private:
+    std::vector<std::uint8_t> bytes_;
+};
+
+// "1.05" gives 1.5.0.0; a version text that starts with no number, 0.0.0.0.
+std::pair<std::uint32_t, std::uint32_t> NumericVersion(std::u16string_view text) {
+    std::uint32_t parts[4] = {};
+    std::size_t part = 0;
+    for (char16_t c : text) {
+        if (c >= u'0' && c <= u'9')
+            parts[part] = std::min<std::uint32_t>(parts[part] * 10 + (c - u'0'), 0xFFFF);
+        else if (c == u'.' && part < 3)
+            ++part;
+        else
+            break;
+    }
+    return {(parts[0] << 16) | parts[1], (parts[2] << 16) | parts[3]};
+}
+
+std::vector<std::uint8_t> VersionRecord(const std::u16string& header) {
+    // The version text as the program shows it: positions 1-4 and 6-15.
+    const std::u16string version = header.substr(0, 4) + u"  " +
+                                   (header.size() > 5 ? header.substr(5, 10) : u"");
+    const auto [ms, ls] = NumericVersion(header.substr(0, 4));
+    VersionBlock b;
+    const std::size_t root = b.open(u"VS_VERSION_INFO", 52, false);
+    for (std::uint32_t v : {0xFEEF04BDu, 0x00010000u, ms, ls, ms, ls, 0x3Fu, 0u,
+                            0x00040004u /* Windows NT */, 2u /* a library */, 0u, 0u, 0u})
+        b.u32(v);
+    const std::size_t strings = b.open(u"StringFileInfo", 0, true);
+    const std::size_t table = b.open(u"041504E2", 0, true); // Polish, Windows-1250
+    b.string(u"FileDescription", u"Biblioteka danych ZORT");
+    b.string(u"FileVersion", version);
+    b.string(u"InternalName", u"zort");
+    b.string(u"OriginalFilename", u"zort.dll");
+    b.string(u"ProductName", u"ZORT");
+    b.string(u"ProductVersion", version);
+    b.close(table);
+    b.close(strings);
+    const std::size_t variables = b.open(u"VarFileInfo", 0, true);
+    const std::size_t translation = b.open(u"Translation", 4, false);
+    b.u32(0x04E20415);
+    b.close(translation);
+    b.close(variables);
+    b.close(root);
+    return b.take();
+}
+
 void WriteDirectoryHeader(Writer& w, std::uint16_t idEntries) {
     w.u32(0); // characteristics
     w.u32(0); // time stamp, kept 0 so that builds are reproducible
@@ -60,25 +150,35 @@ void WriteDirectoryHeader(Writer& w, std::uint16_t idEntries) {
     w.u16(idEntries);
 }
 
-// Root (type 6) -> one directory per block -> one Polish data entry each,
-// then the data entries, then the block data.
-std::vector<std::uint8_t> BuildResourceSection(const Blocks& blocks) {
+// Root (type 6, and type 16 when there is a version record) -> one
+// directory per block (and one for the record) -> one Polish data entry
+// each, then the data entries, then the data.
+std::vector<std::uint8_t> BuildResourceSection(const Blocks& blocks,
+                                               const std::vector<std::uint8_t>& version) {
     using namespace pe::resource;
     const auto count = static_cast<std::uint32_t>(blocks.size());
+    const bool versioned = !version.empty();
+    const std::uint32_t types = versioned ? 2 : 1;
+    const std::uint32_t items = count + (versioned ? 1 : 0); // data entries
     const auto directorySize = [](std::uint32_t entries) {
         return static_cast<std::uint32_t>(kDirectorySize + kEntrySize * entries);
     };
-    const std::uint32_t rootSize = directorySize(1);
+    const std::uint32_t rootSize = directorySize(types);
     const std::uint32_t typeSize = directorySize(count);
+    const std::uint32_t versionTypeAt = rootSize + typeSize;
     const std::uint32_t languageSize = directorySize(1);
-    const std::uint32_t languagesAt = rootSize + typeSize;
-    const std::uint32_t entriesAt = languagesAt + languageSize * count;
-    std::uint32_t dataAt = entriesAt + static_cast<std::uint32_t>(kDataEntrySize) * count;
+    const std::uint32_t languagesAt = versionTypeAt + (versioned ? directorySize(1) : 0);
+    const std::uint32_t entriesAt = languagesAt + languageSize * items;
+    std::uint32_t dataAt = entriesAt + static_cast<std::uint32_t>(kDataEntrySize) * items;
 
     Writer w;
-    WriteDirectoryHeader(w, 1);
+    WriteDirectoryHeader(w, static_cast<std::uint16_t>(types));
     w.u32(kTypeString);
     w.u32(kSubdirectoryFlag | rootSize);
+    if (versioned) {
+        w.u32(kTypeVersion);
+        w.u32(kSubdirectoryFlag | versionTypeAt);
+    }
 
     WriteDirectoryHeader(w, static_cast<std::uint16_t>(count));
     std::uint32_t index = 0;
@@ -86,21 +186,31 @@ std::vector<std::uint8_t> BuildResourceSection(const Blocks& blocks) {
         w.u32(number);
         w.u32(kSubdirectoryFlag | (languagesAt + languageSize * index++));
     }
-    for (index = 0; index < count; ++index) {
+    if (versioned) {
+        WriteDirectoryHeader(w, 1);
+        w.u32(1); // the record's name
+        w.u32(kSubdirectoryFlag | (languagesAt + languageSize * count));
+    }
+    for (index = 0; index < items; ++index) {
         WriteDirectoryHeader(w, 1);
         w.u32(pe::language::kPolish);
         w.u32(entriesAt + static_cast<std::uint32_t>(kDataEntrySize) * index);
     }
-    for (const auto& [number, strings] : blocks) {
-        std::uint32_t size = 0;
-        for (const auto& s : strings)
-            size += 2 + 2 * static_cast<std::uint32_t>(s.size());
+    auto dataEntry = [&](std::uint32_t size) {
         w.u32(kResourceRva + dataAt);
         w.u32(size);
         w.u32(0); // code page
         w.u32(0); // reserved
         dataAt = AlignUp(dataAt + size, 4);
+    };
+    for (const auto& [number, strings] : blocks) {
+        std::uint32_t size = 0;
+        for (const auto& s : strings)
+            size += 2 + 2 * static_cast<std::uint32_t>(s.size());
+        dataEntry(size);
     }
+    if (versioned)
+        dataEntry(static_cast<std::uint32_t>(version.size()));
     for (const auto& [number, strings] : blocks) {
         for (const auto& s : strings) {
             w.u16(static_cast<std::uint16_t>(s.size()));
@@ -109,13 +219,20 @@ std::vector<std::uint8_t> BuildResourceSection(const Blocks& blocks) {
         }
         w.padTo(AlignUp(static_cast<std::uint32_t>(w.size()), 4));
     }
+    for (std::uint8_t byte : version)
+        w.u8(byte);
+    w.padTo(AlignUp(static_cast<std::uint32_t>(w.size()), 4));
     return w.take();
 }
 
 } // namespace
 
 std::vector<std::uint8_t> BuildStringLibrary(const StringTable& strings) {
-    const std::vector<std::uint8_t> resources = BuildResourceSection(GroupIntoBlocks(strings));
+    const auto header = strings.find(0);
+    const std::vector<std::uint8_t> resources = BuildResourceSection(
+        GroupIntoBlocks(strings), header == strings.end() || header->second.empty()
+                                      ? std::vector<std::uint8_t>()
+                                      : VersionRecord(header->second));
     const auto resourceSize = static_cast<std::uint32_t>(resources.size());
     const std::uint32_t rawSize = AlignUp(resourceSize, kFileAlignment);
     const std::uint32_t imageSize = kResourceRva + AlignUp(resourceSize, kSectionAlignment);

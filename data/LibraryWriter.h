@@ -12,7 +12,9 @@ using StringTable = std::map<std::uint16_t, std::u16string>;
 
 // A resource-only PE32 library (i386 DLL, one .rsrc section, no code, entry
 // point 0) whose string table holds `strings` in Polish (0x0415). Empty
-// strings are stored as absent. The output depends on the strings only.
+// strings are stored as absent. A library with a header (string 0) also
+// carries a version record with the header's version text, as Windows
+// shows a file's properties. The output depends on the strings only.
 std::vector<std::uint8_t> BuildStringLibrary(const StringTable& strings);
 
 } // namespace zort

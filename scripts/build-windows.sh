@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Cross-builds the window for Windows (x86-64) into build-windows/, after
+# Cross-builds the programs for Windows (x86-64) into build-windows/, after
 # installing what it needs from Debian, and leaves there:
-#   zort.exe and zort.dll (the sample library, made by the host's zort-cli),
+#   zort.exe, zort-cli.exe and zort.dll (the sample library, made by the
+#   host's zort-cli),
 #   zort-<version>-windows-x86_64.zip (a portable folder with a README),
 #   zort-<version>-setup.exe (the installer).
 # With --test it then runs the Windows tests under Wine.
@@ -16,7 +17,8 @@ cmake --build build -j "$(zort_jobs)" --target zort-cli windows_icon >&2
 cmake -S . -B build-windows -G Ninja --toolchain cmake/mingw-w64-x86_64.cmake \
     -DCMAKE_BUILD_TYPE=Release -DZORT_HOST_BUILD="$PWD/build" >&2
 cmake --build build-windows -j "$(zort_jobs)" >&2
-ls -1 build-windows/zort.exe build-windows/zort.dll build-windows/zort-*-windows-x86_64.zip \
+ls -1 build-windows/zort.exe build-windows/zort-cli.exe build-windows/zort.dll \
+    build-windows/zort-*-windows-x86_64.zip \
     build-windows/zort-*-setup.exe
 
 if [ "${1:-}" = --test ]; then

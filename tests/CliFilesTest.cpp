@@ -156,6 +156,11 @@ TEST(CliFiles, NoFileIsDestroyedAndNoInputHangs) {
          "zort-cli: log.adi: bajt 54, rekord 2: pole CALL o długości 10 sięga za koniec pliku; "
          "rekordy przed nim są policzone",
          "", ""},
+        // Standard output that cannot be written, and what is no file.
+        {"a full disk", {}, "$CLI --version > /dev/full", 4,
+         "zort-cli: standardowe wyjście: błąd zapisu: brak miejsca na urządzeniu", "", ""},
+        {"a device as the library", {}, "$CLI lookup --library /dev/null 00-950", 3,
+         "zort-cli: /dev/null: to nie jest zwykły plik", "", ""},
         // A loop of links is named.
         {"a link loop as --library", {}, "ln -s a b && ln -s b a && $CLI lookup --library a 00-950",
          3, "zort-cli: a: za dużo poziomów dowiązań symbolicznych", "", ""},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -192,6 +193,38 @@ TEST(OpenDataLibrary, SharedDirectoriesAreReadOnce) {
     auto library = DataLibrary::FromBytes(test::WithResources(resources));
     ASSERT_TRUE(library);
     EXPECT_EQ(LoadDataString(*library, 1, kRecordCapacity), "");
+}
+
+} // namespace
+} // namespace zort
+
+namespace zort {
+namespace {
+
+// A library with a header carries a version record with the header's
+// version text (its number as far as it is one), which the reader passes
+// over; one without a header carries none.
+TEST(LibraryWriter, VersionRecordFromTheHeader) {
+    auto contains = [](const std::vector<std::uint8_t>& bytes, const std::vector<std::uint8_t>& part) {
+        return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
+    };
+    std::vector<std::uint8_t> shown;
+    for (char16_t unit : std::u16string(u"1.05  2006-01-15")) {
+        shown.push_back(static_cast<std::uint8_t>(unit));
+        shown.push_back(static_cast<std::uint8_t>(unit >> 8));
+    }
+    // The signature, the structure's version, then 1.5 as file version.
+    const std::vector<std::uint8_t> fixed = {0xBD, 0x04, 0xEF, 0xFE, 0x00, 0x00, 0x01, 0x00,
+                                             0x05, 0x00, 0x01, 0x00};
+    const auto versioned =
+        BuildStringLibrary(test::Strings({{0, "1.05 2006-01-15 ZORT01 *10000"}, {1, "x"}}));
+    EXPECT_TRUE(contains(versioned, shown));
+    EXPECT_TRUE(contains(versioned, fixed));
+    const auto library = DataLibrary::FromBytes(versioned);
+    ASSERT_TRUE(library);
+    EXPECT_EQ(library->damage(), "");
+    EXPECT_EQ(LoadDataString(*library, 1, kRecordCapacity), "x");
+    EXPECT_FALSE(contains(BuildStringLibrary(test::Strings({{1, "x"}})), fixed));
 }
 
 } // namespace

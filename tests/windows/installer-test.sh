@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The installer under Wine, in a fresh prefix of its own: a silent install
-# for all users puts the program, its library, the Start-menu shortcut and
-# the Apps and Features entry in place; the installed program starts,
-# answers 00-950 and ends through "Koniec"; a silent uninstall leaves no
-# file and no registry key of ours.
+# for all users, with the program's folder added to PATH, puts the programs,
+# the library, the Start-menu shortcut and the Apps and Features entry in
+# place; a second install replaces the first in place; zort-cli.exe answers
+# on PATH; the installed window starts, answers 00-950 and ends through
+# "Koniec"; a silent uninstall leaves no file, no registry key of ours,
+# nothing in the temporary folder, and PATH as it was.
 #   installer-test.sh SETUP_EXE PEEK_EXE VERSION WORK_DIR
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -27,16 +29,30 @@ mkdir -p "$(dirname "$prefix")"
 wine wineboot --init >/dev/null 2>&1
 WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w
 
-# Install, silently, and wait for it.
-wine "$setup" /S >/dev/null 2>&1 || fail "the installer ended with status $?"
-WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w
-for file in zort.exe zort.dll README.txt uninstall.exe; do
+environment='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment'
+system_path() { wine reg query "$environment" /v Path 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_[A-Z_]*SZ *//p'; }
+path_before="$(system_path)"
+temporary_files() { find "$prefix"/drive_c/users/*/Temp "$prefix"/drive_c/windows/temp -mindepth 1 2>/dev/null | sort; }
+temp_before="$(temporary_files)"
+
+# Install, silently, with the folder on PATH, twice (the second replaces
+# the first in place), and wait for each.
+for round in 1 2; do
+    wine "$setup" /S /ADDTOPATH >/dev/null 2>&1 || fail "install $round ended with status $?"
+    WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w
+done
+for file in zort.exe zort-cli.exe zort.dll README.txt LICENSE.txt uninstall.exe; do
     [ -f "$installed/$file" ] || fail "not installed: $file"
 done
+[ "$(system_path)" = "$path_before;C:\Program Files\ZORT" ] ||
+    fail "PATH is not the old one with the program's folder once: $(system_path)"
+answer="$(wine cmd /c "zort-cli lookup 31-000" 2>/dev/null | tr -d '\r' | head -1)"
+[ "$answer" = "31-000: POLSKA: B  ZORT: KR" ] || fail "zort-cli on PATH answered: $answer"
 [ -f "$shortcut" ] || fail "no Start-menu shortcut"
 entry="$(wine reg query "$key" 2>/dev/null | tr -d '\r')"
 for value in "DisplayName    REG_SZ    $title" "DisplayVersion    REG_SZ    $version" \
-    'UninstallString    REG_SZ    "C:\Program Files\ZORT\uninstall.exe"'; do
+    'UninstallString    REG_SZ    "C:\Program Files\ZORT\uninstall.exe"' \
+    "Publisher    REG_SZ    zort" 'HelpLink    REG_SZ    C:\Program Files\ZORT\README.txt'; do
     grep -qF "$value" <<<"$entry" || fail "the Apps and Features entry lacks: $value"
 done
 
@@ -65,6 +81,10 @@ WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w
 [ ! -e "$installed" ] || fail "left behind: $(ls -A "$installed")"
 [ ! -e "$shortcut" ] || fail "the shortcut is left"
 wine reg query "$key" >/dev/null 2>&1 && fail "the Apps and Features entry is left"
+sleep 4 # the uninstaller's copy removes its folder once it has ended
+[ "$(temporary_files)" = "$temp_before" ] ||
+    fail "left in the temporary folder: $(comm -13 <(echo "$temp_before") <(temporary_files))"
+[ "$(system_path)" = "$path_before" ] || fail "PATH is not as it was: $(system_path)"
 left="$(find "$prefix/drive_c" -iname '*zort*' 2>/dev/null)"
 [ -z "$left" ] || fail "files of ours left: $left"
 grep -il 'zort' "$prefix"/*.reg >/dev/null 2>&1 && fail "registry keys of ours left: $(grep -i zort "$prefix"/*.reg | head -3)"

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace zort {
+
+// The programs' texts are UTF-8, paths among them; the system names files
+// in its own form (UTF-16 on Windows, bytes elsewhere). These turn one into
+// the other without the system's code page coming between.
+std::filesystem::path PathOf(std::string_view utf8);
+std::string TextOf(const std::filesystem::path& path);
+
+} // namespace zort
