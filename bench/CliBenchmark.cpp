@@ -13,6 +13,12 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -125,6 +131,36 @@ void LookupList(benchmark::State& state) {
 BENCHMARK(AwardLog)->Unit(benchmark::kMillisecond);
 BENCHMARK(LookupList)->Unit(benchmark::kMillisecond);
 
+// One call of a program, from its start to its end, its output to /dev/null.
+void Start(benchmark::State& state, std::vector<std::string> command) {
+    std::vector<char*> argv;
+    for (std::string& part : command)
+        argv.push_back(part.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        pid_t child = 0;
+        int status = 0;
+        if (posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), environ) != 0 ||
+            waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            state.SkipWithError("the program did not run to a clean end");
+    }
+    posix_spawn_file_actions_destroy(&quiet);
+}
+
+// zort-cli lookup of one code against /bin/true: what a logger calling
+// zort-cli once per contact pays, against the system's smallest tool.
+void StartLookup(benchmark::State& state) {
+    Start(state, {ZORT_CLI, "lookup", "00-950"});
+}
+void StartTrue(benchmark::State& state) {
+    Start(state, {"/bin/true"});
+}
+BENCHMARK(StartLookup)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StartTrue)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -135,6 +171,8 @@ int main(int argc, char** argv) {
                    "CsvOneLineRecords/65000", 1, "about 1 (linear)");
     reporter.Print("award", "100,000 contacts / lookup of their codes", "AwardLog", "LookupList",
                    1, "about 1, well under a second each");
+    reporter.Print("start", "zort-cli lookup 00-950 / /bin/true", "StartLookup", "StartTrue", 1,
+                   "<= 2");
     benchmark::Shutdown();
     return 0;
 }
