@@ -53,11 +53,10 @@ void Write(const Line& line, const Settings& settings, std::ostream& out) {
 }
 
 // Answers every line of an input that is not empty, one answer a line.
-int LookupLines(Input& input, const Settings& settings, Searcher& searcher, Context& context,
+int LookupLines(TextInput& input, const Settings& settings, Searcher& searcher, Context& context,
                 bool& allFound) {
     InputLines lines(input);
-    TextDecoder decoder(input.name(), input.utf16() ? Encoding::Utf8 : settings.encoding,
-                        context.err);
+    TextDecoder decoder = DecoderFor(input, settings.encoding, context);
     while (lines.next()) {
         if (lines.line.empty())
             continue;
@@ -73,7 +72,7 @@ int LookupLines(Input& input, const Settings& settings, Searcher& searcher, Cont
         if (!StillWriting(context.out, context.err, input.interactive()))
             return kExitOutput;
     }
-    return input.finish(context.err) ? kExitOk : kExitUsage;
+    return InputWhole(input, context.err) ? kExitOk : kExitUsage;
 }
 
 // ---- CSV --------------------------------------------------------------
@@ -210,12 +209,11 @@ struct CsvOutput {
 // How many records are looked at to choose the code column.
 constexpr std::size_t kRecordsToChooseBy = 50;
 
-int LookupCsv(Input& input, const Settings& settings, Searcher& searcher, CsvOutput& output,
+int LookupCsv(TextInput& input, const Settings& settings, Searcher& searcher, CsvOutput& output,
               Context& context, bool& allFound) {
     CsvReader reader(input.text());
     const char separator = reader.separator();
-    TextDecoder decoder(input.name(), input.utf16() ? Encoding::Utf8 : settings.encoding,
-                        context.err);
+    TextDecoder decoder = DecoderFor(input, settings.encoding, context);
     std::ostream& out = context.out;
     auto where = [&](const CsvRecord& record) {
         return "zort-cli: " + input.name() + ", wiersz " + std::to_string(record.line) + ": ";
@@ -242,7 +240,7 @@ int LookupCsv(Input& input, const Settings& settings, Searcher& searcher, CsvOut
             break;
     }
     if (waiting.empty())
-        return input.finish(context.err) ? kExitOk : kExitUsage;
+        return InputWhole(input, context.err) ? kExitOk : kExitUsage;
     auto choice = ChooseColumn(waiting, settings.column);
     if (const auto* problem = std::get_if<std::string>(&choice)) {
         context.err << "zort-cli: " << input.name() << ": " << *problem << "\n";
@@ -318,7 +316,7 @@ int LookupCsv(Input& input, const Settings& settings, Searcher& searcher, CsvOut
         if (!StillWriting(out, context.err, input.interactive()))
             return kExitOutput;
     }
-    return input.finish(context.err) ? status : kExitUsage;
+    return InputWhole(input, context.err) ? status : kExitUsage;
 }
 
 int Lookup(const Arguments& arguments, Context& context) {
@@ -352,7 +350,7 @@ int Lookup(const Arguments& arguments, Context& context) {
 
     // The inputs are opened before the library is read: a misspelt file
     // name is a usage error, whatever the library.
-    std::vector<Input> opened;
+    std::vector<TextInput> opened;
     for (const auto& path : inputs) {
         auto input = OpenInput(path, context);
         if (!input)

@@ -27,4 +27,11 @@ std::string Cp1250ToUtf8(std::string_view text);
 // above, '?' where Windows-1250 has no letter for it.
 std::string Utf8ToCp1250(std::string_view utf8);
 
+// The ASCII letter a Windows-1250 letter carries, its case kept ('Ł' 'L',
+// 'ó' 'o'); an ASCII character itself; 0 for anything else.
+char BaseLetter(char cp1250);
+// UTF-8 as ASCII for a reader of nothing else: letters without their marks,
+// '?' for any other character outside ASCII.
+std::string WithoutDiacritics(std::string_view utf8);
+
 } // namespace zort

@@ -1,10 +1,10 @@
 // libFuzzer target: any bytes as a radio log, read as zort-cli award reads
 // one named on its command line: through the text input (byte order marks,
-// UTF-16, NUL bytes), every record kept and placed against a small library.
-#include "Adif.h"
+// UTF-16, NUL bytes), tallied against a small library with and without the
+// annotated copy, and written as the page.
 #include "Award.h"
-#include "Command.h"
-#include "Inputs.h"
+#include "AwardReport.h"
+#include "AwardTally.h"
 #include "LibraryWriter.h"
 #include "NamedFile.h"
 #include "TextCodec.h"
@@ -41,28 +41,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const NamedFile file(data, size);
     if (!file.ok())
         return 0;
-    for (bool keepBytes : {false, true}) {
-        std::istringstream in;
-        std::ostringstream out, err;
-        const std::filesystem::path library;
-        zort::cli::Context context{in, out, err, library};
-        auto input = zort::cli::OpenInput(file.path(), context);
+    for (bool annotate : {false, true}) {
+        auto input = zort::TextInput::OpenFile(file.path(), "log");
         if (!input)
             return 0;
-        std::size_t spilled = 0;
-        zort::adif::Reader reader(input->text(), keepBytes,
-                                  [&](std::string_view bytes) { spilled += bytes.size(); });
-        (void)reader.header();
-        zort::adif::Record record;
-        while (reader.next(record) == zort::adif::Reader::Next::Record) {
-            zort::award::Fields fields;
-            for (const auto& field : record.fields)
-                fields[field.name] = field.data;
-            if (zort::award::IsPolishStation(fields))
-                (void)TheirPlaces().place(fields, std::string("APP_CODE"));
-        }
-        (void)input->fileOffset(reader.damage().offset);
-        (void)input->finish(err);
+        zort::award::Options options;
+        options.codeField = "APP_CODE";
+        zort::award::Tally tally(TheirPlaces(), options);
+        std::size_t copied = 0;
+        const zort::award::Tally::Sink sink = [&](std::string_view bytes) { copied += bytes.size(); };
+        (void)tally.read(*input, std::nullopt, false, annotate ? &sink : nullptr, {});
+        (void)tally.unresolved([](const zort::award::Contact&, const std::string&) {});
+        std::ostringstream page;
+        (void)zort::award::WritePage(page, tally, nullptr, {"log", "2026-12-15"});
     }
     return 0;
 }

@@ -9,20 +9,20 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <set>
 
 namespace zort::award {
 namespace {
 
 using adif::Trimmed;
+using ascii::IsDigit;
+using ascii::Upper;
 
 std::string_view Value(const Fields& fields, std::string_view name) {
     const auto it = fields.find(name);
     return it == fields.end() ? std::string_view() : std::string_view(it->second);
 }
-
-using ascii::IsDigit;
-using ascii::Upper;
 
 // Suffixes that say how a station works, not where: portable, mobile,
 // maritime, aeronautical, low power, a call area digit.
@@ -39,7 +39,95 @@ Region RegionOf(const TLookupResult& result) {
             Cp1250ToUtf8(result.provinceName), Cp1250ToUtf8(result.countyName)};
 }
 
+// The bands of the ADIF specification, with their edges in MHz.
+struct Band {
+    std::string_view name;
+    double lowest;
+    double highest;
+};
+constexpr Band kBands[] = {
+    {"2190m", 0.1357, 0.1378}, {"630m", 0.472, 0.479},     {"560m", 0.501, 0.504},
+    {"160m", 1.8, 2.0},        {"80m", 3.5, 4.0},          {"60m", 5.06, 5.45},
+    {"40m", 7.0, 7.3},         {"30m", 10.1, 10.15},       {"20m", 14.0, 14.35},
+    {"17m", 18.068, 18.168},   {"15m", 21.0, 21.45},       {"12m", 24.89, 24.99},
+    {"10m", 28.0, 29.7},       {"8m", 40.0, 45.0},         {"6m", 50.0, 54.0},
+    {"5m", 54.000001, 69.9},   {"4m", 70.0, 71.0},         {"2m", 144.0, 148.0},
+    {"1.25m", 222.0, 225.0},   {"70cm", 420.0, 450.0},     {"33cm", 902.0, 928.0},
+    {"23cm", 1240.0, 1300.0},  {"13cm", 2300.0, 2450.0},   {"9cm", 3300.0, 3500.0},
+    {"6cm", 5650.0, 5925.0},   {"3cm", 10000.0, 10500.0},  {"1.25cm", 24000.0, 24250.0},
+    {"6mm", 47000.0, 47200.0}, {"4mm", 75500.0, 81000.0},  {"2.5mm", 119980.0, 123000.0},
+    {"2mm", 134000.0, 149000.0}, {"1mm", 241000.0, 250000.0}, {"submm", 300000.0, 7500000.0},
+};
+
+// Well-known names of the largest cities in the languages of callbooks and
+// old logs, folded as find folds names, with the city's own name.
+constexpr std::pair<std::string_view, std::string_view> kExonyms[] = {
+    {"warsaw", "warszawa"}, {"warschau", "warszawa"}, {"cracow", "krakow"},
+    {"krakau", "krakow"},   {"breslau", "wroclaw"},   {"danzig", "gdansk"},
+    {"stettin", "szczecin"}, {"posen", "poznan"},     {"kattowitz", "katowice"},
+    {"thorn", "torun"},     {"bromberg", "bydgoszcz"}, {"lodsch", "lodz"},
+};
+
+// Dashes that addresses write for the hyphen of a postal code: the en dash,
+// the minus sign, the non-breaking hyphen and the figure dash.
+std::string WithPlainHyphens(std::string_view text) {
+    std::string plain(text);
+    for (std::string_view dash : {"\xE2\x80\x93", "\xE2\x88\x92", "\xE2\x80\x91", "\xE2\x80\x92"}) {
+        for (std::size_t at; (at = plain.find(dash)) != std::string::npos;)
+            plain.replace(at, dash.size(), "-");
+    }
+    return plain;
+}
+
+// A Maidenhead locator: two letters A-R, two digits, then perhaps two
+// letters A-X and two digits more.
+bool IsLocator(std::string_view word) {
+    const std::string upper = Upper(word);
+    auto letters = [&](std::size_t at, char last) {
+        return upper[at] >= 'A' && upper[at] <= last && upper[at + 1] >= 'A' && upper[at + 1] <= last;
+    };
+    auto digits = [&](std::size_t at) { return IsDigit(upper[at]) && IsDigit(upper[at + 1]); };
+    if (upper.size() != 4 && upper.size() != 6 && upper.size() != 8)
+        return false;
+    return letters(0, 'R') && digits(2) && (upper.size() < 6 || letters(4, 'X')) &&
+           (upper.size() < 8 || digits(6));
+}
+
+// The names a QTH may mean, most likely first: the whole; what stands before
+// a comma (a country after it); the same without a locator after it; then
+// each shorter by its last word (a district after the town).
+std::vector<std::string> TownNames(std::string_view qth) {
+    std::vector<std::string> names;
+    auto add = [&](std::string_view name) {
+        name = Trimmed(name);
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+            names.emplace_back(name);
+    };
+    add(qth);
+    add(qth.substr(0, std::min(qth.find_first_of(",;/("), qth.size())));
+    for (std::size_t i = 0, bases = names.size(); i < bases; ++i) {
+        const std::string name = names[i];
+        const auto blank = name.find_last_of(' ');
+        if (blank != std::string::npos && IsLocator(std::string_view(name).substr(blank + 1)))
+            add(std::string_view(name).substr(0, blank));
+    }
+    for (std::size_t i = 0, bases = names.size(); i < bases; ++i) {
+        std::string_view name = names[i];
+        for (std::size_t cut; (cut = name.find_last_of(" -")) != std::string_view::npos;) {
+            name = Trimmed(name.substr(0, cut));
+            add(name);
+        }
+    }
+    return names;
+}
+
 } // namespace
+
+const std::vector<std::string_view> kReadFields = {
+    "CALL",          "QSO_DATE",      "TIME_ON", "BAND",         "FREQ",    "MODE",
+    "DXCC",          "COUNTRY",       "QSL_RCVD", "LOTW_QSL_RCVD", "EQSL_QSL_RCVD",
+    "ADDRESS_INTL",  "ADDRESS",       "QTH_INTL", "QTH",
+};
 
 std::string LocationOfCall(std::string_view call) {
     std::vector<std::string> parts;
@@ -79,30 +167,99 @@ bool IsPolishStation(const Fields& fields) {
 
 bool IsConfirmed(const Fields& fields) {
     for (std::string_view name : {"QSL_RCVD", "LOTW_QSL_RCVD", "EQSL_QSL_RCVD"}) {
-        if (Upper(Trimmed(Value(fields, name))) == "Y")
+        const std::string value = Upper(Trimmed(Value(fields, name)));
+        if (value == "Y" || value == "V")
             return true;
     }
     return false;
 }
 
-std::optional<std::string> PostalCodeIn(std::string_view text) {
-    auto standsAlone = [&](std::size_t at, std::size_t length) {
-        const bool before = at == 0 || !(IsDigit(text[at - 1]) || text[at - 1] == '-');
-        const bool after = at + length == text.size() ||
-                           !(IsDigit(text[at + length]) || text[at + length] == '-');
-        return before && after;
+std::optional<std::string> PostalCodeIn(std::string_view original) {
+    const std::string plain = WithPlainHyphens(original);
+    const std::string_view text = plain;
+    auto isPart = [](char c) { return IsDigit(c) || c == '-'; };
+    // "PL-31-000": the country's prefix before the code, standing alone.
+    auto countryPrefixBefore = [&](std::size_t at) {
+        return at >= 3 && text[at - 1] == '-' && Upper(text.substr(at - 3, 2)) == "PL" &&
+               (at == 3 || !ascii::IsLetterOrDigit(text[at - 4]));
     };
     for (std::size_t at = 0; at + 6 <= text.size(); ++at) {
         const std::string_view candidate = text.substr(at, 6);
-        if (IsDigit(candidate[0]) && IsDigit(candidate[1]) && candidate[2] == '-' &&
-            IsDigit(candidate[3]) && IsDigit(candidate[4]) && IsDigit(candidate[5]) &&
-            standsAlone(at, 6))
+        if (!(IsDigit(candidate[0]) && IsDigit(candidate[1]) && candidate[2] == '-' &&
+              ascii::IsDigits(candidate.substr(3))))
+            continue;
+        const bool before = at == 0 || !isPart(text[at - 1]) || countryPrefixBefore(at);
+        const bool after = at + 6 == text.size() || !isPart(text[at + 6]);
+        if (before && after)
             return std::string(candidate);
     }
-    const std::string whole(Trimmed(text));
-    if (whole.size() == 5 && std::all_of(whole.begin(), whole.end(), IsDigit))
-        return whole.substr(0, 2) + "-" + whole.substr(2);
+    const std::string_view whole = Trimmed(text);
+    if (whole.size() == 5 && ascii::IsDigits(whole))
+        return std::string(whole.substr(0, 2)) + "-" + std::string(whole.substr(2));
     return std::nullopt;
+}
+
+std::optional<ModeGroup> ModeGroupOf(std::string_view mode) {
+    const std::string upper = Upper(Trimmed(mode));
+    if (upper.empty())
+        return std::nullopt;
+    if (upper == "CW")
+        return ModeGroup::Cw;
+    for (std::string_view phone : {"SSB", "USB", "LSB", "AM", "FM", "DIGITALVOICE", "DV", "C4FM",
+                                   "DMR", "DSTAR", "FREEDV", "M17"}) {
+        if (upper == phone)
+            return ModeGroup::Phone;
+    }
+    return ModeGroup::Digital;
+}
+
+std::optional<ModeGroup> ParseModeGroup(std::string_view name) {
+    const std::string upper = Upper(Trimmed(name));
+    for (ModeGroup group : {ModeGroup::Cw, ModeGroup::Phone, ModeGroup::Digital}) {
+        if (upper == ModeGroupName(group))
+            return group;
+    }
+    return std::nullopt;
+}
+
+std::string_view ModeGroupName(ModeGroup group) {
+    switch (group) {
+    case ModeGroup::Cw:
+        return "CW";
+    case ModeGroup::Phone:
+        return "PHONE";
+    case ModeGroup::Digital:
+        break;
+    }
+    return "DIGI";
+}
+
+bool IsBand(std::string_view name) {
+    const std::string lower = ascii::Lower(Trimmed(name));
+    return std::any_of(std::begin(kBands), std::end(kBands),
+                       [&](const Band& band) { return band.name == lower; });
+}
+
+std::size_t BandRank(std::string_view band) {
+    const auto found = std::find_if(std::begin(kBands), std::end(kBands),
+                                    [&](const Band& b) { return b.name == band; });
+    return static_cast<std::size_t>(found - std::begin(kBands));
+}
+
+std::string BandOf(std::string_view band, std::string_view frequency) {
+    const std::string lower = ascii::Lower(Trimmed(band));
+    if (!lower.empty())
+        return lower;
+    const std::string_view text = Trimmed(frequency);
+    double megahertz = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), megahertz);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return {};
+    for (const Band& b : kBands) {
+        if (megahertz >= b.lowest && megahertz <= b.highest)
+            return std::string(b.name);
+    }
+    return {};
 }
 
 Places::Places(const DataLibrary& library, std::int32_t lastRegionId)
@@ -135,9 +292,10 @@ Places::Places(const DataLibrary& library, std::int32_t lastRegionId)
     }
 }
 
-Placement Places::byCode(const std::string& code, Source source) {
+Placement Places::byCode(const std::string& code, std::string_view field, Source source) {
     Placement placement;
     placement.source = source;
+    placement.sourceField = field;
     placement.code = code;
     const TLookupResult& found = index_.Search(code);
     switch (found.status) {
@@ -154,41 +312,63 @@ Placement Places::byCode(const std::string& code, Source source) {
     return placement;
 }
 
+const std::vector<std::string>* Places::regionsOfTown(std::string_view town) const {
+    std::string folded = FoldForMatch(Utf8ToCp1250(town));
+    for (const auto& [exonym, name] : kExonyms) {
+        if (folded == exonym)
+            folded = name;
+    }
+    // A county of that name says more than the localities do.
+    for (const auto* names : {&counties_, &localities_}) {
+        if (const auto it = names->find(folded); it != names->end())
+            return &it->second;
+    }
+    return nullptr;
+}
+
 Placement Places::place(const Fields& fields, const std::optional<std::string>& codeField) {
     if (codeField) {
         if (auto code = PostalCodeIn(Value(fields, *codeField)))
-            return byCode(*code, Source::Field);
+            return byCode(*code, "pole " + *codeField, Source::Field);
     }
-    if (auto code = PostalCodeIn(Value(fields, "ADDRESS")))
-        return byCode(*code, Source::Address);
-    const std::string qth(Trimmed(Value(fields, "QTH")));
+    const std::pair<std::string_view, Source> codeFields[] = {
+        {"ADDRESS_INTL", Source::Address}, {"ADDRESS", Source::Address},
+        {"QTH_INTL", Source::Qth},         {"QTH", Source::Qth}};
+    for (const auto& [name, source] : codeFields) {
+        if (auto code = PostalCodeIn(Value(fields, name)))
+            return byCode(*code, name, source);
+    }
     Placement placement;
     placement.source = Source::Qth;
-    if (qth.empty()) {
-        placement.reason = "brak kodu pocztowego i miejscowości (ADDRESS, QTH)";
-        return placement;
-    }
-    // The whole QTH, else what stands before a comma or a locator after it.
-    std::vector<std::string> names = {qth};
-    if (const auto cut = qth.find_first_of(",;/("); cut != std::string::npos)
-        names.emplace_back(Trimmed(std::string_view(qth).substr(0, cut)));
-    for (const std::string& name : names) {
-        const std::string folded = FoldForMatch(Utf8ToCp1250(name));
-        // A county of that name says more than the localities do.
-        for (const auto* towns : {&counties_, &localities_}) {
-            const auto it = towns->find(folded);
-            if (it == towns->end())
+    std::string_view qth;
+    for (std::string_view name : {"QTH_INTL", "QTH"}) {
+        const std::string_view town = Trimmed(Value(fields, name));
+        if (town.empty())
+            continue;
+        if (qth.empty()) {
+            qth = town;
+            placement.sourceField = name;
+        }
+        for (const std::string& candidate : TownNames(town)) {
+            const auto* regions = regionsOfTown(candidate);
+            if (!regions)
                 continue;
-            if (it->second.size() == 1) {
-                placement.regionKey = it->second.front();
+            placement.sourceField = name;
+            if (regions->size() == 1) {
+                placement.regionKey = regions->front();
                 return placement;
             }
-            placement.reason = "miejscowość „" + name + "” jest w " +
-                               std::to_string(it->second.size()) + " regionach";
+            placement.reason = "miejscowość „" + candidate + "” jest w " +
+                               std::to_string(regions->size()) + " regionach";
             return placement;
         }
     }
-    placement.reason = "miejscowość „" + qth + "” nieznana, a kodu pocztowego brak";
+    if (qth.empty()) {
+        placement.sourceField = "QTH";
+        placement.reason = "brak kodu pocztowego i miejscowości (ADDRESS, QTH)";
+    } else {
+        placement.reason = "miejscowość „" + std::string(qth) + "” nieznana, a kodu pocztowego brak";
+    }
     return placement;
 }
 

@@ -11,11 +11,11 @@
 #include <vector>
 
 // The POLSKA and ZORT diplomas from a radio log: which contacts count, the
-// region each one worked, and which regions are still needed. Texts are
-// UTF-8 throughout; the caller decodes the log's fields.
+// region each one worked, and the rules of bands and modes. Texts are UTF-8
+// throughout; the caller decodes the log's fields.
 namespace zort::award {
 
-// A region as the report shows it.
+// A region as the reports show it.
 struct Region {
     std::string zort; // the region's key
     std::string polska;
@@ -24,10 +24,9 @@ struct Region {
 };
 
 // The fields of one contact that the award reads, by their ADIF names in
-// upper case (CALL, QSO_DATE, TIME_ON, BAND, MODE, DXCC, COUNTRY,
-// QSL_RCVD, LOTW_QSL_RCVD, EQSL_QSL_RCVD, ADDRESS, QTH, and the field
-// named for the code).
+// upper case (kReadFields, and the field named for the code).
 using Fields = std::map<std::string, std::string, std::less<>>;
+extern const std::vector<std::string_view> kReadFields;
 
 // Whether the station worked was in Poland: DXCC entity 269; without a
 // DXCC, the country Poland; without either, a call sign with a Polish
@@ -39,22 +38,45 @@ bool IsPolishStation(const Fields& fields);
 // that of SP1ABC, for DL/SP1ABC "DL".
 std::string LocationOfCall(std::string_view call);
 
-// Whether a QSL card, LoTW or eQSL confirmed the contact.
+// Whether a QSL card, LoTW or eQSL confirmed the contact: Y (received) or
+// V (verified), in any case.
 bool IsConfirmed(const Fields& fields);
 
-// The first postal code (NN-NNN) standing alone in a text, as in
-// "ul. Długa 5, 00-950 Warszawa"; or the text itself when it is five
+// The first postal code standing alone in a text, as addresses hold them:
+// "ul. Długa 5, 00-950 Warszawa", "PL-31-000", "PL 31-000", "3,31-000", an
+// en dash or a minus sign for the hyphen; or the text itself when it is
+// five digits. Never a piece of a telephone number or a longer run of
 // digits.
 std::optional<std::string> PostalCodeIn(std::string_view text);
 
+// The groups of modes amateur awards count by.
+enum class ModeGroup { Cw, Phone, Digital };
+// CW; SSB, AM, FM and digital voice (DIGITALVOICE, DV and its submodes) as
+// phone; any other mode digital. Nothing for an empty mode.
+std::optional<ModeGroup> ModeGroupOf(std::string_view mode);
+// "CW", "PHONE" or "DIGI", as --mode names them (any case).
+std::optional<ModeGroup> ParseModeGroup(std::string_view name);
+std::string_view ModeGroupName(ModeGroup group);
+
+// The ADIF band of a contact in lower case ("40m", "70cm"): its BAND, else
+// the band its FREQ (MHz) lies in; empty when neither tells.
+std::string BandOf(std::string_view band, std::string_view frequency);
+// Whether a text names an ADIF band (any case).
+bool IsBand(std::string_view name);
+// Where a band stands among the bands, longest first; bands the
+// specification does not name after them.
+std::size_t BandRank(std::string_view band);
+
+// Where a contact's region came from.
 enum class Source { Field, Address, Qth };
 
 // Where a contact was placed, or why it was not.
 struct Placement {
     std::optional<std::string> regionKey; // set when placed
     Source source = Source::Address;
-    std::string code;   // the postal code it came from, when one did
-    std::string reason; // why it was not placed, in Polish
+    std::string sourceField; // the field read: the --field name, ADDRESS, QTH_INTL, …
+    std::string code;        // the postal code it came from, when one did
+    std::string reason;      // why it was not placed, in Polish
 };
 
 // The library's regions and what leads to them: codes through the postal
@@ -65,15 +87,23 @@ class Places {
     Places(const DataLibrary& library, std::int32_t lastRegionId);
 
     // Places a contact: the code in `codeField` (when named and found),
-    // else the code in ADDRESS, else the town in QTH when it is the name of
-    // exactly one region's county, or else of exactly one region's locality.
+    // else the code in ADDRESS_INTL, ADDRESS, QTH_INTL or QTH, else the town
+    // in QTH_INTL or QTH when it names exactly one region's county, or else
+    // exactly one region's locality. A town is also read without a locator
+    // after it ("Gdańsk JO94"), without a country after a comma ("Gdansk,
+    // PL"), without a district after it ("Gdańsk-Oliwa", "Gdańsk
+    // Wrzeszcz") when the whole is no place of its own, and by the English
+    // or German names of the largest cities ("Warsaw", "Cracow").
     Placement place(const Fields& fields, const std::optional<std::string>& codeField);
 
     // Every region the search can reach, by key.
     const std::map<std::string, Region>& regions() const { return regions_; }
 
   private:
-    Placement byCode(const std::string& code, Source source);
+    Placement byCode(const std::string& code, std::string_view field, Source source);
+    // The regions whose county (or else locality) is the town; empty when
+    // none.
+    const std::vector<std::string>* regionsOfTown(std::string_view town) const;
 
     PostalIndex index_;
     std::map<std::string, Region> regions_;

@@ -1,6 +1,7 @@
 #include "RegionFinder.h"
 
 #include "Ascii.h"
+#include "Cp1250.h"
 #include "DataString.h"
 #include "PostalSearch.h"
 
@@ -11,18 +12,6 @@
 
 namespace zort {
 namespace {
-
-// Windows-1250 letters with diacritics, as the ASCII letter they carry.
-constexpr std::array<std::pair<unsigned char, char>, 50> kBaseLetters = {{
-    {0x8A, 's'}, {0x8C, 's'}, {0x8D, 't'}, {0x8E, 'z'}, {0x8F, 'z'}, {0x9A, 's'}, {0x9C, 's'},
-    {0x9D, 't'}, {0x9E, 'z'}, {0x9F, 'z'}, {0xA3, 'l'}, {0xA5, 'a'}, {0xAA, 's'}, {0xAF, 'z'},
-    {0xB3, 'l'}, {0xB9, 'a'}, {0xBA, 's'}, {0xBF, 'z'}, {0xC0, 'r'}, {0xC1, 'a'}, {0xC4, 'a'},
-    {0xC6, 'c'}, {0xC8, 'c'}, {0xC9, 'e'}, {0xCA, 'e'}, {0xCB, 'e'}, {0xCC, 'e'}, {0xCD, 'i'},
-    {0xD1, 'n'}, {0xD2, 'n'}, {0xD3, 'o'}, {0xD4, 'o'}, {0xD6, 'o'}, {0xD9, 'u'}, {0xDA, 'u'},
-    {0xDC, 'u'}, {0xDD, 'y'}, {0xE1, 'a'}, {0xE4, 'a'}, {0xE6, 'c'}, {0xE8, 'c'}, {0xE9, 'e'},
-    {0xEA, 'e'}, {0xEB, 'e'}, {0xEC, 'e'}, {0xF1, 'n'}, {0xF3, 'o'}, {0xF6, 'o'}, {0xFC, 'u'},
-    {0xFD, 'y'},
-}};
 
 bool IsWordCharacter(char c) {
     return ascii::IsLower(c) || ascii::IsDigit(c);
@@ -47,19 +36,13 @@ std::string FoldForMatch(std::string_view cp1250) {
     std::string folded;
     folded.reserve(cp1250.size());
     for (char c : cp1250) {
-        const auto byte = static_cast<unsigned char>(c);
         if (c == ' ' || c == '\t' || c == '-') {
             if (!folded.empty() && folded.back() != ' ')
                 folded.push_back(' ');
             continue;
         }
-        if (ascii::IsUpper(c)) {
-            folded.push_back(ascii::ToLower(c));
-            continue;
-        }
-        const auto base = std::find_if(kBaseLetters.begin(), kBaseLetters.end(),
-                                       [byte](const auto& pair) { return pair.first == byte; });
-        folded.push_back(base != kBaseLetters.end() ? base->second : c);
+        const char base = BaseLetter(c);
+        folded.push_back(base != 0 ? ascii::ToLower(base) : c);
     }
     if (!folded.empty() && folded.back() == ' ')
         folded.pop_back();

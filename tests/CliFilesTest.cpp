@@ -67,8 +67,7 @@ TEST(CliFiles, NoFileIsDestroyedAndNoInputHangs) {
          "tabele.txt"},
         {"annotate onto the log on standard input", {{"log.adi", log}},
          "$CLI award --annotate log.adi - < log.adi", 2,
-         "zort-cli: log.adi: to ten sam plik co dziennik albo standardowe wyjście; dziennik "
-         "opisany trzeba zapisać obok",
+         "zort-cli: log.adi: to ten sam plik co dziennik; dziennik opisany trzeba zapisać obok",
          "", "log.adi"},
         {"annotate onto the library, through a link", {{"moja.dll", sample}, {"log.adi", log}},
          "ln -s moja.dll link.dll && $CLI award --library moja.dll --annotate link.dll log.adi",

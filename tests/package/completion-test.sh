@@ -54,6 +54,9 @@ expect "moje dane.dll" zort-cli lookup --library = m
 expect "codes.txt|moje dane.dll|zort.dll" zort-cli lookup --library =
 expect "cp1250" zort-cli lookup --encoding c
 expect "--annotate" zort-cli award --a
+expect "PHONE" zort-cli award --mode P
+expect "zort.dll" zort-cli award --html z
+expect "" zort-cli award --band ""
 expect "" zort-cli lookup --column ""
 [ "$failures" -eq 0 ] && echo "ok: completion"
 [ "$failures" -eq 0 ]

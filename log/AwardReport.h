@@ -1,0 +1,63 @@
+#pragma once
+
+#include "AwardTally.h"
+#include "CountyMap.h"
+
+#include <iosfwd>
+#include <string>
+#include <utility>
+#include <vector>
+
+// What every report of the diplomas shows, whatever its form: both
+// diplomas' totals, overall and by province, the table by band and mode,
+// each region's state; and the page, with the county map.
+namespace zort::award {
+
+struct Count {
+    std::size_t worked = 0;    // worked or confirmed
+    std::size_t confirmed = 0;
+    std::size_t total = 0;     // of the library (0 in the band and mode table)
+};
+// ZORT counts regions (their ZORT designators); POLSKA counts POLSKA
+// designators.
+struct Counts {
+    Count zort;
+    Count polska;
+};
+
+struct Summary {
+    Counts overall;
+    std::vector<std::pair<std::string, Counts>> provinces; // in Polish order
+    std::vector<std::pair<std::string, Counts>> bands;     // longest band first
+    std::vector<std::pair<std::string, Counts>> modes;     // CW, PHONE, DIGI
+};
+Summary Summarize(const Tally& tally);
+
+// The library's regions in report order: by province, then county, in
+// Polish order.
+std::vector<const Region*> RegionsInOrder(const Places& places);
+
+enum class State { Needed, Worked, Confirmed };
+State StateOf(const Tally& tally, const Region& region);
+// "potrzebny", "zaliczony", "potwierdzony".
+std::string_view StateName(State state);
+
+// 20240501 as 2024-05-01, 2015 or 201500 as 20:15; others as they stand.
+std::string ShownDate(const std::string& date);
+std::string ShownTime(const std::string& time);
+
+// The page of the diplomas: one HTML file in Polish that any browser opens
+// with nothing else: the log and the date it was made, both totals, the
+// county map coloured by state (with a legend, province borders over it,
+// each county's values in its title), the regions not on the map, the
+// tables by province and by band and mode, and the contacts without a
+// region. Everything from the log or the library is escaped. Fails only
+// when the unresolved contacts cannot be read back.
+struct PageHeading {
+    std::string logName;
+    std::string date; // YYYY-MM-DD
+};
+Result<void> WritePage(std::ostream& out, Tally& tally, const CountyMap* map,
+                       const PageHeading& heading);
+
+} // namespace zort::award

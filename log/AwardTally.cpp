@@ -1,0 +1,256 @@
+#include "AwardTally.h"
+
+#include "Cp1250.h"
+
+#include <charconv>
+
+namespace zort::award {
+namespace {
+
+// For ordering: the date, then the time (HHMM as HHMM00).
+std::string When(const Contact& contact) {
+    const std::string& time = contact.time;
+    return contact.date + (time.size() == 4 ? time + "00" : time);
+}
+
+// Our fields in the annotated log: the region's values, as a logger reads
+// application fields back.
+constexpr std::string_view kOwnFieldPrefix = "APP_ZORT_";
+
+std::size_t CharactersOf(std::string_view utf8) {
+    return static_cast<std::size_t>(std::count_if(
+        utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// An unresolved contact kept outside memory: each value as its length,
+// ':' and its bytes, the record ended by a line break.
+void Put(std::string& out, std::string_view value) {
+    out += std::to_string(value.size());
+    out += ':';
+    out += value;
+}
+
+std::optional<std::string> Take(std::string_view& in) {
+    const auto colon = in.find(':');
+    std::size_t length = 0;
+    if (colon == std::string_view::npos ||
+        std::from_chars(in.data(), in.data() + colon, length).ec != std::errc() ||
+        in.size() - colon - 1 < length)
+        return std::nullopt;
+    std::string value(in.substr(colon + 1, length));
+    in.remove_prefix(colon + 1 + length);
+    return value;
+}
+
+} // namespace
+
+bool Earlier(const Contact& a, const Contact& b) {
+    if (a.date.empty() != b.date.empty())
+        return !a.date.empty();
+    return When(a) < When(b);
+}
+
+Tally::Tally(Places& places, Options options)
+    : places_(places), options_(std::move(options)) {}
+
+void Tally::count(const Contact& contact, const std::string& regionKey) {
+    const std::string& polska = places_.regions().at(regionKey).polska;
+    auto reach = [&](Reached& reached) {
+        reached.workedRegions.insert(regionKey);
+        reached.workedPolska.insert(polska);
+        if (contact.confirmed) {
+            reached.confirmedRegions.insert(regionKey);
+            reached.confirmedPolska.insert(polska);
+        }
+    };
+    if (!contact.band.empty())
+        reach(bands_[contact.band]);
+    if (const auto group = ModeGroupOf(contact.mode))
+        reach(modes_[*group]);
+    // The regions themselves count the band and mode chosen alone.
+    if (options_.band && contact.band != *options_.band)
+        return;
+    if (options_.mode && ModeGroupOf(contact.mode) != options_.mode)
+        return;
+    Progress& progress = regions_[regionKey];
+    if (!progress.worked || Earlier(contact, *progress.worked))
+        progress.worked = contact;
+    if (contact.confirmed && (!progress.confirmed || Earlier(contact, *progress.confirmed)))
+        progress.confirmed = contact;
+}
+
+bool Tally::keepUnresolved(const Contact& contact, const std::string& reason) {
+    if (!keptFailure_.empty())
+        return false;
+    if (!unresolved_) {
+        auto created = TemporaryFile::Create();
+        if (!created) {
+            keptFailure_ = created.error().message;
+            return false;
+        }
+        unresolved_.emplace(std::move(*created));
+    }
+    std::string entry;
+    for (std::string_view value : {std::string_view(contact.call), std::string_view(contact.date),
+                                   std::string_view(contact.time), std::string_view(contact.band),
+                                   std::string_view(contact.mode), std::string_view(contact.file),
+                                   std::string_view(contact.source), std::string_view(contact.code),
+                                   std::string_view(reason)})
+        Put(entry, value);
+    Put(entry, std::to_string(contact.record));
+    Put(entry, contact.confirmed ? "1" : "0");
+    entry += '\n';
+    if (auto written = unresolved_->write(entry); !written) {
+        keptFailure_ = written.error().message;
+        return false;
+    }
+    ++unresolvedCount_;
+    return true;
+}
+
+Result<void> Tally::unresolved(
+    const std::function<void(const Contact&, const std::string& reason)>& each) {
+    if (!unresolved_)
+        return {};
+    std::string pending;
+    auto parse = [&](bool atEnd) {
+        std::string_view rest = pending;
+        for (;;) {
+            std::string_view entry = rest;
+            Contact contact;
+            std::optional<std::string> values[11];
+            bool whole = true;
+            for (auto& value : values) {
+                value = Take(entry);
+                whole = whole && value;
+            }
+            if (!whole || !entry.starts_with('\n'))
+                break;
+            contact.call = *values[0];
+            contact.date = *values[1];
+            contact.time = *values[2];
+            contact.band = *values[3];
+            contact.mode = *values[4];
+            contact.file = *values[5];
+            contact.source = *values[6];
+            contact.code = *values[7];
+            std::from_chars(values[9]->data(), values[9]->data() + values[9]->size(), contact.record);
+            contact.confirmed = *values[10] == "1";
+            each(contact, *values[8]);
+            rest = entry.substr(1);
+        }
+        pending.erase(0, pending.size() - rest.size());
+        (void)atEnd;
+    };
+    auto read = unresolved_->readBack([&](std::string_view piece) {
+        pending += piece;
+        parse(false);
+    });
+    if (!read)
+        return read.error();
+    parse(true);
+    return {};
+}
+
+// The record as it stood, without fields of ours from an earlier run, and
+// with the region's values before its <EOR> when it was placed: in the
+// log's encoding (UTF-8, Windows-1250, or plain ASCII while the log has
+// shown nothing else), each length counted as the log counts its own.
+void Tally::annotate(const adif::Record& record, const Region* region,
+                     const TextDecoder& decoder, bool lengthsInCharacters,
+                     const Sink& sink) const {
+    std::string bytes;
+    std::size_t at = 0;
+    for (const adif::Field& field : record.fields) {
+        if (!field.name.starts_with(kOwnFieldPrefix))
+            continue;
+        bytes.append(record.bytes, at, field.begin - at);
+        at = field.end;
+    }
+    bytes.append(record.bytes, at, record.endOfRecord - at);
+    if (region) {
+        const auto encoding = decoder.shown();
+        auto field = [&](std::string_view name, const std::string& utf8) {
+            const std::string value = !encoding                     ? WithoutDiacritics(utf8)
+                                      : *encoding == Encoding::Cp1250 ? Utf8ToCp1250(utf8)
+                                                                     : utf8;
+            const std::size_t length =
+                lengthsInCharacters && encoding == Encoding::Utf8 ? CharactersOf(value) : value.size();
+            bytes += "<" + std::string(name) + ":" + std::to_string(length) + ">" + value;
+        };
+        field("APP_ZORT_ZORT", region->zort);
+        field("APP_ZORT_POLSKA", region->polska);
+        field("APP_ZORT_PROVINCE", region->province);
+        field("APP_ZORT_COUNTY", region->county);
+    }
+    bytes.append(record.bytes, record.endOfRecord);
+    sink(bytes);
+}
+
+Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, bool named,
+                           const Sink* annotated, const TextDecoder::Notes& notes) {
+    // The bytes of a record too long to keep go to the copy as they come.
+    adif::Reader reader(log.text(), annotated != nullptr, [&](std::string_view bytes) {
+        (*annotated)(bytes);
+    });
+    TextDecoder decoder(log.name(), log.utf16() ? Encoding::Utf8 : encoding, notes);
+    if (annotated)
+        (*annotated)(reader.header());
+    const std::string file = named ? log.name() : std::string();
+    adif::Record record;
+    adif::Reader::Next next;
+    while ((next = reader.next(record)) == adif::Reader::Next::Record) {
+        if (record.oversize) {
+            Contact contact;
+            contact.file = file;
+            contact.record = record.number;
+            if (!keepUnresolved(contact, "rekord dłuższy niż 1 MiB (na przykład z obrazkiem), pominięty"))
+                return Outcome::Unkept;
+            if (annotated)
+                (*annotated)(record.bytes);
+            continue;
+        }
+        std::string all;
+        for (const adif::Field& field : record.fields)
+            all += field.data;
+        decoder.settle(all, "rekord " + std::to_string(record.number));
+        Fields fields;
+        for (std::string_view name : kReadFields)
+            fields.emplace(name, decoder.decode(record.value(name)));
+        if (options_.codeField)
+            fields[*options_.codeField] = decoder.decode(record.value(*options_.codeField));
+        Contact contact{fields["CALL"], fields["QSO_DATE"], fields["TIME_ON"],
+                        BandOf(fields["BAND"], fields["FREQ"]), fields["MODE"], file,
+                        record.number, {}, {}, IsConfirmed(fields)};
+        const Region* region = nullptr;
+        if (IsPolishStation(fields) && (!options_.confirmedOnly || contact.confirmed)) {
+            const Placement placement = places_.place(fields, options_.codeField);
+            contact.source = placement.sourceField;
+            contact.code = placement.code;
+            const bool chosen = (!options_.band || contact.band == *options_.band) &&
+                                (!options_.mode || ModeGroupOf(contact.mode) == options_.mode);
+            if (placement.regionKey) {
+                region = &places_.regions().at(*placement.regionKey);
+                count(contact, *placement.regionKey);
+            } else if (chosen && !keepUnresolved(contact, placement.reason)) {
+                return Outcome::Unkept;
+            }
+        }
+        if (annotated)
+            annotate(record, region, decoder, reader.lengthsInCharacters(), *annotated);
+    }
+    if (reader.lengthsInCharacters() && notes)
+        notes(log.name() + ": długości pól liczą znaki UTF-8, nie bajty; czytam je tak");
+    if (next == adif::Reader::Next::Damaged) {
+        const adif::Damage& damage = reader.damage();
+        damage_ = {log.fileOffset(damage.offset), damage.record, damage.what};
+        return Outcome::Damaged;
+    }
+    if (log.failure())
+        return Outcome::Unreadable;
+    if (annotated)
+        (*annotated)(reader.tail());
+    return Outcome::Whole;
+}
+
+} // namespace zort::award

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "Adif.h"
+#include "Award.h"
+#include "Result.h"
+#include "TemporaryFile.h"
+#include "TextDecoder.h"
+#include "TextInput.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+// What radio logs give towards the diplomas: each region's first worked and
+// first confirmed contact, the regions and POLSKA designators worked and
+// confirmed on each band and in each mode group, and the contacts that
+// could not be placed, with their reasons. zort-cli award and the window's
+// "Dyplom z dziennika" read logs through it alike.
+namespace zort::award {
+
+// A contact as the reports name it.
+struct Contact {
+    std::string call, date, time, band, mode;
+    std::string file; // the log's name when several are read
+    std::uint64_t record = 0;
+    std::string source; // where its region came from: "ADDRESS", "QTH_INTL", "pole NAZWA", …
+    std::string code;   // the postal code it came from, when one did
+    bool confirmed = false;
+};
+
+// Whether `a` came before `b`: by date and time; a contact without a date
+// never before a dated one.
+bool Earlier(const Contact& a, const Contact& b);
+
+// What counts: only confirmed contacts (--confirmed), the field with the
+// postal code (--field, upper case), one band (--band, lower case), one
+// mode group (--mode).
+struct Options {
+    bool confirmedOnly = false;
+    std::optional<std::string> codeField;
+    std::optional<std::string> band;
+    std::optional<ModeGroup> mode;
+};
+
+// A region's progress: the first contact that worked it, and the first
+// that confirmed it.
+struct Progress {
+    std::optional<Contact> worked;
+    std::optional<Contact> confirmed;
+};
+
+// What one band or mode group has worked and confirmed.
+struct Reached {
+    std::set<std::string> workedRegions, confirmedRegions; // region keys
+    std::set<std::string> workedPolska, confirmedPolska;   // POLSKA designators
+};
+
+class Tally {
+  public:
+    // The places must outlive the tally.
+    Tally(Places& places, Options options);
+
+    enum class Outcome {
+        Whole,      // read to its end
+        Damaged,    // damaged() says where; the records before it count
+        Unreadable, // the input failed (a read error, NUL bytes): input.failure()
+        Unkept,     // an unresolved contact could not be kept: keptFailure()
+    };
+    struct Damage {
+        std::uint64_t offset = 0; // in the file
+        std::uint64_t record = 0;
+        std::string what;
+    };
+    // Where a log's annotated copy goes: every byte of the log as it stood,
+    // with the region's values added to each placed record.
+    using Sink = std::function<void(std::string_view bytes)>;
+
+    // Reads one log (`named`: its name goes with its contacts), in the
+    // encoding given or as guessed; notes (encoding, lengths in characters)
+    // go to `notes`.
+    Outcome read(TextInput& log, std::optional<Encoding> encoding, bool named,
+                 const Sink* annotated, const TextDecoder::Notes& notes);
+    const Damage& damage() const { return damage_; }
+    const std::string& keptFailure() const { return keptFailure_; }
+
+    const Places& places() const { return places_; }
+    const Options& options() const { return options_; }
+    // By region key, for the regions reached.
+    const std::map<std::string, Progress>& regions() const { return regions_; }
+    // Every band and mode group of the contacts that count, whatever
+    // --band and --mode choose.
+    const std::map<std::string, Reached>& bands() const { return bands_; }
+    const std::map<ModeGroup, Reached>& modes() const { return modes_; }
+
+    std::uint64_t unresolvedCount() const { return unresolvedCount_; }
+    // The contacts not placed, in the order read, with their reasons; kept
+    // outside memory until now.
+    Result<void> unresolved(const std::function<void(const Contact&, const std::string& reason)>&
+                                each);
+
+  private:
+    void count(const Contact& contact, const std::string& regionKey);
+    bool keepUnresolved(const Contact& contact, const std::string& reason);
+    void annotate(const adif::Record& record, const Region* region, const TextDecoder& decoder,
+                  bool lengthsInCharacters, const Sink& sink) const;
+
+    Places& places_;
+    Options options_;
+    std::map<std::string, Progress> regions_;
+    std::map<std::string, Reached> bands_;
+    std::map<ModeGroup, Reached> modes_;
+    std::optional<TemporaryFile> unresolved_;
+    std::uint64_t unresolvedCount_ = 0;
+    Damage damage_;
+    std::string keptFailure_;
+};
+
+} // namespace zort::award

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Result.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zort::award {
+
+// The county map of the award page: Poland's counties and provinces as
+// SVG path data on a map of width by height pixels, read from the outline
+// table that ships beside the programs (zort-mapa.txt, made by
+// cmake/MakeCountyMap.py).
+class CountyMap {
+  public:
+    struct Province {
+        std::string name;
+        std::string path;
+    };
+    struct County {
+        std::string province;
+        std::string name;
+        int x = 0, y = 0; // a point inside it
+        std::string path;
+    };
+
+    // The file's name beside the programs.
+    static constexpr std::string_view kFileName = "zort-mapa.txt";
+
+    // Errors (CannotRead) say what is wrong with the file, and where.
+    [[nodiscard]] static Result<CountyMap> Load(const std::filesystem::path& path);
+    [[nodiscard]] static Result<CountyMap> Parse(std::string_view text);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<Province>& provinces() const { return provinces_; }
+    const std::vector<County>& counties() const { return counties_; }
+
+    // The county of a region, by its province and county as the library
+    // names them (case, marks, hyphens and blanks aside), a county renamed
+    // since the outlines were made included; nothing when none is.
+    const County* find(std::string_view province, std::string_view county) const;
+
+  private:
+    int width_ = 0, height_ = 0;
+    std::vector<Province> provinces_;
+    std::vector<County> counties_;
+    std::map<std::pair<std::string, std::string>, std::size_t> byName_; // folded names
+};
+
+} // namespace zort::award

@@ -1,0 +1,317 @@
+// The diplomas from a radio log: where contacts are placed, what counts,
+// and zort-cli award's reports and annotated copy.
+#include "Award.h"
+#include "Cli.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace zort {
+namespace {
+
+using test::Strings;
+
+const StringTable kLibrary = Strings({
+    {0, "demo 2026-12-15 ZORT01 *10003"},
+    {1, "00001 04999 WA"},
+    {2, "30000 31999 KR"},
+    {3, "60000 61999 PO"},
+    {4, "50000 50999 NR"}, // no region record
+    {10000, "WA A mazowieckie;Warszawa;Wola;Dąbrowa"},
+    {10001, "KR B małopolskie;Kraków;Nowa Huta;Dąbrowa"},
+    {10002, "PO C wielkopolskie;Poznań;Jeżyce"},
+    // a locality named as another region's county
+    {10003, "GD D pomorskie;Gdańsk;Oliwa;Kraków"},
+});
+
+// Addresses and towns as logs really hold them: each row the fields of a
+// contact and where it is placed (region, the field, the code), or why not.
+TEST(AwardRules, PlacesContactsAsLogsHoldThem) {
+    const auto bytes = BuildStringLibrary(kLibrary);
+    const auto library = DataLibrary::FromBytes(bytes);
+    ASSERT_TRUE(library);
+    award::Places places(*library, 10003);
+    const std::pair<award::Fields, std::string> cases[] = {
+        {{{"ADDRESS", "ul. Długa 5, 00-950 Warszawa"}}, "WA ADDRESS 00-950"},
+        {{{"ADDRESS", "PL-31-000 Kraków"}}, "KR ADDRESS 31-000"},
+        {{{"ADDRESS", "PL 31-000 Kraków"}}, "KR ADDRESS 31-000"},
+        {{{"ADDRESS", "ul. Ogrodowa 3,31\u2013000 Kraków"}}, "KR ADDRESS 31-000"}, // en dash
+        {{{"ADDRESS", "31\u2212000"}}, "KR ADDRESS 31-000"},                      // minus sign
+        {{{"ADDRESS", "tel. 600-123-456, 31-0001"}, {"QTH", "Poznań"}}, "PO QTH "},
+        {{{"QTH", "60-100 Poznań"}}, "PO QTH 60-100"},
+        {{{"QTH", "Gdańsk JO94"}}, "GD QTH "},
+        {{{"QTH", "Gdansk, PL"}}, "GD QTH "},
+        {{{"QTH", "Gdańsk, Poland"}}, "GD QTH "},
+        {{{"QTH", "Gdańsk-Wrzeszcz"}}, "GD QTH "},
+        {{{"QTH", "Gdańsk Wrzeszcz"}}, "GD QTH "},
+        {{{"QTH", "Nowa Huta"}}, "KR QTH "}, // a place of its own, not Nowa
+        {{{"QTH", "Warsaw"}}, "WA QTH "},
+        {{{"QTH", "Cracow"}}, "KR QTH "},
+        {{{"QTH_INTL", "Kraków"}, {"QTH", "Gdansk"}}, "KR QTH_INTL "},
+        {{{"ADDRESS_INTL", "00-950 Warszawa"}, {"ADDRESS", "31-000"}}, "WA ADDRESS_INTL 00-950"},
+        {{{"APP_CODE", "30-001"}, {"ADDRESS", "00-950"}}, "KR pole APP_CODE 30-001"},
+        {{{"QTH", "Dąbrowa"}}, "miejscowość „Dąbrowa” jest w 2 regionach"},
+        {{{"QTH", "Dąbrowa Tarnowska"}}, "miejscowość „Dąbrowa” jest w 2 regionach"},
+        {{{"ADDRESS", "50-500"}}, "kod 50-500 bez regionu w bibliotece"},
+        {{{"QTH", "Atlantis JO00"}}, "miejscowość „Atlantis JO00” nieznana, a kodu pocztowego brak"},
+        {{}, "brak kodu pocztowego i miejscowości (ADDRESS, QTH)"},
+    };
+    for (const auto& [fields, expected] : cases) {
+        const award::Placement placed = places.place(fields, std::string("APP_CODE"));
+        const std::string got = placed.regionKey
+                                    ? *placed.regionKey + " " + placed.sourceField + " " + placed.code
+                                    : placed.reason;
+        EXPECT_EQ(got, expected) << fields.begin()->second;
+    }
+}
+
+TEST(AwardRules, ConfirmationsBandsAndModes) {
+    for (const char* yes : {"Y", "y", "V", "v"})
+        EXPECT_TRUE(award::IsConfirmed({{"LOTW_QSL_RCVD", yes}})) << yes;
+    for (const char* no : {"N", "R", "I", ""})
+        EXPECT_FALSE(award::IsConfirmed({{"QSL_RCVD", no}, {"EQSL_QSL_RCVD", no}})) << no;
+    const std::tuple<const char*, const char*, const char*> bands[] = {
+        {"40M", "", "40m"}, {"", "7.074", "40m"}, {"", "145.500", "2m"},
+        {"", "432.2", "70cm"}, {"", "8.5", ""}, {"", "x", ""}};
+    for (const auto& [band, frequency, expected] : bands)
+        EXPECT_EQ(award::BandOf(band, frequency), expected) << band << frequency;
+    using award::ModeGroup;
+    const std::pair<const char*, std::optional<ModeGroup>> modes[] = {
+        {"CW", ModeGroup::Cw},         {"ssb", ModeGroup::Phone},   {"FM", ModeGroup::Phone},
+        {"AM", ModeGroup::Phone},      {"DIGITALVOICE", ModeGroup::Phone},
+        {"FT8", ModeGroup::Digital},   {"RTTY", ModeGroup::Digital}, {"MFSK", ModeGroup::Digital},
+        {"", std::nullopt}};
+    for (const auto& [mode, group] : modes)
+        EXPECT_EQ(award::ModeGroupOf(mode), group) << mode;
+}
+
+struct Outcome {
+    int exit;
+    std::string out;
+    std::string err;
+};
+
+class AwardTest : public ::testing::Test {
+  protected:
+    AwardTest() { test::WriteLibrary(library(), kLibrary); }
+    Outcome Run(std::vector<std::string> args, const std::string& input = "") {
+        std::istringstream in(input);
+        std::ostringstream out, err;
+        const int exit = cli::Run(args, in, out, err, library());
+        return {exit, out.str(), err.str()};
+    }
+    std::filesystem::path library() const { return dir_ / "zort.dll"; }
+
+    // A log as loggers write it: a header, records in UTF-8 but one in
+    // Windows-1250, lower-case tags, CRLF.
+    static std::string Log() {
+        return "Log from a logger\r\n<ADIF_VER:5>3.1.4<EOH>\r\n"
+               // placed by the code in ADDRESS
+               "<CALL:6>SP5ABC<QSO_DATE:8>20240501<TIME_ON:4>2015<BAND:3>20m<MODE:3>SSB"
+               "<DXCC:3>269<ADDRESS:29>ul. Długa 5, 00-950 Warszawa<EOR>\r\n"
+               // placed by the town in QTH; Polish by its country
+               "<CALL:6>SQ9XYZ<QSO_DATE:8>20240502<TIME_ON:4>0800<BAND:3>40m<MODE:2>CW"
+               "<COUNTRY:6>Poland<QTH:7>Kraków<EOR>\r\n"
+               // a town in two regions
+               "<CALL:6>SP3DEF<QSO_DATE:8>20240503<TIME_ON:4>0900<BAND:3>80m<MODE:3>SSB"
+               "<DXCC:3>269<QTH:8>Dąbrowa<EOR>\r\n"
+               // not a Polish station
+               "<CALL:6>DL1AAA<QSO_DATE:8>20240504<TIME_ON:4>1000<BAND:3>20m<MODE:3>FT8"
+               "<DXCC:3>230<ADDRESS:5>10115<EOR>\r\n"
+               // Polish by its call, portable; names in lower case
+               "<call:8>SP3GHI/P<qso_date:8>20240505<time_on:6>110000<band:2>2m<mode:2>FM"
+               "<address:14>61-001 Poznań<EOR>\r\n"
+               // unconfirmed, and earlier than SP5ABC in the same region
+               "<CALL:6>SP7JKL<QSO_DATE:8>20240401<TIME_ON:4>1200<BAND:3>20m<MODE:3>SSB"
+               "<DXCC:3>269<QSL_RCVD:1>N<ADDRESS:6>04-999<EOR>\r\n"
+               // confirmed by a card, saved in Windows-1250
+               "<CALL:6>SP9MNO<QSO_DATE:8>20240506<TIME_ON:4>1300<BAND:3>15m<MODE:3>SSB"
+               "<DXCC:3>269<QSL_RCVD:1>Y<QTH:6>Krak\xF3w<EOR>\r\n"
+               // a code whose range has no region
+               "<CALL:6>SP2PQR<QSO_DATE:8>20240507<TIME_ON:4>1400<BAND:3>20m<MODE:3>SSB"
+               "<DXCC:3>269<ADDRESS:6>50-500<EOR>\r\n"
+               // verified by LoTW, with no date: never before a dated contact
+               "<CALL:6>SP9STU<BAND:3>40m<MODE:2>CW<DXCC:3>269<LOTW_QSL_RCVD:1>V"
+               "<QTH:6>Cracow<EOR>\r\n"
+               // a digital mode, its band from its frequency, its town in UTF-8
+               "<CALL:6>SP1VWX<QSO_DATE:8>20240508<TIME_ON:4>1500<FREQ:6>28.074<MODE:3>FT8"
+               "<DXCC:3>269<QTH_INTL:7>Gdańsk<EOR>\r\n";
+    }
+    test::TempDir dir_;
+};
+
+TEST_F(AwardTest, ReportsBothDiplomasByProvinceBandAndMode) {
+    const Outcome result = Run({"award", "-"}, Log() + "<CALL:10>SP1");
+    EXPECT_EQ(result.out,
+              "Dyplom ZORT: zaliczone 4 z 4 regionów, potwierdzone 1, potrzebne 0.\n"
+              "Dyplom POLSKA: zaliczone 4 z 4 wyróżników, potwierdzone 1, potrzebne 0.\n"
+              "\n"
+              "Województwa (zaliczone/potwierdzone z wszystkich):\n"
+              "  małopolskie: ZORT 1/1 z 1, POLSKA 1/1 z 1\n"
+              "  mazowieckie: ZORT 1/0 z 1, POLSKA 1/0 z 1\n"
+              "  pomorskie: ZORT 1/0 z 1, POLSKA 1/0 z 1\n"
+              "  wielkopolskie: ZORT 1/0 z 1, POLSKA 1/0 z 1\n"
+              "\n"
+              "Pasma i emisje (zaliczone/potwierdzone):\n"
+              "  pasmo 40m: ZORT 1/1, POLSKA 1/1\n"
+              "  pasmo 20m: ZORT 1/0, POLSKA 1/0\n"
+              "  pasmo 15m: ZORT 1/1, POLSKA 1/1\n"
+              "  pasmo 10m: ZORT 1/0, POLSKA 1/0\n"
+              "  pasmo 2m: ZORT 1/0, POLSKA 1/0\n"
+              "  emisja CW: ZORT 1/1, POLSKA 1/1\n"
+              "  emisja PHONE: ZORT 3/1, POLSKA 3/1\n"
+              "  emisja DIGI: ZORT 1/0, POLSKA 1/0\n"
+              "\n"
+              "KR  B  małopolskie / Kraków: potwierdzony: SP9MNO 2024-05-06 13:00 15m SSB (QTH); "
+              "pierwsza łączność: SQ9XYZ 2024-05-02 08:00 40m CW (QTH)\n"
+              "WA  A  mazowieckie / Warszawa: zaliczony: SP7JKL 2024-04-01 12:00 20m SSB "
+              "(ADDRESS 04-999)\n"
+              "GD  D  pomorskie / Gdańsk: zaliczony: SP1VWX 2024-05-08 15:00 10m FT8 (QTH_INTL)\n"
+              "PO  C  wielkopolskie / Poznań: zaliczony: SP3GHI/P 2024-05-05 11:00 2m FM "
+              "(ADDRESS 61-001)\n"
+              "\n"
+              "Łączności bez regionu (2):\n"
+              "  SP3DEF 2024-05-03 09:00 (rekord 3): miejscowość „Dąbrowa” jest w 2 regionach\n"
+              "  SP2PQR 2024-05-07 14:00 (rekord 8): kod 50-500 bez regionu w bibliotece\n");
+    EXPECT_EQ(result.err,
+              "zort-cli: standardowe wejście, rekord 7: to nie jest UTF-8; takie miejsca czytam "
+              "jako Windows-1250\n"
+              "zort-cli: standardowe wejście: bajt 1131, rekord 11: pole CALL o długości 10 "
+              "sięga za koniec pliku; rekordy przed nim są policzone\n");
+    EXPECT_EQ(result.exit, kExitDamagedLog);
+
+    const Outcome json = Run({"award", "--json", "--worked", "-"}, Log());
+    EXPECT_TRUE(json.out.starts_with(
+        "{\"confirmed\":1,\"diploma\":\"ZORT\",\"needed\":0,\"total\":4,\"type\":\"summary\","
+        "\"worked\":4}\n"
+        "{\"confirmed\":1,\"diploma\":\"POLSKA\",\"needed\":0,\"total\":4,\"type\":\"summary\","
+        "\"worked\":4}\n"
+        "{\"polska\":{\"confirmed\":1,\"total\":1,\"worked\":1},\"province\":\"małopolskie\","
+        "\"type\":\"province\",\"zort\":{\"confirmed\":1,\"total\":1,\"worked\":1}}\n"))
+        << json.out;
+    EXPECT_NE(json.out.find("{\"confirmed\":true,\"county\":\"Kraków\",\"first\":{\"band\":\"40m\","
+                            "\"call\":\"SQ9XYZ\",\"date\":\"2024-05-02\",\"mode\":\"CW\",\"record\":"
+                            "2,\"source\":\"QTH\",\"time\":\"08:00\"},\"first_confirmed\":{\"band\":"
+                            "\"15m\",\"call\":\"SP9MNO\",\"date\":\"2024-05-06\",\"mode\":\"SSB\","
+                            "\"record\":7,\"source\":\"QTH\",\"time\":\"13:00\"},\"polska\":\"B\","
+                            "\"province\":\"małopolskie\",\"state\":\"confirmed\",\"type\":\"region\","
+                            "\"worked\":true,\"zort\":\"KR\"}\n"),
+              std::string::npos)
+        << json.out;
+    EXPECT_EQ(json.exit, kExitUnresolved);
+}
+
+// Only the band or the mode group chosen counts; --confirmed only what a
+// card, LoTW or eQSL confirmed.
+TEST_F(AwardTest, BandAndModeChooseTheContacts) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--band", "40M"}, "zaliczone 1 z 4 regionów, potwierdzone 1"},
+        {{"--mode", "phone"}, "zaliczone 3 z 4 regionów, potwierdzone 1"},
+        {{"--mode", "DIGI"}, "zaliczone 1 z 4 regionów, potwierdzone 0"},
+        {{"--band", "20m", "--mode", "CW"}, "zaliczone 0 z 4 regionów, potwierdzone 0"},
+        {{"--confirmed"}, "zaliczone 1 z 4 regionów, potwierdzone 1"},
+    };
+    for (const auto& [options, expected] : cases) {
+        std::vector<std::string> args = {"award", "--needed"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back("-");
+        const Outcome result = Run(args, Log());
+        EXPECT_EQ(result.out.substr(0, result.out.find('\n')),
+                  "Dyplom ZORT: " + expected + ", potrzebne " +
+                      std::to_string(4 - (expected[10] - '0')) + ".")
+            << options.front();
+    }
+    EXPECT_EQ(Run({"award", "--band", "11m", "-"}, Log()).err,
+              "zort-cli: nieznane pasmo „11m”: pasmo ADIF, np. 40m, 2m, 70cm; „zort-cli award "
+              "--help” pokazuje pomoc\n");
+    EXPECT_EQ(Run({"award", "--mode", "SSB", "-"}, Log()).exit, kExitUsage);
+}
+
+// The annotated log keeps every byte of every record and adds our fields
+// before <EOR>, in the log's encoding; annotating it again changes nothing.
+TEST_F(AwardTest, AnnotatesTheLogKeepingEveryByte) {
+    std::ofstream(dir_ / "log.adi", std::ios::binary) << Log();
+    const std::string once = (dir_ / "once.adi").string();
+    const std::string twice = (dir_ / "twice.adi").string();
+    EXPECT_EQ(Run({"award", "--annotate", once, (dir_ / "log.adi").string()}).exit,
+              kExitUnresolved);
+    const std::string annotated = test::ReadText(once);
+    EXPECT_NE(annotated.find("<ADDRESS:29>ul. Długa 5, 00-950 Warszawa<APP_ZORT_ZORT:2>WA"
+                             "<APP_ZORT_POLSKA:1>A<APP_ZORT_PROVINCE:11>mazowieckie"
+                             "<APP_ZORT_COUNTY:8>Warszawa<EOR>"),
+              std::string::npos);
+    // A UTF-8 log gets UTF-8 values, its Windows-1250 record included.
+    EXPECT_NE(annotated.find("<QTH:6>Krak\xF3w<APP_ZORT_ZORT:2>KR<APP_ZORT_POLSKA:1>B"
+                             "<APP_ZORT_PROVINCE:12>małopolskie<APP_ZORT_COUNTY:7>Kraków<EOR>"),
+              std::string::npos);
+    // Without our fields, the log as it was, byte for byte.
+    std::string stripped = annotated;
+    for (std::size_t at; (at = stripped.find("<APP_ZORT_")) != std::string::npos;) {
+        const std::size_t colon = stripped.find(':', at);
+        const std::size_t close = stripped.find('>', colon);
+        const std::size_t length = std::stoul(stripped.substr(colon + 1, close - colon - 1));
+        stripped.erase(at, close + 1 + length - at);
+    }
+    EXPECT_EQ(stripped, Log());
+    // Placed contacts only: not the German one, nor the two unresolved.
+    std::size_t placed = 0;
+    for (std::size_t at = 0; (at = annotated.find("<APP_ZORT_ZORT:", at)) != std::string::npos; ++at)
+        ++placed;
+    EXPECT_EQ(placed, 7u);
+
+    EXPECT_EQ(Run({"award", "--annotate", twice, once}).exit, kExitUnresolved);
+    EXPECT_EQ(test::ReadText(twice), annotated);
+
+    const Outcome same = Run({"award", "--annotate", once, once});
+    EXPECT_EQ(same.exit, kExitUsage);
+    EXPECT_EQ(test::ReadText(once), annotated);
+}
+
+// The annotation follows the log: Windows-1250 in a Windows-1250 log, plain
+// ASCII in a log of ASCII, lengths in characters where the log counts them
+// so (and the copy of a UTF-8 log stays UTF-8).
+TEST_F(AwardTest, AnnotationFollowsTheLogsEncoding) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"<EOH><CALL:6>SP9MNO<QTH:6>Krak\xF3w<EOR>",
+         "<APP_ZORT_PROVINCE:11>ma\xB3opolskie<APP_ZORT_COUNTY:6>Krak\xF3w<EOR>"},
+        {"<EOH><CALL:6>SP9MNO<QTH:6>Krakow<EOR>",
+         "<APP_ZORT_PROVINCE:11>malopolskie<APP_ZORT_COUNTY:6>Krakow<EOR>"},
+        {"<CALL:6>SP9MNO<QTH:6>Kraków<NAME:4>Józef<EOR>",
+         "<NAME:4>Józef<APP_ZORT_ZORT:2>KR<APP_ZORT_POLSKA:1>B<APP_ZORT_PROVINCE:11>małopolskie"
+         "<APP_ZORT_COUNTY:6>Kraków<EOR>"},
+    };
+    for (const auto& [log, expected] : cases) {
+        std::ofstream(dir_ / "log.adi", std::ios::binary) << log;
+        const Outcome result =
+            Run({"award", "--annotate", (dir_ / "out.adi").string(), (dir_ / "log.adi").string()});
+        EXPECT_EQ(result.exit, kExitOk) << result.err;
+        EXPECT_NE(test::ReadText(dir_ / "out.adi").find(expected), std::string::npos)
+            << test::ReadText(dir_ / "out.adi");
+    }
+}
+
+// The page: the totals, each region's county with its state and values,
+// and everything from the log escaped.
+TEST_F(AwardTest, WritesThePage) {
+    const std::string log = Log() + "<CALL:25><script>alert(1)</script><DXCC:3>269"
+                                    "<QTH:12>Tom &amp; Co<EOR>\r\n";
+    const std::string page = (dir_ / "strona.html").string();
+    const Outcome result = Run({"award", "--html", page, "-"}, log);
+    EXPECT_EQ(result.exit, kExitUnresolved) << result.err;
+    const std::string html = test::ReadText(page);
+    EXPECT_TRUE(html.starts_with("<!DOCTYPE html>\n<html lang=\"pl\">")) << html.substr(0, 80);
+    EXPECT_NE(html.find("<span class=\"big\">4 z 4</span>regiony zaliczone, potwierdzone 1, "
+                        "potrzebne 0"),
+              std::string::npos);
+    EXPECT_NE(html.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+    EXPECT_NE(html.find("miejscowość „Tom &amp;amp; Co” nieznana"), std::string::npos);
+    EXPECT_EQ(html.find("<script>"), std::string::npos);
+    // No map beside this library: every region is listed off it.
+    EXPECT_NE(html.find("<h2>Poza mapą (4)</h2>"), std::string::npos);
+}
+
+} // namespace
+} // namespace zort
