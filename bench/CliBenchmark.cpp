@@ -123,12 +123,18 @@ void AwardLog(benchmark::State& state) {
     static const std::string log = Log();
     Command(state, {"award", "-"}, log);
 }
+// The same log as the page with the county map (beside the sample library).
+void AwardPage(benchmark::State& state) {
+    static const std::string log = Log();
+    Command(state, {"award", "--html", "-", "-"}, log);
+}
 void LookupList(benchmark::State& state) {
     static const std::string list = CodeList();
     Command(state, {"lookup", "-"}, list);
 }
 
 BENCHMARK(AwardLog)->Unit(benchmark::kMillisecond);
+BENCHMARK(AwardPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(LookupList)->Unit(benchmark::kMillisecond);
 
 // One call of a program, from its start to its end, its output to /dev/null.
@@ -171,6 +177,8 @@ int main(int argc, char** argv) {
                    "CsvOneLineRecords/65000", 1, "about 1 (linear)");
     reporter.Print("award", "100,000 contacts / lookup of their codes", "AwardLog", "LookupList",
                    1, "about 1, well under a second each");
+    reporter.Print("page", "award --html on 100,000 contacts / lookup of their codes", "AwardPage",
+                   "LookupList", 1, "<= 2");
     reporter.Print("start", "zort-cli lookup 00-950 / /bin/true", "StartLookup", "StartTrue", 1,
                    "<= 2");
     benchmark::Shutdown();

@@ -28,11 +28,6 @@ bool Listed(RegionsListed listed, State state) {
     return state != State::Needed;
 }
 
-const award::Progress* ProgressOf(const award::Tally& tally, const Region& region) {
-    const auto found = tally.regions().find(region.zort);
-    return found == tally.regions().end() ? nullptr : &found->second;
-}
-
 // The unresolved contacts, each written by `write`; a failure to read
 // them back is said, and is an output error.
 int ListUnresolved(Context& context, award::Tally& tally,
@@ -45,16 +40,6 @@ int ListUnresolved(Context& context, award::Tally& tally,
 }
 
 // ---- for people ------------------------------------------------------
-
-std::string HumanContact(const Contact& c) {
-    std::string text = Printable(c.call) + " " + award::ShownDate(c.date) + " " +
-                       award::ShownTime(c.time);
-    for (const std::string* part : {&c.band, &c.mode}) {
-        if (!part->empty())
-            text += " " + Printable(*part);
-    }
-    return text + " (" + Printable(c.source) + (c.code.empty() ? "" : " " + c.code) + ")";
-}
 
 std::string Ratio(const Count& count) {
     return std::to_string(count.worked) + "/" + std::to_string(count.confirmed);
@@ -159,12 +144,8 @@ int WriteHumanReport(Context& context, award::Tally& tally, RegionsListed listed
         out << Printable(region->zort) << "  " << Printable(region->polska) << "  "
             << Printable(region->province) << " / " << Printable(region->county) << ": "
             << award::StateName(state);
-        if (const award::Progress* progress = ProgressOf(tally, *region)) {
-            const Contact& shown = progress->confirmed ? *progress->confirmed : *progress->worked;
-            out << ": " << HumanContact(shown);
-            if (progress->confirmed && progress->worked->record != progress->confirmed->record)
-                out << "; pierwsza łączność: " << HumanContact(*progress->worked);
-        }
+        if (const award::Progress* progress = award::ProgressOf(tally, *region))
+            out << ": " << Printable(award::ProgressText(*progress));
         out << "\n";
         if (!StillWriting(out, context.err, false))
             return kExitOutput;
@@ -172,8 +153,7 @@ int WriteHumanReport(Context& context, award::Tally& tally, RegionsListed listed
     if (tally.unresolvedCount() > 0)
         out << "\nŁączności bez regionu (" << tally.unresolvedCount() << "):\n";
     return ListUnresolved(context, tally, [&](const Contact& contact, const std::string& reason) {
-        out << "  " << Printable(contact.call) << " " << award::ShownDate(contact.date) << " "
-            << award::ShownTime(contact.time) << " ("
+        out << "  " << Printable(award::ContactText(contact)) << " ("
             << (contact.file.empty() ? "" : Printable(contact.file) + ", ") << "rekord "
             << contact.record << "): " << Printable(reason) << "\n";
     });
@@ -225,7 +205,7 @@ int WriteJsonReport(Context& context, award::Tally& tally, RegionsListed listed)
                                                           : "confirmed"},
                        {"worked", state != State::Needed},
                        {"confirmed", state == State::Confirmed}};
-        if (const award::Progress* progress = ProgressOf(tally, *region)) {
+        if (const award::Progress* progress = award::ProgressOf(tally, *region)) {
             object["first"] = JsonContact(*progress->worked);
             if (progress->confirmed)
                 object["first_confirmed"] = JsonContact(*progress->confirmed);
@@ -265,7 +245,7 @@ int WriteCsvReport(Context& context, award::Tally& tally, RegionsListed listed) 
             {"typ", "region"},        {"zort", region->zort},     {"polska", region->polska},
             {"wojewodztwo", region->province}, {"powiat", region->county},
             {"stan", std::string(award::StateName(state))}};
-        if (const award::Progress* progress = ProgressOf(tally, *region)) {
+        if (const award::Progress* progress = award::ProgressOf(tally, *region)) {
             CsvContact(cells, *progress->worked, "");
             cells["zrodlo"] = progress->worked->source;
             if (progress->confirmed)

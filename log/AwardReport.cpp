@@ -72,15 +72,6 @@ std::string Escaped(std::string_view text) {
     return out;
 }
 
-std::string ContactText(const Contact& c) {
-    std::string text = c.call + " " + ShownDate(c.date) + " " + ShownTime(c.time);
-    if (!c.band.empty())
-        text += " " + c.band;
-    if (!c.mode.empty())
-        text += " " + c.mode;
-    return text;
-}
-
 const char* const kStyle = R"(
 :root { color-scheme: light; }
 body { font-family: system-ui, "Segoe UI", "DejaVu Sans", Arial, sans-serif; margin: 1.5rem;
@@ -143,11 +134,16 @@ std::vector<const Region*> RegionsInOrder(const Places& places) {
     return regions;
 }
 
-State StateOf(const Tally& tally, const Region& region) {
+const Progress* ProgressOf(const Tally& tally, const Region& region) {
     const auto found = tally.regions().find(region.zort);
-    if (found == tally.regions().end() || !found->second.worked)
+    return found == tally.regions().end() || !found->second.worked ? nullptr : &found->second;
+}
+
+State StateOf(const Tally& tally, const Region& region) {
+    const Progress* progress = ProgressOf(tally, region);
+    if (!progress)
         return State::Needed;
-    return found->second.confirmed ? State::Confirmed : State::Worked;
+    return progress->confirmed ? State::Confirmed : State::Worked;
 }
 
 std::string_view StateName(State state) {
@@ -172,6 +168,31 @@ std::string ShownTime(const std::string& time) {
     if (time.size() != 4 && time.size() != 6)
         return time;
     return time.substr(0, 2) + ":" + time.substr(2, 2);
+}
+
+std::string ContactText(const Contact& contact) {
+    std::string text = contact.call;
+    for (const std::string& part :
+         {ShownDate(contact.date), ShownTime(contact.time), contact.band, contact.mode}) {
+        if (!part.empty())
+            text += " " + part;
+    }
+    return text;
+}
+
+namespace {
+std::string WithSource(const Contact& contact) {
+    return ContactText(contact) + " (" + contact.source +
+           (contact.code.empty() ? "" : " " + contact.code) + ")";
+}
+} // namespace
+
+std::string ProgressText(const Progress& progress) {
+    const Contact& shown = progress.confirmed ? *progress.confirmed : *progress.worked;
+    std::string text = WithSource(shown);
+    if (progress.confirmed && progress.worked->record != progress.confirmed->record)
+        text += "; pierwsza łączność: " + WithSource(*progress.worked);
+    return text;
 }
 
 Summary Summarize(const Tally& tally) {
@@ -239,13 +260,8 @@ Result<void> WritePage(std::ostream& out, Tally& tally, const CountyMap* map,
             std::string title = region->county + " (" + region->province + ") · ZORT " +
                                 region->zort + ", POLSKA " + region->polska + " · " +
                                 std::string(StateName(state));
-            if (const auto progress = tally.regions().find(region->zort);
-                progress != tally.regions().end()) {
-                if (progress->second.worked)
-                    title += " · pierwsza łączność: " + ContactText(*progress->second.worked);
-                if (progress->second.confirmed)
-                    title += " · pierwsza potwierdzona: " + ContactText(*progress->second.confirmed);
-            }
+            if (const Progress* progress = ProgressOf(tally, *region))
+                title += ": " + ProgressText(*progress);
             out << "<path class=\"county " << kind << "\" tabindex=\"0\" data-zort=\""
                 << Escaped(region->zort) << "\" data-x=\"" << county->x << "\" data-y=\""
                 << county->y << "\" d=\"" << county->path << "\"><title>" << Escaped(title)

@@ -37,6 +37,9 @@ Summary Summarize(const Tally& tally);
 // Polish order.
 std::vector<const Region*> RegionsInOrder(const Places& places);
 
+// A region's progress in the tally; nothing when no contact worked it.
+const Progress* ProgressOf(const Tally& tally, const Region& region);
+
 enum class State { Needed, Worked, Confirmed };
 State StateOf(const Tally& tally, const Region& region);
 // "potrzebny", "zaliczony", "potwierdzony".
@@ -45,6 +48,15 @@ std::string_view StateName(State state);
 // 20240501 as 2024-05-01, 2015 or 201500 as 20:15; others as they stand.
 std::string ShownDate(const std::string& date);
 std::string ShownTime(const std::string& time);
+
+// A contact as every report shows it: call, date, time, band and mode, the
+// parts the log lacks left out: "SP5ABC 2024-05-01 20:15 20m SSB".
+std::string ContactText(const Contact& contact);
+// What gave a region its state: the contact with the field that placed it,
+// and the first contact too when a later one confirmed the region:
+// "SP9MNO 2024-05-06 13:00 15m SSB (QTH); pierwsza łączność: SQ9XYZ
+// 2024-05-02 08:00 40m CW (QTH)".
+std::string ProgressText(const Progress& progress);
 
 // The page of the diplomas: one HTML file in Polish that any browser opens
 // with nothing else: the log and the date it was made, both totals, the

@@ -37,6 +37,13 @@ bool Number(std::string_view text, int& value) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// SVG path data as the generator writes it: commands, numbers, blanks.
+// Anything else (a quote, an angle bracket) would leave the attribute it
+// is written into on the page.
+bool PathData(std::string_view path) {
+    return !path.empty() && path.find_first_not_of("MmLlHhVvZz0123456789-., ") == std::string_view::npos;
+}
+
 } // namespace
 
 Result<CountyMap> CountyMap::Load(const std::filesystem::path& path) {
@@ -67,13 +74,14 @@ Result<CountyMap> CountyMap::Parse(std::string_view text) {
                 return damaged("rozmiar to dwie liczby");
         } else if (line.starts_with("W ")) {
             const auto parts = Split(line.substr(2), '\t');
-            if (parts.size() != 2)
+            if (parts.size() != 2 || !PathData(parts[1]))
                 return damaged("województwo to nazwa i ścieżka");
             map.provinces_.push_back({std::string(parts[0]), std::string(parts[1])});
         } else if (line.starts_with("P ")) {
             const auto parts = Split(line.substr(2), '\t');
             County county;
-            if (parts.size() != 5 || !Number(parts[2], county.x) || !Number(parts[3], county.y))
+            if (parts.size() != 5 || !Number(parts[2], county.x) || !Number(parts[3], county.y) ||
+                !PathData(parts[4]))
                 return damaged("powiat to województwo, nazwa, x, y i ścieżka");
             county.province = parts[0];
             county.name = parts[1];

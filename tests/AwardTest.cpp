@@ -2,6 +2,7 @@
 // and zort-cli award's reports and annotated copy.
 #include "Award.h"
 #include "Cli.h"
+#include "CountyMap.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -174,8 +175,8 @@ TEST_F(AwardTest, ReportsBothDiplomasByProvinceBandAndMode) {
               "(ADDRESS 61-001)\n"
               "\n"
               "Łączności bez regionu (2):\n"
-              "  SP3DEF 2024-05-03 09:00 (rekord 3): miejscowość „Dąbrowa” jest w 2 regionach\n"
-              "  SP2PQR 2024-05-07 14:00 (rekord 8): kod 50-500 bez regionu w bibliotece\n");
+              "  SP3DEF 2024-05-03 09:00 80m SSB (rekord 3): miejscowość „Dąbrowa” jest w 2 regionach\n"
+              "  SP2PQR 2024-05-07 14:00 20m SSB (rekord 8): kod 50-500 bez regionu w bibliotece\n");
     EXPECT_EQ(result.err,
               "zort-cli: standardowe wejście, rekord 7: to nie jest UTF-8; takie miejsca czytam "
               "jako Windows-1250\n"
@@ -311,6 +312,89 @@ TEST_F(AwardTest, WritesThePage) {
     EXPECT_EQ(html.find("<script>"), std::string::npos);
     // No map beside this library: every region is listed off it.
     EXPECT_NE(html.find("<h2>Poza mapą (4)</h2>"), std::string::npos);
+}
+
+// A small outline table: two provinces, three counties (one under the
+// name it had before it was renamed).
+constexpr std::string_view kMap =
+    "# outlines\n"
+    "rozmiar 100 80\n"
+    "W mazowieckie\tM0 0l50 0 0 80-50 0z\n"
+    "W małopolskie\tM50 0l50 0 0 80-50 0z\n"
+    "P mazowieckie\tWarszawa\t20\t30\tM10 10l20 0 0 30-20 0z\n"
+    "P małopolskie\tKraków\t70\t30\tM60 10l20 0 0 30-20 0z\n"
+    "P dolnośląskie\tjeleniogórski\t5\t70\tM0 60l10 0 0 10z\n";
+
+TEST(CountyMap, FindsEachRegionsCountyByItsNames) {
+    const auto map = award::CountyMap::Parse(kMap);
+    ASSERT_TRUE(map) << map.error().message;
+    EXPECT_EQ(map->width(), 100);
+    EXPECT_EQ(map->height(), 80);
+    ASSERT_EQ(map->provinces().size(), 2u);
+    const std::tuple<std::string_view, std::string_view, std::string_view> cases[] = {
+        {"mazowieckie", "Warszawa", "Warszawa"},
+        {"MAŁOPOLSKIE", "krakow", "Kraków"},         // case and marks aside
+        {"dolnośląskie", "karkonoski", "jeleniogórski"}, // renamed since
+        {"dolnośląskie", "jeleniogórski", "jeleniogórski"},
+        {"mazowieckie", "Kraków", ""},               // another province's
+        {"wielkopolskie", "Poznań", ""},
+    };
+    for (const auto& [province, county, found] : cases) {
+        const auto* got = map->find(province, county);
+        EXPECT_EQ(got ? got->name : "", found) << province << " / " << county;
+    }
+    EXPECT_EQ(map->find("małopolskie", "Kraków")->x, 70);
+}
+
+TEST(CountyMap, RefusesADamagedTable) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"rozmiar 100\nP a\tb\t1\t1\tM0 0z\n", "mapa powiatów, wiersz 1: rozmiar to dwie liczby"},
+        {"rozmiar 100 80\nP a\tb\t1\tM0 0z\n",
+         "mapa powiatów, wiersz 2: powiat to województwo, nazwa, x, y i ścieżka"},
+        // path data that would leave its attribute on the page
+        {"rozmiar 100 80\nP a\tb\t1\t1\tM0 0\"><script>\n",
+         "mapa powiatów, wiersz 2: powiat to województwo, nazwa, x, y i ścieżka"},
+        {"rozmiar 100 80\nW a\tM0 0z<\n", "mapa powiatów, wiersz 2: województwo to nazwa i ścieżka"},
+        {"rozmiar 100 80\nX\n", "mapa powiatów, wiersz 2: nieznany wiersz"},
+        {"rozmiar 100 80\n", "mapa powiatów: brak rozmiaru albo powiatów"},
+        {"", "mapa powiatów: brak rozmiaru albo powiatów"},
+    };
+    for (const auto& [text, message] : cases) {
+        const auto map = award::CountyMap::Parse(text);
+        ASSERT_FALSE(map) << text;
+        EXPECT_EQ(map.error().message, message) << text;
+    }
+}
+
+// With the map beside the program: each region in its county, coloured by
+// its state; a region whose county the map does not know is listed under
+// it and still counted.
+TEST_F(AwardTest, DrawsTheRegionsOnTheMap) {
+    {
+        std::ofstream map(dir_ / "zort-mapa.txt", std::ios::binary);
+        map << kMap;
+    }
+    const std::string page = (dir_ / "strona.html").string();
+    const Outcome result = Run({"award", "--html", page, "-"}, Log());
+    EXPECT_EQ(result.err.find("mapy"), std::string::npos) << result.err;
+    const std::string html = test::ReadText(page);
+    EXPECT_NE(html.find("<svg class=\"map\" viewBox=\"0 0 100 80\""), std::string::npos);
+    EXPECT_NE(html.find("<path class=\"county confirmed\" tabindex=\"0\" data-zort=\"KR\" "
+                        "data-x=\"70\" data-y=\"30\" d=\"M60 10l20 0 0 30-20 0z\"><title>Kraków "
+                        "(małopolskie) · ZORT KR, POLSKA B · potwierdzony"),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find("<path class=\"county worked\" tabindex=\"0\" data-zort=\"WA\""),
+              std::string::npos);
+    // The map's own county with no region of the library: drawn, not counted.
+    EXPECT_NE(html.find("<path class=\"county needed\" d=\"M0 60l10 0 0 10z\"><title>"
+                        "jeleniogórski (dolnośląskie) · bez regionu w bibliotece</title>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<h2>Poza mapą (2)</h2>"), std::string::npos);
+    EXPECT_NE(html.find("<p>Gdańsk (pomorskie, ZORT GD: zaliczony), Poznań (wielkopolskie, ZORT PO: "
+                        "zaliczony)</p>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<span class=\"big\">4 z 4</span>"), std::string::npos);
 }
 
 } // namespace
