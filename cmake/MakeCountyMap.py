@@ -2,13 +2,15 @@
 """Makes the county map zort-cli's award page draws (log/map/powiaty.txt)
 from the outlines of Poland's counties and provinces (GeoJSON, WGS84):
 
-    python3 cmake/MakeCountyMap.py COUNTIES.geojson PROVINCES.geojson > log/map/powiaty.txt
+    python3 cmake/MakeCountyMap.py COUNTIES.geojson PROVINCES.geojson LICENSE > log/map/powiaty.txt
 
 The outlines are projected (equirectangular, true to scale at 52 degrees
 north), simplified to about half a pixel of a map 800 pixels wide, and
 written with whole-pixel coordinates as SVG path data. Each county's
 province is the one that holds its interior; its interior point, where a
 label or a test may look, is the point of it farthest from its border.
+The outlines' licence notice travels inside the table (L rows), so that
+the table and every page drawn from it carry it.
 """
 import json
 import math
@@ -122,7 +124,7 @@ def path(polygons):
     return "".join(parts)
 
 
-def main(counties_file, provinces_file):
+def main(counties_file, provinces_file, license_file):
     counties = json.load(open(counties_file, encoding="utf-8"))["features"]
     provinces = json.load(open(provinces_file, encoding="utf-8"))["features"]
     every = [pt for f in counties for poly in rings_of(f["geometry"]) for ring in poly for pt in ring]
@@ -146,10 +148,11 @@ def main(counties_file, provinces_file):
     projected_provinces = [(f["properties"]["nazwa"], project(rings_of(f["geometry"]))) for f in provinces]
     out = sys.stdout
     out.write("# Powiaty i województwa Polski do mapy dyplomu (zort-cli award --html).\n")
-    out.write("# Zrobione przez cmake/MakeCountyMap.py z granic (GeoJSON) opisanych w README;\n")
-    out.write("# licencja MIT tych danych: LICENSE-mapa.txt obok.\n")
-    out.write("# rozmiar SZEROKOŚĆ WYSOKOŚĆ; W województwo<TAB>ścieżka;\n")
+    out.write("# Zrobione przez cmake/MakeCountyMap.py z granic (GeoJSON) opisanych w README.\n")
+    out.write("# L wiersz licencji granic; rozmiar SZEROKOŚĆ WYSOKOŚĆ; W województwo<TAB>ścieżka;\n")
     out.write("# P województwo<TAB>powiat<TAB>x<TAB>y<TAB>ścieżka (x, y: punkt wewnątrz powiatu)\n")
+    for line in open(license_file, encoding="utf-8").read().rstrip("\n").split("\n"):
+        out.write(("L " + line).rstrip() + "\n")
     out.write("rozmiar %d %d\n" % (WIDTH, height))
     for name, polygons in sorted(projected_provinces):
         out.write("W %s\t%s\n" % (name, path(polygons)))
@@ -168,4 +171,4 @@ def main(counties_file, provinces_file):
 
 
 if __name__ == "__main__":
-    main(*sys.argv[1:3])
+    main(*sys.argv[1:4])

@@ -73,7 +73,7 @@ std::string Escaped(std::string_view text) {
 }
 
 const char* const kStyle = R"(
-:root { color-scheme: light; }
+:root { color-scheme: light; --needed: #f4f1e8; --worked: #bf7300; --confirmed: #0f3d1f; }
 body { font-family: system-ui, "Segoe UI", "DejaVu Sans", Arial, sans-serif; margin: 1.5rem;
        color: #1a1a1a; background: #ffffff; line-height: 1.4; }
 h1 { font-size: 1.6rem; margin: 0 0 .2rem; }
@@ -86,17 +86,19 @@ figure { margin: 0; }
 svg.map { width: 100%; max-width: 800px; height: auto; display: block; }
 .county { stroke: #7a7a7a; stroke-width: .4; }
 .county:focus, .county:hover { stroke: #000000; stroke-width: 1.5; outline: none; }
-.needed { fill: #f4f1e8; }
-.worked { fill: #bf7300; }
-.confirmed { fill: #0f3d1f; }
+.needed { fill: var(--needed); background: var(--needed); }
+.worked { fill: var(--worked); background: var(--worked); }
+.confirmed { fill: var(--confirmed); background: var(--confirmed); }
 .province { fill: none; stroke: #000000; stroke-width: 1.2; pointer-events: none; }
 .legend { display: flex; flex-wrap: wrap; gap: 1.2rem; margin: .6rem 0; padding: 0; list-style: none; }
 .swatch { display: inline-block; width: 1.1rem; height: 1.1rem; border: 1px solid #555555;
           vertical-align: -.2rem; margin-right: .35rem; }
-table { border-collapse: collapse; }
-th, td { border: 1px solid #c8c8c8; padding: .2rem .6rem; text-align: right; }
+.table { overflow-x: auto; }
+table { border-collapse: collapse; font-size: .9rem; }
+th, td { border: 1px solid #c8c8c8; padding: .2rem .5rem; text-align: right; }
 th:first-child, td:first-child { text-align: left; }
 footer { margin-top: 2rem; font-size: .85rem; color: #4a4a4a; }
+footer pre { white-space: pre-wrap; }
 )";
 
 void CountCells(std::ostream& out, const Count& count, bool total) {
@@ -109,7 +111,7 @@ void CountsTable(std::ostream& out, const char* first,
                  const std::vector<std::pair<std::string, Counts>>& rows, bool total) {
     const char* columns = total ? "<th>zaliczone</th><th>potwierdzone</th><th>wszystkie</th>"
                                 : "<th>zaliczone</th><th>potwierdzone</th>";
-    out << "<table>\n<thead><tr><th rowspan=\"2\">" << first << "</th><th colspan=\""
+    out << "<div class=\"table\"><table>\n<thead><tr><th rowspan=\"2\">" << first << "</th><th colspan=\""
         << (total ? 3 : 2) << "\">ZORT (regiony)</th><th colspan=\"" << (total ? 3 : 2)
         << "\">POLSKA (wyróżniki)</th></tr>\n<tr>" << columns << columns << "</tr></thead>\n<tbody>\n";
     for (const auto& [name, counts] : rows) {
@@ -118,7 +120,7 @@ void CountsTable(std::ostream& out, const char* first,
         CountCells(out, counts.polska, total);
         out << "</tr>\n";
     }
-    out << "</tbody></table>\n";
+    out << "</tbody></table></div>\n";
 }
 
 } // namespace
@@ -324,9 +326,12 @@ Result<void> WritePage(std::ostream& out, Tally& tally, const CountyMap* map,
         });
         out << "</ol>\n";
     }
-    out << "</section>\n<footer>Zrobione przez zort-cli award. Mapa: granice powiatów i "
-           "województw z państwowego rejestru granic (PRG), uproszczone; licencja MIT.</footer>\n"
-        << "</body>\n</html>\n";
+    out << "</section>\n<footer>Zrobione przez zort-cli award.";
+    if (map)
+        out << " Mapa: granice powiatów i województw z państwowego rejestru granic (PRG), "
+               "uproszczone.\n<details><summary>Licencja granic</summary><pre>"
+            << Escaped(map->notice()) << "</pre></details>";
+    out << "</footer>\n</body>\n</html>\n";
     return listed;
 }
 

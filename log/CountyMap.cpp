@@ -68,7 +68,9 @@ Result<CountyMap> CountyMap::Parse(std::string_view text) {
         ++number;
         if (line.empty() || line.starts_with('#'))
             continue;
-        if (line.starts_with("rozmiar ")) {
+        if (line == "L" || line.starts_with("L ")) {
+            map.notice_ += std::string(line.substr(std::min<std::size_t>(2, line.size()))) + "\n";
+        } else if (line.starts_with("rozmiar ")) {
             const auto sizes = Split(line.substr(8), ' ');
             if (sizes.size() != 2 || !Number(sizes[0], map.width_) || !Number(sizes[1], map.height_))
                 return damaged("rozmiar to dwie liczby");
@@ -93,6 +95,9 @@ Result<CountyMap> CountyMap::Parse(std::string_view text) {
     }
     if (map.width_ <= 0 || map.height_ <= 0 || map.counties_.empty())
         return Error{ErrorKind::CannotRead, "mapa powiatów: brak rozmiaru albo powiatów"};
+    // The outlines may not be shown without their licence.
+    if (map.notice_.empty())
+        return Error{ErrorKind::CannotRead, "mapa powiatów: brak licencji granic"};
     for (std::size_t i = 0; i < map.counties_.size(); ++i)
         map.byName_.try_emplace({Folded(map.counties_[i].province), Folded(map.counties_[i].name)}, i);
     return map;

@@ -11,9 +11,9 @@
 namespace zort::award {
 
 // The county map of the award page: Poland's counties and provinces as
-// SVG path data on a map of width by height pixels, read from the outline
-// table that ships beside the programs (zort-mapa.txt, made by
-// cmake/MakeCountyMap.py).
+// SVG path data on a map of width by height pixels, and the outlines'
+// licence notice, read from the outline table that ships beside the
+// programs (zort-mapa.txt, made by cmake/MakeCountyMap.py).
 class CountyMap {
   public:
     struct Province {
@@ -36,6 +36,9 @@ class CountyMap {
 
     int width() const { return width_; }
     int height() const { return height_; }
+    // The outlines' licence notice, its lines joined by '\n'; every copy
+    // of the outlines carries it.
+    const std::string& notice() const { return notice_; }
     const std::vector<Province>& provinces() const { return provinces_; }
     const std::vector<County>& counties() const { return counties_; }
 
@@ -46,6 +49,7 @@ class CountyMap {
 
   private:
     int width_ = 0, height_ = 0;
+    std::string notice_;
     std::vector<Province> provinces_;
     std::vector<County> counties_;
     std::map<std::pair<std::string, std::string>, std::size_t> byName_; // folded names

@@ -318,6 +318,9 @@ TEST_F(AwardTest, WritesThePage) {
 // name it had before it was renamed).
 constexpr std::string_view kMap =
     "# outlines\n"
+    "L Licence <of the outlines>\n"
+    "L\n"
+    "L Copyright (c) 2019\n"
     "rozmiar 100 80\n"
     "W mazowieckie\tM0 0l50 0 0 80-50 0z\n"
     "W małopolskie\tM50 0l50 0 0 80-50 0z\n"
@@ -330,6 +333,7 @@ TEST(CountyMap, FindsEachRegionsCountyByItsNames) {
     ASSERT_TRUE(map) << map.error().message;
     EXPECT_EQ(map->width(), 100);
     EXPECT_EQ(map->height(), 80);
+    EXPECT_EQ(map->notice(), "Licence <of the outlines>\n\nCopyright (c) 2019\n");
     ASSERT_EQ(map->provinces().size(), 2u);
     const std::tuple<std::string_view, std::string_view, std::string_view> cases[] = {
         {"mazowieckie", "Warszawa", "Warszawa"},
@@ -357,6 +361,7 @@ TEST(CountyMap, RefusesADamagedTable) {
         {"rozmiar 100 80\nW a\tM0 0z<\n", "mapa powiatów, wiersz 2: województwo to nazwa i ścieżka"},
         {"rozmiar 100 80\nX\n", "mapa powiatów, wiersz 2: nieznany wiersz"},
         {"rozmiar 100 80\n", "mapa powiatów: brak rozmiaru albo powiatów"},
+        {"rozmiar 100 80\nP a\tb\t1\t1\tM0 0z\n", "mapa powiatów: brak licencji granic"},
         {"", "mapa powiatów: brak rozmiaru albo powiatów"},
     };
     for (const auto& [text, message] : cases) {
@@ -395,6 +400,9 @@ TEST_F(AwardTest, DrawsTheRegionsOnTheMap) {
                         "zaliczony)</p>"),
               std::string::npos);
     EXPECT_NE(html.find("<span class=\"big\">4 z 4</span>"), std::string::npos);
+    // Every copy of the outlines carries their licence.
+    EXPECT_NE(html.find("<pre>Licence &lt;of the outlines&gt;\n\nCopyright (c) 2019\n</pre>"),
+              std::string::npos);
 }
 
 } // namespace

@@ -59,6 +59,11 @@ PROBE = """<script>
       title: county.querySelector("title").textContent,
       inside: document.elementFromPoint(at.x, at.y) === county};
   }
+  report.legend = [...document.querySelectorAll(".legend li")].map(item => {
+    const box = item.querySelector(".swatch").getBoundingClientRect();
+    return {name: item.textContent, x: Math.round(box.x + box.width / 2),
+            y: Math.round(box.y + box.height / 2)};
+  });
   const out = document.createElement("pre");
   out.id = "probe";
   out.textContent = btoa(String.fromCharCode(...new TextEncoder().encode(JSON.stringify(report))));
@@ -123,17 +128,27 @@ def main():
         check("every county of the library on the map", len(counties) == 380, str(len(counties)))
         outside = [zort for zort, county in counties.items() if not county["inside"]]
         check("each county's point lies inside it", not outside, " ".join(outside))
+        def pixel_at(x, y):
+            at = (y * width + x) * 3
+            return tuple(pixels[at:at + 3])
+
+        def same(pixel, colour):
+            return all(abs(a - b) <= 2 for a, b in zip(pixel, colour))
+
         seen = {}
         for zort, state, colour in (("DO", "needed", NEEDED), ("KZ", "worked", WORKED),
                                     ("GD", "confirmed", CONFIRMED)):
             county = counties[zort]
-            at = (county["y"] * width + county["x"]) * 3
-            pixel = tuple(pixels[at:at + 3])
+            pixel = pixel_at(county["x"], county["y"])
             seen[state] = pixel
             check(f"{zort} is {state}", county["state"] == f"county {state}", county["state"])
             check(f"{zort}'s colour at ({county['x']}, {county['y']})",
-                  all(abs(a - b) <= 2 for a, b in zip(pixel, colour)),
-                  "#%02x%02x%02x" % pixel)
+                  same(pixel, colour), "#%02x%02x%02x" % pixel)
+        legend = {item["name"]: pixel_at(item["x"], item["y"]) for item in report["legend"]}
+        for name, colour in (("potrzebny", NEEDED), ("zaliczony", WORKED),
+                             ("potwierdzony", CONFIRMED)):
+            check(f"the legend's {name}", name in legend and same(legend[name], colour),
+                  "#%02x%02x%02x" % legend[name] if name in legend else "missing")
         for a, b in (("needed", "worked"), ("worked", "confirmed"), ("needed", "confirmed")):
             ratio = contrast(seen[a], seen[b])
             check(f"{a} against {b} at least 3:1", ratio >= 3, f"{ratio:.2f}:1")

@@ -41,7 +41,7 @@ for round in 1 2; do
     wine "$setup" /S /ADDTOPATH >/dev/null 2>&1 || fail "install $round ended with status $?"
     WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w
 done
-for file in zort.exe zort-cli.exe zort.dll README.txt LICENSE.txt uninstall.exe; do
+for file in zort.exe zort-cli.exe zort.dll zort-mapa.txt README.txt LICENSE.txt uninstall.exe; do
     [ -f "$installed/$file" ] || fail "not installed: $file"
 done
 [ "$(system_path)" = "$path_before;C:\Program Files\ZORT" ] ||
