@@ -12,8 +12,6 @@
 #include "OutputFile.h"
 #include "Paths.h"
 
-#include <chrono>
-#include <ctime>
 #include <ostream>
 #include <sstream>
 
@@ -50,19 +48,6 @@ const CommandDescription kDescription{
     }};
 
 enum class Format { Human, Json, Csv, Page };
-
-std::string Today() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-#if defined(_WIN32)
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-    return text;
-}
 
 // An output file of the command: refused when it is any file the command
 // reads (a log, standard input, the library) or the other output.
@@ -244,7 +229,7 @@ int Award(const Arguments& arguments, Context& context) {
         std::ostringstream page;
         const std::string logName = logs.size() == 1 ? (logs[0] == "-" ? "standardowe wejście" : logs[0])
                                                      : std::to_string(logs.size()) + " dzienniki";
-        if (auto written = award::WritePage(page, tally, map ? &*map : nullptr, {logName, Today()});
+        if (auto written = award::WritePage(page, tally, map ? &*map : nullptr, {logName, award::TodayDate()});
             !written) {
             context.err << "zort-cli: " << written.error().message << "\n";
             return kExitOutput;

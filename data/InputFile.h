@@ -33,19 +33,29 @@ bool StandardOutputIsTerminal();
 // Windows file layers each implement it.
 class InputFile {
   public:
+    // What may be opened: a file of any kind, or only a regular file (a
+    // window's choice: a FIFO would keep it waiting, a device never end),
+    // opened without waiting and checked on what was opened.
+    enum class Kind { Any, Regular };
+
     // Errors (CannotRead) are said as zort-cli says them after the path:
-    // "to jest katalog", or "nie można otworzyć: " and the system's reason.
-    [[nodiscard]] static Result<InputFile> Open(const std::filesystem::path& path);
+    // "to jest katalog", "to nie jest zwykły plik", or "nie można otworzyć: "
+    // and the system's reason.
+    [[nodiscard]] static Result<InputFile> Open(const std::filesystem::path& path,
+                                                Kind kind = Kind::Any);
     InputFile(InputFile&& other) noexcept;
     InputFile& operator=(InputFile&& other) noexcept;
     ~InputFile();
 
     // As many bytes as one read gives, at most into.size(); 0 at the end.
     [[nodiscard]] Result<std::size_t> read(std::span<char> into);
+    // A regular file's size when it was opened; nothing for other kinds.
+    std::optional<std::uint64_t> size() const { return size_; }
 
   private:
     explicit InputFile(std::intptr_t handle) : handle_(handle) {}
     std::intptr_t handle_;
+    std::optional<std::uint64_t> size_;
 };
 
 } // namespace zort

@@ -44,23 +44,35 @@ bool StandardOutputIsTerminal() {
     return ::isatty(STDOUT_FILENO) == 1;
 }
 
-Result<InputFile> InputFile::Open(const std::filesystem::path& path) {
-    // Blocking, as a reader of a FIFO expects; a directory is found on
-    // what was opened.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+Result<InputFile> InputFile::Open(const std::filesystem::path& path, Kind kind) {
+    // Blocking, as a reader of a FIFO expects, unless only a regular file
+    // will do: then nothing waits, and the kind is found on what was opened.
+    const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | (kind == Kind::Regular ? O_NONBLOCK : 0);
+    const int fd = ::open(path.c_str(), flags);
     if (fd < 0)
         return Error{ErrorKind::CannotRead, "nie można otworzyć: " + SystemReason(errno)};
     InputFile file(fd);
     struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode))
+    if (::fstat(fd, &status) != 0)
+        return Error{ErrorKind::CannotRead, "nie można otworzyć: " + SystemReason(errno)};
+    if (S_ISDIR(status.st_mode))
         return Error{ErrorKind::CannotRead, SystemReason(EISDIR)};
+    if (S_ISREG(status.st_mode))
+        file.size_ = static_cast<std::uint64_t>(status.st_size);
+    if (kind == Kind::Regular) {
+        if (!S_ISREG(status.st_mode))
+            return Error{ErrorKind::CannotRead, "to nie jest zwykły plik"};
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    }
     return file;
 }
 
-InputFile::InputFile(InputFile&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
+InputFile::InputFile(InputFile&& other) noexcept
+    : handle_(std::exchange(other.handle_, -1)), size_(other.size_) {}
 
 InputFile& InputFile::operator=(InputFile&& other) noexcept {
     std::swap(handle_, other.handle_);
+    std::swap(size_, other.size_);
     return *this;
 }
 

@@ -50,7 +50,7 @@ bool StandardOutputIsTerminal() {
     return IsConsole(STD_OUTPUT_HANDLE);
 }
 
-Result<InputFile> InputFile::Open(const std::filesystem::path& path) {
+Result<InputFile> InputFile::Open(const std::filesystem::path& path, Kind kind) {
     HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
@@ -62,14 +62,23 @@ Result<InputFile> InputFile::Open(const std::filesystem::path& path) {
             return Error{ErrorKind::CannotRead, SystemReason(EISDIR)};
         return Error{ErrorKind::CannotRead, "nie można otworzyć: " + windows::Reason(error)};
     }
-    return InputFile(reinterpret_cast<std::intptr_t>(handle));
+    InputFile file(reinterpret_cast<std::intptr_t>(handle));
+    LARGE_INTEGER size{};
+    const bool disk = ::GetFileType(handle) == FILE_TYPE_DISK;
+    if (disk && ::GetFileSizeEx(handle, &size))
+        file.size_ = static_cast<std::uint64_t>(size.QuadPart);
+    if (kind == Kind::Regular && !disk)
+        return Error{ErrorKind::CannotRead, "to nie jest zwykły plik"};
+    return file;
 }
 
 InputFile::InputFile(InputFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE))) {}
+    : handle_(std::exchange(other.handle_, reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE))),
+      size_(other.size_) {}
 
 InputFile& InputFile::operator=(InputFile&& other) noexcept {
     std::swap(handle_, other.handle_);
+    std::swap(size_, other.size_);
     return *this;
 }
 

@@ -80,6 +80,10 @@ class TextBuffer : public std::streambuf {
     }
 
     bool utf16() const { return form_ == Form::Utf16Little || form_ == Form::Utf16Big; }
+    std::optional<std::uint64_t> size() const {
+        const auto* file = std::get_if<InputFile>(&source_);
+        return file ? file->size() : std::nullopt;
+    }
     const std::string& failure() const { return failure_; }
 
     std::uint64_t fileOffset(std::uint64_t textOffset) const {
@@ -243,8 +247,9 @@ TextInput::TextInput(TextInput&&) noexcept = default;
 TextInput& TextInput::operator=(TextInput&&) noexcept = default;
 TextInput::~TextInput() = default;
 
-Result<TextInput> TextInput::OpenFile(const std::filesystem::path& path, std::string name) {
-    auto file = InputFile::Open(path);
+Result<TextInput> TextInput::OpenFile(const std::filesystem::path& path, std::string name,
+                                      InputFile::Kind kind) {
+    auto file = InputFile::Open(path, kind);
     if (!file)
         return file.error();
     auto buffer = std::make_unique<TextBuffer>(std::move(*file));
@@ -263,6 +268,10 @@ Result<TextInput> TextInput::OfStream(std::streambuf& stream, std::string name, 
 
 bool TextInput::utf16() const {
     return buffer_->utf16();
+}
+
+std::optional<std::uint64_t> TextInput::size() const {
+    return buffer_->size();
 }
 
 std::streambuf& TextInput::text() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InputFile.h"
 #include "Result.h"
 
 #include <cstdint>
@@ -27,7 +28,8 @@ class TextInput {
     // after the path ("nie można otworzyć: …", "to jest katalog", "tekst w
     // UTF-32, …").
     [[nodiscard]] static Result<TextInput> OpenFile(const std::filesystem::path& path,
-                                                   std::string name);
+                                                   std::string name,
+                                                   InputFile::Kind kind = InputFile::Kind::Any);
     // A stream of another's; at a terminal (`interactive`) nothing is read
     // ahead for a byte order mark.
     [[nodiscard]] static Result<TextInput> OfStream(std::streambuf& stream, std::string name,
@@ -40,6 +42,9 @@ class TextInput {
     bool interactive() const { return interactive_; } // a terminal: each answer at once
     bool utf16() const;                                 // converted from UTF-16
     std::streambuf& text();
+
+    // A regular file's size in bytes; nothing for a stream or a pipe.
+    std::optional<std::uint64_t> size() const;
 
     // Where a byte of text() stands in the file: the same offset, or for
     // UTF-16 the offset of its unit.

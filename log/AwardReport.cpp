@@ -3,6 +3,8 @@
 #include "ListOrder.h"
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <map>
 #include <ostream>
 #include <set>
@@ -158,6 +160,19 @@ std::string_view StateName(State state) {
         break;
     }
     return "potwierdzony";
+}
+
+std::string TodayDate() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+#if defined(_WIN32)
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
 }
 
 std::string ShownDate(const std::string& date) {

@@ -45,6 +45,9 @@ State StateOf(const Tally& tally, const Region& region);
 // "potrzebny", "zaliczony", "potwierdzony".
 std::string_view StateName(State state);
 
+// Today's date where the program runs, as YYYY-MM-DD: the page's date.
+std::string TodayDate();
+
 // 20240501 as 2024-05-01, 2015 or 201500 as 20:15; others as they stand.
 std::string ShownDate(const std::string& date);
 std::string ShownTime(const std::string& time);

@@ -199,7 +199,10 @@ Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, boo
     const std::string file = named ? log.name() : std::string();
     adif::Record record;
     adif::Reader::Next next;
+    constexpr std::uint64_t kRecordsBetweenReports = 4096;
     while ((next = reader.next(record)) == adif::Reader::Next::Record) {
+        if (++recordsRead_ % kRecordsBetweenReports == 0 && reading_)
+            reading_(log.fileOffset(record.offset));
         if (record.oversize) {
             Contact contact;
             contact.file = file;

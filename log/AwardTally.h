@@ -86,6 +86,13 @@ class Tally {
                  const Sink* annotated, const TextDecoder::Notes& notes);
     const Damage& damage() const { return damage_; }
     const std::string& keptFailure() const { return keptFailure_; }
+    // Called every few thousand records while a log is read, with the file
+    // offset reached: a window shows how far it is and keeps itself drawn.
+    void onReading(std::function<void(std::uint64_t fileOffset)> reading) {
+        reading_ = std::move(reading);
+    }
+    // The records read from every log so far, counted or not.
+    std::uint64_t recordsRead() const { return recordsRead_; }
 
     const Places& places() const { return places_; }
     const Options& options() const { return options_; }
@@ -115,6 +122,8 @@ class Tally {
     std::map<ModeGroup, Reached> modes_;
     std::optional<TemporaryFile> unresolved_;
     std::uint64_t unresolvedCount_ = 0;
+    std::uint64_t recordsRead_ = 0;
+    std::function<void(std::uint64_t)> reading_;
     Damage damage_;
     std::string keptFailure_;
 };

@@ -1,9 +1,11 @@
 #include "Form1Behaviour.h"
+#include "Paths.h"
 #include "StartupCheck.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -53,9 +55,53 @@ class RecordingControls : public Form1Controls {
     void requestTermination(int exitCode) override {
         log.push_back("end " + std::to_string(exitCode));
     }
+    bool mayLeaveField() override {
+        log.push_back(refuseExit ? "exit refused" : "exit allowed");
+        return !refuseExit;
+    }
+    void setFieldText(std::string_view code) override {
+        field = code;
+        log.push_back("field " + field);
+    }
+    // The find dialog types each of `typed` in turn, then picks the first
+    // row of the last (or closes, with none).
+    std::optional<std::string> findTown(const TownSearcher& search) override {
+        log.push_back("find dialog");
+        TownSearch last;
+        for (const std::string& text : typed) {
+            last = search(text);
+            std::string shown = text + ":";
+            for (const TownRow& row : last.rows)
+                shown += " " + row.town + "|" + row.county + "|" + row.province + "|" + row.polska +
+                         "|" + row.zort + "|" + row.code;
+            log.push_back(shown + (last.status.empty() ? "" : " (" + last.status + ")"));
+        }
+        if (!pick || last.rows.empty())
+            return std::nullopt;
+        return last.rows.front().code;
+    }
+    std::optional<std::filesystem::path> chooseLog() override {
+        log.push_back("open dialog");
+        return chosenLog;
+    }
+    std::filesystem::path pageFolder() override { return folder; }
+    void beginWork() override { log.push_back("busy"); }
+    void workProgress(double) override {}
+    void endWork() override { log.push_back("idle"); }
+    bool openPage(const std::filesystem::path& page) override {
+        log.push_back("browser " + page.filename().string());
+        opened = page;
+        return browser;
+    }
 
     std::string field = "  -   ";
     bool refuseExit = false;
+    std::vector<std::string> typed;
+    bool pick = true;
+    std::optional<std::filesystem::path> chosenLog;
+    std::filesystem::path folder;
+    std::filesystem::path opened;
+    bool browser = true;
     std::vector<std::string> log;
 };
 
@@ -172,6 +218,114 @@ TEST_F(Form1BehaviourTest, OtherKeysAndButtons) {
                                     "Wersja programu:  2.00                2006-09-27\n\n"),
               std::string::npos);
     EXPECT_EQ(controls_.log[1], "focus MaskEdit1");
+}
+
+// The find dialog's rows as the user types, and the region chosen shown as
+// a typed code would show it, the focus back in the field.
+TEST_F(Form1BehaviourTest, FindTownPutsTheRegionsCodeInTheField) {
+    create();
+    controls_.typed = {"", "  ", "wo", "Atlantyda", "BEMOWO"};
+    behaviour_.Command(WindowCommand::FindTown);
+    EXPECT_EQ(controls_.log,
+              (Log{"exit allowed", "find dialog", ":", "  :",
+                   "wo: Wola|Warszawa|mazowieckie|A|WA|00-001 Bemowo|Warszawa|mazowieckie|A|WA|00-001",
+                   "Atlantyda: (Nie znaleziono)",
+                   "BEMOWO: Bemowo|Warszawa|mazowieckie|A|WA|00-001", "field 00-001",
+                   "Label1=", "Label3=", "Label2=", "Label4=", "clear list", "Label1=WA",
+                   "Label3=A", "Label4=mazowieckie", "Label2=Warszawa", "row Wola", "row Bemowo",
+                   "focus Button2", "focus MaskEdit1"}));
+
+    // Closed: the window stays as it was.
+    controls_.log.clear();
+    controls_.typed = {"Atlantyda"};
+    controls_.pick = false;
+    behaviour_.Command(WindowCommand::FindTown);
+    EXPECT_EQ(controls_.log, (Log{"exit allowed", "find dialog", "Atlantyda: (Nie znaleziono)"}));
+
+    // A partly typed code refuses to be left: nothing opens.
+    for (WindowCommand command : {WindowCommand::FindTown, WindowCommand::AwardFromLog}) {
+        controls_.log.clear();
+        controls_.refuseExit = true;
+        behaviour_.Command(command);
+        EXPECT_EQ(controls_.log, Log{"exit refused"});
+    }
+}
+
+TEST_F(Form1BehaviourTest, FindTownSaysWhenTheLibraryIsGone) {
+    create();
+    std::filesystem::remove(library());
+    controls_.typed = {"wola"};
+    behaviour_.Command(WindowCommand::FindTown);
+    EXPECT_EQ(controls_.log, (Log{"exit allowed", "find dialog",
+                                  "wola: (Błąd przy wczytywaniu biblioteki ZORT.DLL.)"}));
+}
+
+// The log's page goes to the page folder and to the browser; a log that
+// cannot give one says why in a box, and nothing is written.
+TEST_F(Form1BehaviourTest, AwardWritesThePageAndOpensIt) {
+    create();
+    controls_.folder = dir_ / "cache" / "zort";
+    const auto write = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+        return dir_ / name;
+    };
+    controls_.chosenLog = write("mój dziennik.adi",
+                                "<EOH><CALL:6>SP5ABC<DXCC:3>269<ADDRESS:6>00-950<EOR>");
+    behaviour_.Command(WindowCommand::AwardFromLog);
+    EXPECT_EQ(controls_.log, (Log{"exit allowed", "open dialog", "busy", "idle",
+                                  "browser dyplom-mój_dziennik.html"}));
+    const std::string page = test::ReadText(controls_.opened);
+    EXPECT_NE(page.find("Dziennik: <b>mój dziennik.adi</b>"), std::string::npos);
+    EXPECT_NE(page.find("Warszawa (mazowieckie, ZORT WA: zaliczony)"), std::string::npos);
+
+    const std::pair<std::string, std::string> refused[] = {
+        {"<EOH><CALL:60>SP5ABC<EOR>",
+         "box Dyplom z dziennika: zły.adi: bajt 5, rekord 1: pole CALL o długości 60 sięga za "
+         "koniec pliku."},
+        {"kod;miasto\n00-950;Warszawa\n",
+         "box Dyplom z dziennika: zły.adi: bajt 0, rekord 1: to nie jest dziennik ADIF: nie ma w "
+         "nim ani znacznika <EOH>, ani pól <NAZWA:DŁUGOŚĆ>."},
+        {"Eksport\n<EOH>\n",
+         "box Dyplom z dziennika: zły.adi: w dzienniku nie ma żadnej łączności."},
+        {std::string(70000, '\0'),
+         "box Dyplom z dziennika: zły.adi: zaczyna się od ponad 65536 bajtów zerowych: to nie "
+         "jest tekst."},
+    };
+    for (const auto& [bytes, box] : refused) {
+        controls_.log.clear();
+        controls_.chosenLog = write("zły.adi", bytes);
+        behaviour_.Command(WindowCommand::AwardFromLog);
+        EXPECT_EQ(controls_.log, (Log{"exit allowed", "open dialog", "busy", "idle", box}));
+    }
+    EXPECT_FALSE(std::filesystem::exists(controls_.folder / "dyplom-zły.html"));
+
+    // Cancelled: nothing happens; no browser: where the page is.
+    controls_.log.clear();
+    controls_.chosenLog.reset();
+    behaviour_.Command(WindowCommand::AwardFromLog);
+    EXPECT_EQ(controls_.log, (Log{"exit allowed", "open dialog"}));
+    controls_.log.clear();
+    controls_.chosenLog = dir_ / "mój dziennik.adi";
+    controls_.browser = false;
+    behaviour_.Command(WindowCommand::AwardFromLog);
+    ASSERT_EQ(controls_.log.size(), 6u);
+    EXPECT_EQ(controls_.log[5], "box Dyplom z dziennika: Nie udało się otworzyć przeglądarki. "
+                                "Strona jest w pliku:\n" +
+                                    TextOf(controls_.folder / "dyplom-mój_dziennik.html"));
+}
+
+TEST(PageFileName, IsMadeFromTheLogsName) {
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {"C:/Logi/SP5ABC 2024.adi", "dyplom-SP5ABC_2024.html"},
+        {"/home/ola/łączności.adif", "dyplom-łączności.html"},
+        {"a;b&c<d>.adi", "dyplom-a_b_c_d_.html"},
+        {".adi", "dyplom-_adi.html"},
+        {"/x/", "dyplom-dziennik.html"},
+        // cut at 60 bytes, before the "ą" that would straddle the limit
+        {std::string(59, 'x') + "ąb.adi", "dyplom-" + std::string(59, 'x') + ".html"},
+    };
+    for (const auto& [log, name] : cases)
+        EXPECT_EQ(PageFileName(log), name) << log;
 }
 
 TEST_F(Form1BehaviourTest, AnErrorEscapingAHandlerIsReported) {

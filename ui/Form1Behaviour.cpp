@@ -1,6 +1,7 @@
 #include "Form1Behaviour.h"
 
 #include "Cp1250.h"
+#include "Paths.h"
 #include "PostalSearch.h"
 #include "ProjectInfo.h"
 #include "StartupCheck.h"
@@ -118,6 +119,61 @@ void Form1Behaviour::Click(ControlId button) {
     default:
         break;
     }
+}
+
+void Form1Behaviour::Command(WindowCommand command) {
+    if (commandRunning_)
+        return;
+    commandRunning_ = true;
+    struct Done {
+        bool& running;
+        ~Done() { running = false; }
+    } done{commandRunning_};
+    switch (command) {
+    case WindowCommand::FindTown:
+        FindTownCommand();
+        break;
+    case WindowCommand::AwardFromLog:
+        AwardCommand();
+        break;
+    }
+}
+
+void Form1Behaviour::FindTownCommand() {
+    if (!controls_.mayLeaveField())
+        return;
+    const auto code = controls_.findTown([this](std::string_view text) {
+        return SearchTowns(libraryPath_, lastRegionID_, text);
+    });
+    if (!code)
+        return;
+    controls_.setFieldText(*code);
+    Button2Click();
+}
+
+void Form1Behaviour::AwardCommand() {
+    if (!controls_.mayLeaveField())
+        return;
+    const auto log = controls_.chooseLog();
+    if (!log)
+        return;
+    const auto page = [&] {
+        controls_.beginWork();
+        struct EndWork {
+            Form1Controls& controls;
+            ~EndWork() { controls.endWork(); }
+        } endWork{controls_};
+        return WriteAwardPage({libraryPath_, lastRegionID_, *log, controls_.pageFolder(),
+                               [this](double part) { controls_.workProgress(part); }});
+    }();
+    if (!page) {
+        controls_.messageBox(ErrorReportText(page.error().message), kAwardErrorCaption,
+                             MessageIcon::Stop);
+        return;
+    }
+    if (!controls_.openPage(*page))
+        controls_.messageBox(std::string(kNoBrowserMessage) + TextOf(*page), kAwardErrorCaption,
+                             MessageIcon::Exclamation);
 }
 
 void Form1Behaviour::Button3Click() {

@@ -2,10 +2,13 @@
 
 #include "Design.h"
 #include "ExitStatus.h"
+#include "WindowCommands.h"
 
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +46,28 @@ class Form1Controls {
     virtual void reportError(std::string_view errorText) = 0;
     // Asks the message loop to end; the caller runs on to its end first.
     virtual void requestTermination(int exitCode) = 0;
+
+    // For the commands beyond the face. The code field's exit test, as if
+    // the focus went to another control: false when the field has the
+    // focus and refuses to be left; it has then said so itself.
+    virtual bool mayLeaveField() = 0;
+    // Puts a whole code ("NN-NNN") into the code field, as typed.
+    virtual void setFieldText(std::string_view code) = 0;
+    // The find dialog, modal: the rows `search` gives for its text, as the
+    // user types; the code of the row chosen, or nothing when closed.
+    using TownSearcher = std::function<TownSearch(std::string_view text)>;
+    virtual std::optional<std::string> findTown(const TownSearcher& search) = 0;
+    // The system's open dialog for a log; nothing when cancelled.
+    virtual std::optional<std::filesystem::path> chooseLog() = 0;
+    // Where pages go: the user's cache or temporary folder.
+    virtual std::filesystem::path pageFolder() = 0;
+    // A long job: from begin to end a busy cursor; its progress (0 to 1)
+    // shown once it takes long; between the calls the window is drawn.
+    virtual void beginWork() = 0;
+    virtual void workProgress(double part) = 0;
+    virtual void endWork() = 0;
+    // Asks the system's browser to open the page; false when none could be.
+    virtual bool openPage(const std::filesystem::path& page) = 0;
 };
 
 // All of the window's own behaviour: its handlers, the start-up check's
@@ -60,6 +85,16 @@ class Form1Behaviour {
     void Button3Click();                 // "Info"
     // A click on one of the buttons: its handler.
     void Click(ControlId button);
+
+    // The commands beyond the face, from their keys or a menu. Neither
+    // opens anything while the code field refuses to be left.
+    void Command(WindowCommand command);
+    // "Znajdź miejscowość…": the region chosen is looked up by its code,
+    // as if typed, and the focus is back in the code field.
+    void FindTownCommand();
+    // "Dyplom z dziennika…": the log's page is written and opened in the
+    // browser; why not, in a box.
+    void AwardCommand();
 
     // Runs a handler; an error that escapes it is reported and the program
     // goes on waiting for input.
@@ -82,6 +117,7 @@ class Form1Behaviour {
     Form1Controls& controls_;
     std::filesystem::path libraryPath_;
     std::int32_t lastRegionID_ = 0;                             // set by the start-up check
+    bool commandRunning_ = false; // a command's dialogs may let the window's events through
     std::string libraryVersion_ = std::string(design::ControlOf(ControlId::Label11).caption);
 };
 

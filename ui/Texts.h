@@ -34,6 +34,33 @@ inline constexpr std::string_view kNotFoundMessage = "Kod nie został znaleziony
 inline constexpr std::string_view kInvalidInputError =
     "Invalid input value.  Use escape key to abandon changes";
 
+// The window's commands beyond its face: in its menus, with their keys.
+inline constexpr std::string_view kFindTownCommand = "Znajdź miejscowość…";
+inline constexpr std::string_view kFindTownKeys = "Ctrl+F";
+inline constexpr std::string_view kAwardCommand = "Dyplom z dziennika…";
+inline constexpr std::string_view kAwardKeys = "Ctrl+O";
+
+// The find dialog: its title, what its field and list are to a screen
+// reader, the list's columns, and what it says when nothing matches.
+inline constexpr std::string_view kFindTownTitle = "Znajdź miejscowość";
+inline constexpr std::string_view kFindTownFieldName = "Miejscowość albo powiat";
+inline constexpr std::string_view kFindTownListName = "Znalezione regiony";
+inline constexpr std::string_view kFindTownColumns[] = {"Miejscowość", "Powiat", "Województwo",
+                                                        "POLSKA", "ZORT"};
+inline constexpr std::string_view kTownNotFound = "Nie znaleziono";
+
+// The diploma from a log: the open dialog's title and its two choices of
+// files, what the window says while it reads, and the caption of a box
+// saying why it could not.
+inline constexpr std::string_view kLogDialogTitle = "Dziennik łączności (ADIF)";
+inline constexpr std::string_view kLogFilesName = "Dzienniki ADIF";
+inline constexpr std::string_view kLogFilePatterns[] = {"*.adi", "*.adif"};
+inline constexpr std::string_view kAllFilesName = "Wszystkie pliki";
+inline constexpr std::string_view kReadingLog = "Czytam dziennik…";
+inline constexpr std::string_view kAwardErrorCaption = "Dyplom z dziennika";
+inline constexpr std::string_view kNoBrowserMessage =
+    "Nie udało się otworzyć przeglądarki. Strona jest w pliku:\n";
+
 // The information box: the introduction, the library's version, the
 // program's line, then where to send corrections (the project's address).
 inline constexpr std::string_view kInformationIntroduction =

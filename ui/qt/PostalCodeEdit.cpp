@@ -238,6 +238,10 @@ void PostalCodeEdit::leaveByProgram() {
     controller_.leftForControl();
 }
 
+void PostalCodeEdit::setCode(const QString& code) {
+    controller_.replacedFromOutside(code.toStdU16String());
+}
+
 bool PostalCodeEdit::focusNextPrevChild(bool next) {
     if (!controller_.mayLeave(isFocusedControl(), true))
         return true;

@@ -44,6 +44,8 @@ class PostalCodeEdit : public QLineEdit, private CodeFieldView {
     // itself; the focus-in that activation brings later is no entry.
     void enterByProgram();
     void leaveByProgram();
+    // A whole code ("NN-NNN") put in by the program, as a paste of it.
+    void setCode(const QString& code);
 
   protected:
     bool focusNextPrevChild(bool next) override;

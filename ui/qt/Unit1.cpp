@@ -1,6 +1,8 @@
 #include "Unit1.h"
 
 #include "Appearance.h"
+#include "FindTownDialog.h"
+#include "Paths.h"
 #include "Platform.h"
 #include "PostalCodeEdit.h"
 #include "ProjectInfo.h"
@@ -8,17 +10,26 @@
 #include "StartupCheck.h"
 #include "Texts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTranslator>
+#include <QUrl>
 
 namespace zort {
 namespace {
@@ -202,6 +213,32 @@ void TForm1::CreateControls() {
     focus_ = new FieldExitGuard(this, MaskEdit1);
     // The focus starts in the code field, entered as by the keyboard.
     focus_->moveFocus(MaskEdit1);
+    CreateCommands();
+}
+
+void TForm1::CreateCommands() {
+    for (const WindowCommandEntry& entry : kWindowCommands) {
+        auto* action = new QAction(FromUtf8(entry.caption), this);
+        action->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(entry.letter)));
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this,
+                [this, command = entry.command] { Run([this, command] { behaviour_.Command(command); }); });
+        addAction(action);
+        commands_.append(action);
+    }
+}
+
+// A right click on the face (or a label or a group box on it) offers the
+// commands; the code field, the buttons and the list keep their own.
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+    QWidget* under = childAt(event->pos());
+    if (under && !qobject_cast<QLabel*>(under) && !qobject_cast<QGroupBox*>(under)) {
+        event->ignore();
+        return;
+    }
+    QMenu menu(this);
+    menu.addActions(commands_);
+    menu.exec(event->globalPos());
 }
 
 void TForm1::ApplyThemeColours() {
@@ -305,6 +342,72 @@ void TForm1::reportError(std::string_view errorText) {
 
 void TForm1::requestTermination(int exitCode) {
     platform_.requestTermination(exitCode);
+}
+
+bool TForm1::mayLeaveField() {
+    return MaskEdit1->mayLeaveFor(this);
+}
+
+void TForm1::setFieldText(std::string_view code) {
+    MaskEdit1->setCode(FromUtf8(code));
+}
+
+std::optional<std::string> TForm1::findTown(const TownSearcher& search) {
+    FindTownDialog dialog(search, this);
+    dialog.exec();
+    return dialog.chosenCode();
+}
+
+std::optional<std::filesystem::path> TForm1::chooseLog() {
+    QString patterns;
+    for (std::string_view pattern : kLogFilePatterns)
+        patterns += (patterns.isEmpty() ? "" : " ") + FromUtf8(pattern);
+    const QString filters = FromUtf8(kLogFilesName) + " (" + patterns + ");;" +
+                            FromUtf8(kAllFilesName) + " (*)";
+    const QString chosen =
+        QFileDialog::getOpenFileName(this, FromUtf8(kLogDialogTitle), QString(), filters);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return PathOf(chosen.toStdString());
+}
+
+std::filesystem::path TForm1::pageFolder() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    return PathOf(folder.toStdString());
+}
+
+void TForm1::beginWork() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    working_.start();
+}
+
+// Past half a second a progress dialog shows how far the job is; the
+// window's own events wait (user input included) while it is drawn again.
+void TForm1::workProgress(double part) {
+    constexpr qint64 kQuietMilliseconds = 500;
+    constexpr int kSteps = 1000;
+    if (!progress_ && working_.hasExpired(kQuietMilliseconds)) {
+        progress_ = new QProgressDialog(FromUtf8(kReadingLog), QString(), 0, kSteps, this);
+        progress_->setWindowTitle(FromUtf8(kAwardErrorCaption));
+        progress_->setWindowModality(Qt::NonModal); // the job itself keeps the input waiting
+        progress_->setMinimumDuration(0);
+        progress_->setMinimumWidth(320);
+        progress_->show();
+    }
+    if (progress_)
+        progress_->setValue(static_cast<int>(std::clamp(part, 0.0, 1.0) * kSteps));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TForm1::endWork() {
+    delete progress_;
+    QApplication::restoreOverrideCursor();
+}
+
+bool TForm1::openPage(const std::filesystem::path& page) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(FromUtf8(TextOf(page))));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

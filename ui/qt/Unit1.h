@@ -4,14 +4,17 @@
 
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 
+class QAction;
 class QGroupBox;
 class QLabel;
+class QProgressDialog;
 class QPushButton;
 
 namespace zort {
@@ -62,9 +65,13 @@ class TForm1 : public QWidget, private Form1Controls {
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     void CreateControls();
+    // The commands beyond the face, by their keys anywhere in the window
+    // and in the menu of a right click on its face.
+    void CreateCommands();
     // The window's face from the theme, and each text in its designed
     // colour where that reads on it, else in the theme's of its role.
     void ApplyThemeColours();
@@ -85,12 +92,24 @@ class TForm1 : public QWidget, private Form1Controls {
     void errorDialog(std::string_view text) override;
     void reportError(std::string_view errorText) override;
     void requestTermination(int exitCode) override;
+    bool mayLeaveField() override;
+    void setFieldText(std::string_view code) override;
+    std::optional<std::string> findTown(const TownSearcher& search) override;
+    std::optional<std::filesystem::path> chooseLog() override;
+    std::filesystem::path pageFolder() override;
+    void beginWork() override;
+    void workProgress(double part) override;
+    void endWork() override;
+    bool openPage(const std::filesystem::path& page) override;
 
     Platform& platform_;
     Form1Behaviour behaviour_;
     std::array<QWidget*, design::kControls.size()> widgets_{};
     FieldExitGuard* focus_ = nullptr;
     QElapsedTimer placing_; // since the window was first shown
+    QList<QAction*> commands_;
+    QElapsedTimer working_; // since a long job began
+    QPointer<QProgressDialog> progress_;
     static constexpr qint64 kFramingMilliseconds = 2000;
 };
 

@@ -1,0 +1,134 @@
+#include "WindowCommands.h"
+
+#include "AwardReport.h"
+#include "AwardTally.h"
+#include "CountyMap.h"
+#include "Cp1250.h"
+#include "DataLibrary.h"
+#include "OutputFile.h"
+#include "Paths.h"
+#include "RegionFinder.h"
+#include "Texts.h"
+#include "TextInput.h"
+
+#include <cstdio>
+#include <sstream>
+#include <system_error>
+
+namespace zort {
+namespace {
+
+std::string CodeText(std::uint32_t code) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02u-%03u", code / 1000 % 100, code % 1000);
+    return text;
+}
+
+bool NameCharacter(unsigned char c) {
+    return c >= 0x80 || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+           (c >= 'a' && c <= 'z') || c == '-' || c == '_';
+}
+
+// The page's bytes, or why there are none.
+Result<std::string> PageOf(const PageRequest& request, const std::string& logName) {
+    auto library = DataLibrary::Open(request.library);
+    if (!library)
+        return Error{ErrorKind::CannotRead, std::string(kLibraryErrorMessage)};
+    auto input = TextInput::OpenFile(request.log, logName, InputFile::Kind::Regular);
+    if (!input)
+        return Error{ErrorKind::CannotRead, logName + ": " + input.error().message};
+    award::Places places(*library, request.lastRegionId);
+    award::Tally tally(places, {});
+    const auto size = input->size();
+    if (request.reading && size && *size > 0)
+        tally.onReading([&](std::uint64_t offset) {
+            request.reading(static_cast<double>(offset) / static_cast<double>(*size));
+        });
+    switch (tally.read(*input, std::nullopt, false, nullptr, {})) {
+    case award::Tally::Outcome::Whole:
+        break;
+    case award::Tally::Outcome::Damaged: {
+        const auto& damage = tally.damage();
+        return Error{ErrorKind::CannotRead, logName + ": bajt " + std::to_string(damage.offset) +
+                                                ", rekord " + std::to_string(damage.record) +
+                                                ": " + damage.what};
+    }
+    case award::Tally::Outcome::Unreadable:
+        return Error{ErrorKind::CannotRead, logName + ": " + input->failure().value_or("")};
+    case award::Tally::Outcome::Unkept:
+        return Error{ErrorKind::CannotWrite, tally.keptFailure()};
+    }
+    if (tally.recordsRead() == 0)
+        return Error{ErrorKind::CannotRead,
+                     logName + ": w dzienniku nie ma żadnej łączności"};
+    const auto map = award::CountyMap::Load(request.library.parent_path() /
+                                            award::CountyMap::kFileName);
+    std::ostringstream page;
+    if (auto written = award::WritePage(page, tally, map ? &*map : nullptr,
+                                        {logName, award::TodayDate()});
+        !written)
+        return written.error();
+    return page.str();
+}
+
+} // namespace
+
+TownSearch SearchTowns(const std::filesystem::path& libraryPath, std::int32_t lastRegionId,
+                       std::string_view text) {
+    TownSearch search;
+    const std::string wanted = Utf8ToCp1250(text);
+    if (FoldForMatch(wanted).empty())
+        return search;
+    const auto library = DataLibrary::Open(libraryPath);
+    if (!library) {
+        search.status = kLibraryErrorMessage;
+        return search;
+    }
+    for (const FoundRegion& found : FindRegions(*library, lastRegionId, wanted)) {
+        if (found.codes.empty())
+            continue; // no code leads to it: nothing to put in the field
+        search.rows.push_back({Cp1250ToUtf8(found.match), Cp1250ToUtf8(found.countyName),
+                               Cp1250ToUtf8(found.provinceName),
+                               Cp1250ToUtf8(found.polskaDesignator),
+                               Cp1250ToUtf8(found.zortDesignator),
+                               CodeText(found.codes.front().first)});
+    }
+    if (search.rows.empty())
+        search.status = kTownNotFound;
+    return search;
+}
+
+std::string PageFileName(const std::filesystem::path& log) {
+    constexpr std::size_t kMaxStem = 60;
+    std::string stem = TextOf(log.stem());
+    if (stem.size() > kMaxStem) {
+        // Cut before the character the limit falls in, never inside it.
+        std::size_t end = kMaxStem;
+        while (end > 0 && (static_cast<unsigned char>(stem[end]) & 0xC0) == 0x80)
+            --end;
+        stem.resize(end);
+    }
+    for (char& c : stem) {
+        if (!NameCharacter(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return "dyplom-" + (stem.empty() ? std::string("dziennik") : stem) + ".html";
+}
+
+Result<std::filesystem::path> WriteAwardPage(const PageRequest& request) {
+    const std::string logName = TextOf(request.log.filename());
+    auto page = PageOf(request, logName);
+    if (!page)
+        return page.error();
+    std::error_code error;
+    std::filesystem::create_directories(request.folder, error);
+    const std::filesystem::path path = request.folder / PathOf(PageFileName(request.log));
+    const auto& bytes = *page;
+    if (auto written = WriteFileReplacing(
+            path, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+        !written)
+        return written.error();
+    return path;
+}
+
+} // namespace zort
