@@ -2,7 +2,8 @@
 # The real program with accessibility on, in a D-Bus session of its own with
 # the AT-SPI bus, checked by accessibility.py:
 #   accessibility-test.sh x11 ZORT_BINARY SAMPLE_LIBRARY
-#       under Xvfb and openbox: the tree a screen reader reads
+#       under Xvfb and openbox: the tree a screen reader reads, the find
+#       dialog's too
 #   accessibility-test.sh wayland ZORT_BINARY SAMPLE_LIBRARY
 #       under a headless Wayland compositor (weston) and no X at all: the
 #       program starts, answers 00-950 and ends through "Koniec"
@@ -50,6 +51,13 @@ program=$!
 pids+=("$program")
 timeout 60 /usr/bin/python3 "$here/accessibility.py" "${check[@]}"
 status=$?
+if [ "$mode" = x11 ] && [ "$status" -eq 0 ]; then
+    # The find dialog, opened by its keys, names its field and its list.
+    wait_for_windows "ZORT - kody pocztowe" 1 && sleep 0.4
+    xdotool key ctrl+f
+    timeout 60 /usr/bin/python3 "$here/accessibility.py" commands
+    status=$?
+fi
 if [ "$mode" = wayland ] && [ "$status" -eq 0 ]; then
     # "Koniec" ends the program, with status 0.
     timeout 10 tail --pid="$program" -f /dev/null

@@ -8,6 +8,14 @@
         types CODE into the field, presses "Szukaj", expects the result
         named "ZORT" to describe its value as ZORT, and ends the program
         through "Koniec"
+    accessibility.py texts TITLE
+        what the program's windows titled TITLE show, one line each:
+        "window<TAB>TITLE", then "ROLE<TAB>text" for every name,
+        description and text of their controls (a list's rows and a
+        table's cells included); exit 1 when no such window is shown
+    accessibility.py commands
+        the find dialog (opened by Ctrl+F beforehand) names its field and
+        its list of regions
 
 Exit 0 when all is as expected, 1 with one line for each difference.
 """
@@ -90,13 +98,48 @@ def lookup(application, code, zort):
     press(end_button)
 
 
+def print_texts(application, title):
+    shown = False
+    for window in application:
+        if window is None or window.name != title:
+            continue
+        shown = True
+        print(f"window\t{title}")
+        for node in nodes(window):
+            if node is window:
+                continue
+            role = node.getRoleName()
+            for text in dict.fromkeys([node.name, node.description, text_of(node)]):
+                if text:
+                    print(f"{role}\t{text}")
+    return shown
+
+
+def check_commands(application):
+    dialog = None
+    end = time.time() + 10
+    while dialog is None and time.time() < end:
+        dialog = next((w for w in application if w is not None and w.name == "Znajdź miejscowość"),
+                      None)
+        time.sleep(0.1)
+    if dialog is None:
+        failures.append("no find dialog in the tree")
+        return
+    named(dialog, "text", "Miejscowość albo powiat")
+    named(dialog, "tree", "Znalezione regiony")
+
+
 def main():
     application = find_application("zort")
     if application is None:
         print("the program is not in the accessibility tree")
         return 1
+    if sys.argv[1] == "texts":
+        return 0 if print_texts(application, sys.argv[2]) else 1
     if sys.argv[1] == "tree":
         check_tree(application)
+    elif sys.argv[1] == "commands":
+        check_commands(application)
     elif sys.argv[1] == "lookup":
         lookup(application, sys.argv[2], sys.argv[3])
     for failure in failures:

@@ -14,12 +14,16 @@ finish() {
 }
 trap finish EXIT
 
-# install_program PROGRAM LIBRARY NAME: $work/app/NAME beside its zort.dll.
+# install_program PROGRAM LIBRARY NAME: $work/app/NAME beside its zort.dll
+# and, as installed, the county map that lies beside the library.
 install_program() {
     rm -rf "$work/app"
     mkdir -p "$work/app"
     cp "$1" "$work/app/$3"
     cp "$2" "$work/app/zort.dll"
+    local map
+    map="$(dirname "$2")/zort-mapa.txt"
+    [ ! -f "$map" ] || cp "$map" "$work/app/"
 }
 
 # Xvfb on the first free display number from 90 up, with openbox managing
@@ -49,7 +53,12 @@ start_display() {
     return 1
 }
 
-windows_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
+# A title is matched whole and literally: its brackets and dots are no pattern.
+windows_named() {
+    local literal
+    literal="$(printf '%s' "$1" | sed 's/[][\\.*^$()+?{}|]/\\&/g')"
+    xdotool search --onlyvisible --name "^$literal\$" 2>/dev/null | wc -l
+}
 wait_for_windows() { # name count [tenths of a second]
     for _ in $(seq "${3:-60}"); do
         [ "$(windows_named "$1")" -ge "$2" ] && return 0

@@ -3,12 +3,18 @@
 # driven by real input events (xdotool), through the cases of
 # window-cases.sh. The field is read through the clipboard: Ctrl+C copies
 # what is selected, so a whole copied code means the whole code is selected.
-# Boxes are found by their window titles.
+# Boxes are found by their window titles; what windows show is read as a
+# screen reader reads it: through AT-SPI for Qt (accessibility.py, in a D-Bus
+# session of the test's own), through the system for zort.exe (PEEK_EXE, see
+# tests/windows/Peek.cpp). The system's browser is a recording script.
 #   real-window-test.sh qt ZORT_BINARY SAMPLE_LIBRARY
 #   real-window-test.sh windows ZORT_EXE SAMPLE_LIBRARY WINE_PREFIX PEEK_EXE
-# zort.exe runs under Wine in the locale of the environment (LC_ALL), and
-# its texts are also read by PEEK_EXE (see tests/windows/Peek.cpp).
+# zort.exe runs under Wine in the locale of the environment (LC_ALL).
 set -uo pipefail
+if [ "$1" = qt ] && [ -z "${ZORT_IN_SESSION:-}" ]; then
+    export ZORT_IN_SESSION=1
+    exec dbus-run-session -- "$0" "$@"
+fi
 here="$(cd "$(dirname "$0")" && pwd)"
 kind="$1"
 zort_binary="$2"
@@ -26,6 +32,11 @@ fi
 source "$here/harness.sh"
 start_display || exit 1
 
+# The system's browser: records the page it is asked to open.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s/opened.txt"\n' "$work" >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+
 failures=0
 passed=0
 fail() { echo "FAIL [$case_name]: $*"; failures=$((failures + 1)); case_failed=1; }
@@ -35,8 +46,19 @@ settle() { sleep 0.4; }
 # Each program in a folder of its own with its library beside it.
 case "$kind" in
 qt)
+    mkdir -p "$work/runtime" "$work/home"
+    chmod 700 "$work/runtime"
+    export XDG_RUNTIME_DIR="$work/runtime"
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+    pids+=($!)
     program_file=zort
-    launch() { QT_QPA_PLATFORM=xcb "$work/app/zort" >/dev/null 2>&1 & }
+    # Its pages go to the cache of a home of its own.
+    launch() {
+        env -u XDG_CACHE_HOME PATH="$work/bin:$PATH" HOME="$work/home" \
+            QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$work/app/zort" >/dev/null 2>&1 &
+    }
+    window_texts() { timeout 30 /usr/bin/python3 "$here/accessibility.py" texts "$1" 2>/dev/null; }
+    dialog_path() { printf "%s" "$1"; }
     startup_wait=60
     ;;
 windows)
@@ -46,6 +68,13 @@ windows)
     at_exit+=(stop_wine)
     program_file=zort.exe
     launch() { "$here/../windows/wine.sh" "$wine_prefix" "$work/app/zort.exe" >/dev/null 2>&1 & }
+    window_texts() { "$here/../windows/wine.sh" "$wine_prefix" "$peek" "$1" 2>/dev/null; }
+    dialog_path() { printf "Z:%s" "${1//\//\\}"; }
+    # A page opens as on Windows, through the .html files' program; Wine's
+    # then hands it to the browser named here.
+    "$here/../windows/wine.sh" "$wine_prefix" reg add 'HKLM\Software\Classes\.html' /ve /d htmlfile /f >/dev/null 2>&1
+    "$here/../windows/wine.sh" "$wine_prefix" reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers \
+        /d "$work/bin/xdg-open" /f >/dev/null 2>&1
     startup_wait=300 # Wine's first start in a prefix takes a while
     ;;
 *)
@@ -56,6 +85,7 @@ esac
 
 start_program() {
     install_program "$zort_binary" "$sample_library" "$program_file"
+    rm -f "$work/opened.txt"
     launch
     program=$!
     pids+=("$program")
@@ -109,6 +139,24 @@ expect_selected() { # text
     [ "$got" = "$1" ] || fail "selected '$got', expected '$1'"
 }
 
+# A window titled TITLE shows TEXT (a label's, a control's, a row's).
+expect_text() { # title text
+    local texts
+    texts="$(window_texts "$1")"
+    cut -f2- <<<"$texts" | grep -qxF "$2" || fail "\"$1\" does not show '$2': $(paste -sd '|' <<<"$texts")"
+}
+
+# The file of the page the browser was asked to open, once it was (10 s).
+opened_page() {
+    for _ in $(seq 100); do
+        [ -s "$work/opened.txt" ] && break
+        sleep 0.1
+    done
+    [ -s "$work/opened.txt" ] || return 1
+    tail -1 "$work/opened.txt" |
+        /usr/bin/python3 -c 'import sys, urllib.parse; u = sys.stdin.read().strip(); print(urllib.parse.unquote(u[7:] if u.startswith("file://") else u))'
+}
+
 run_case() {
     case_name="$1"
     case_failed=0
@@ -129,10 +177,9 @@ done
 # What zort.exe's labels, list and boxes show, read through the system as
 # any Windows program (a screen reader among them) reads them: the Polish
 # letters whatever the code page.
-windows_texts() { "$here/../windows/wine.sh" "$wine_prefix" "$peek" "$1" 2>/dev/null; }
 expect_texts() { # window-title expected-line...
     local texts
-    texts="$(windows_texts "$1")"
+    texts="$(window_texts "$1")"
     shift
     for expected in "$@"; do
         grep -qxF "$expected" <<<"$texts" || fail "no line '$expected' in: $texts"
@@ -146,7 +193,7 @@ texts_in_polish() {
         "Static	Warszawa" "Static	mazowieckie"
     # In Polish order whatever the system's language: Ś after S, before U.
     local rows
-    rows="$(windows_texts "$title" | sed -n 's/^row\t//p' | paste -sd ',')"
+    rows="$(window_texts "$title" | sed -n 's/^row\t//p' | paste -sd ',')"
     [ "$rows" = "Bemowo,Białołęka,Mokotów,Praga-Południe,Śródmieście,Ursynów,Wola,Żoliborz" ] ||
         fail "the list's rows: $rows"
     xdotool key Tab Tab Tab Tab space # to Info, and press it

@@ -138,6 +138,111 @@ missing_library_ends_the_program() {
     [ "$status" -eq 3 ] || fail "ended with status $status, not 3"
 }
 
+find_title="Znajdź miejscowość"
+log_title="Dziennik łączności (ADIF)"
+
+# Ctrl+F, a town that names one region, Enter: the window shows the region
+# as the first code of its range would, that code selected in the field.
+find_a_town_shows_its_region() {
+    xdotool key ctrl+f
+    wait_for_windows "$find_title" 1 || { fail "no find dialog"; return; }
+    settle
+    xdotool type --delay 80 "Zakopane"
+    settle
+    xdotool key Return
+    settle
+    expect_no_box "$find_title" 0
+    expect_no_box "Informacja" 0
+    expect_selected "34-500"
+    expect_text "$title" "tatrzański"
+    expect_text "$title" "KZ"
+}
+
+find_an_unknown_town_says_so() {
+    xdotool key ctrl+f
+    wait_for_windows "$find_title" 1 || { fail "no find dialog"; return; }
+    settle
+    xdotool type --delay 80 "Atlantyda"
+    settle
+    expect_text "$find_title" "Nie znaleziono"
+    xdotool key Return # nothing to choose: the dialog stays
+    settle
+    [ "$(windows_named "$find_title")" -eq 1 ] || fail "Enter closed the dialog with nothing found"
+    xdotool key Escape
+    settle
+    expect_no_box "$find_title" 0
+}
+
+# Escape closes the dialog and leaves the window as it was.
+find_closed_by_escape_leaves_the_window() {
+    xdotool type --delay 80 "31000"
+    xdotool key Return
+    settle
+    xdotool key ctrl+f
+    wait_for_windows "$find_title" 1 || { fail "no find dialog"; return; }
+    settle
+    xdotool type --delay 80 "Zakopane"
+    settle
+    xdotool key Escape
+    settle
+    expect_no_box "$find_title" 0
+    expect_selected "31-000"
+    expect_text "$title" "Kraków"
+}
+
+# A partly typed code keeps its rule: it refuses to be left, says so, and
+# neither command opens anything.
+commands_wait_for_a_whole_code() {
+    xdotool type --delay 80 "12"
+    xdotool key ctrl+f
+    close_box "$title" 2
+    expect_no_box "$find_title" 0
+    xdotool key ctrl+o
+    close_box "$title" 2
+    expect_no_box "$log_title" 0
+    expect_selected "_"
+}
+
+# Ctrl+O, a log named in the open dialog: the browser is asked to open its
+# page, which exists and holds the region the log worked.
+award_from_a_log_opens_its_page() {
+    printf '<EOH>\n<CALL:6>SQ9KLM <DXCC:3>269 <QTH:8>Zakopane <EOR>\n' >"$work/dziennik.adi"
+    xdotool key ctrl+o
+    wait_for_windows "$log_title" 1 || { fail "no open dialog"; return; }
+    settle
+    xdotool type --delay 40 "$(dialog_path "$work/dziennik.adi")"
+    xdotool key Return
+    local page
+    page="$(opened_page)" || { fail "the browser was not asked to open a page"; return; }
+    [ -f "$page" ] || { fail "the page $page does not exist"; return; }
+    grep -qF "tatrzański (małopolskie) · ZORT KZ, POLSKA B · zaliczony: SQ9KLM" "$page" ||
+        fail "the page does not hold the worked region"
+    expect_no_box "Dyplom z dziennika" 0
+}
+
+# A damaged log says why in a box, and no page is opened.
+award_of_a_damaged_log_says_why() {
+    printf '<EOH><CALL:60>SP5ABC<EOR>' >"$work/zly.adi"
+    xdotool key ctrl+o
+    wait_for_windows "$log_title" 1 || { fail "no open dialog"; return; }
+    settle
+    xdotool type --delay 40 "$(dialog_path "$work/zly.adi")"
+    xdotool key Return
+    close_box "Dyplom z dziennika"
+    [ -e "$work/opened.txt" ] && fail "a page was opened"
+    expect_selected "__-___"
+}
+
+# A right click on the window's face offers both commands.
+right_click_offers_the_commands() {
+    xdotool mousemove --window "$main_window" 300 20 click 3
+    settle
+    xdotool key Down Return # the first entry
+    wait_for_windows "$find_title" 1 || fail "the menu's first entry opened no find dialog"
+    xdotool key Escape
+    settle
+}
+
 # Every case, with its name.
 window_cases=(
     "the window has its icon:window_has_its_icon"
@@ -153,4 +258,11 @@ window_cases=(
     "a paste, then typing: every digit kept:paste_then_type_keeps_every_digit"
     "Polish letters in the box captions:polish_letters_in_the_box_captions"
     "no library: the box, then status 3:missing_library_ends_the_program"
+    "find a town: its region shown:find_a_town_shows_its_region"
+    "find an unknown town: Nie znaleziono:find_an_unknown_town_says_so"
+    "find closed by Escape: the window unchanged:find_closed_by_escape_leaves_the_window"
+    "a partly typed code: no command opens:commands_wait_for_a_whole_code"
+    "the diploma from a log: its page opened:award_from_a_log_opens_its_page"
+    "the diploma from a damaged log: the box:award_of_a_damaged_log_says_why"
+    "a right click offers the commands:right_click_offers_the_commands"
 )

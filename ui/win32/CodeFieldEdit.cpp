@@ -97,6 +97,10 @@ void CodeFieldEdit::reportError(std::string_view text) {
     ReportError(::GetAncestor(edit_, GA_ROOT), text);
 }
 
+void CodeFieldEdit::setCode(std::string_view code) {
+    controller_.replacedFromOutside(std::u16string(code.begin(), code.end()));
+}
+
 bool CodeFieldEdit::mayLeave(HWND focused, HWND target) {
     return controller_.mayLeave(focused == edit_, target && target != edit_);
 }

@@ -42,6 +42,8 @@ class CodeFieldEdit : private CodeFieldView {
     // Entry by the keyboard (Tab) or by the program: the whole text is
     // selected and remembered. The caller then gives it the focus.
     void enterByProgram();
+    // A whole code ("NN-NNN") put in by the program, as a paste of it.
+    void setCode(std::string_view code);
 
   private:
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,

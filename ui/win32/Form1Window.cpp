@@ -2,6 +2,7 @@
 
 #include "Appearance.h"
 #include "Boxes.h"
+#include "FindTownDialog.h"
 #include "ListOrder.h"
 #include "Texts.h"
 #include "Wide.h"
@@ -9,13 +10,20 @@
 #include <algorithm>
 
 #include <commctrl.h>
+#include <commdlg.h>
 #include <oleacc.h>
+#include <shellapi.h>
 
 namespace zort::win {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"ZortForm1";
+constexpr wchar_t kProgressClass[] = L"ZortProgress";
 constexpr int kFirstControlId = 100;
+// The commands in the system menu: IDs below 0xF000 whose low four bits
+// are zero, as the system keeps those for itself.
+constexpr UINT kFirstSystemCommand = 0x0100;
+constexpr UINT kSystemCommandStep = 0x0010;
 constexpr int kIconResource = 1;
 // The designed face is a bitmap font made for 96 pixels per inch; at any
 // other resolution its TrueType twin scales without steps.
@@ -87,7 +95,7 @@ ControlClass ClassOf(design::Kind kind) {
 } // namespace
 
 Form1Window::Form1Window(HINSTANCE instance, std::filesystem::path libraryPath)
-    : behaviour_(*this, std::move(libraryPath)) {
+    : behaviour_(*this, std::move(libraryPath)), instance_(instance) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = WindowProc;
@@ -111,6 +119,7 @@ Form1Window::Form1Window(HINSTANCE instance, std::filesystem::path libraryPath)
     layOut();
     placeWindow();
     nameForAssistiveTechnology();
+    addToSystemMenu();
     // The focus starts in the code field, entered as by the keyboard.
     moveFocus(ControlId::MaskEdit1);
     behaviour_.Run([this] { behaviour_.FormCreate(); });
@@ -322,6 +331,16 @@ bool Form1Window::preTranslate(const MSG& message) {
         return false;
     switch (message.message) {
     case WM_KEYDOWN:
+        // The commands' keys, from anywhere in the window.
+        if (::GetKeyState(VK_CONTROL) < 0 && ::GetKeyState(VK_MENU) >= 0 &&
+            ::GetKeyState(VK_SHIFT) >= 0) {
+            for (const WindowCommandEntry& entry : kWindowCommands) {
+                if (message.wParam == static_cast<WPARAM>(entry.letter)) {
+                    runCommand(entry.command);
+                    return true;
+                }
+            }
+        }
         if (message.wParam == VK_TAB && ::GetKeyState(VK_CONTROL) >= 0 &&
             ::GetKeyState(VK_MENU) >= 0) {
             tab(::GetKeyState(VK_SHIFT) < 0);
@@ -425,6 +444,19 @@ LRESULT Form1Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTINGCHANGE:
         ::InvalidateRect(window_, nullptr, TRUE);
         break;
+    case WM_CONTEXTMENU:
+        showCommandMenu(reinterpret_cast<HWND>(wParam), lParam);
+        return 0;
+    case WM_SYSCOMMAND: {
+        const UINT id = static_cast<UINT>(wParam & 0xFFF0);
+        for (std::size_t i = 0; i < std::size(kWindowCommands); ++i) {
+            if (id == kFirstSystemCommand + kSystemCommandStep * i) {
+                runCommand(kWindowCommands[i].command);
+                return 0;
+            }
+        }
+        break;
+    }
     case WM_CLOSE:
         // Ends the program whatever the code field holds: no focus moves.
         behaviour_.Run([this] { behaviour_.Button1Click(); });
@@ -489,6 +521,159 @@ void Form1Window::reportError(std::string_view errorText) {
 
 void Form1Window::requestTermination(int exitCode) {
     ::PostQuitMessage(exitCode);
+}
+
+void Form1Window::addToSystemMenu() {
+    const HMENU menu = ::GetSystemMenu(window_, FALSE);
+    if (!menu)
+        return;
+    ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    for (std::size_t i = 0; i < std::size(kWindowCommands); ++i) {
+        const std::wstring caption =
+            Wide(kWindowCommands[i].caption) + L"\t" + Wide(kWindowCommands[i].keys);
+        ::AppendMenuW(menu, MF_STRING, kFirstSystemCommand + kSystemCommandStep * i,
+                      caption.c_str());
+    }
+}
+
+// The face, a label or a group box: the controls that have no menu of
+// their own (the field, the buttons and the list keep theirs, or none).
+void Form1Window::showCommandMenu(HWND clicked, LPARAM screen) {
+    const design::Control* designed = designOf(clicked);
+    if (clicked != window_ && !(designed && (designed->kind == design::Kind::Label ||
+                                             designed->kind == design::Kind::GroupBox)))
+        return;
+    POINT at{static_cast<short>(LOWORD(screen)), static_cast<short>(HIWORD(screen))};
+    if (screen == -1) { // from the keyboard: at the window's corner
+        at = {0, 0};
+        ::ClientToScreen(window_, &at);
+    }
+    const HMENU menu = ::CreatePopupMenu();
+    for (std::size_t i = 0; i < std::size(kWindowCommands); ++i) {
+        const std::wstring caption =
+            Wide(kWindowCommands[i].caption) + L"\t" + Wide(kWindowCommands[i].keys);
+        ::AppendMenuW(menu, MF_STRING, i + 1, caption.c_str());
+    }
+    const int chosen = ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0,
+                                        window_, nullptr);
+    ::DestroyMenu(menu);
+    if (chosen > 0)
+        runCommand(kWindowCommands[chosen - 1].command);
+}
+
+void Form1Window::runCommand(WindowCommand command) {
+    behaviour_.Run([&] { behaviour_.Command(command); });
+}
+
+bool Form1Window::mayLeaveField() {
+    return field_->mayLeave(focusedControl(), window_);
+}
+
+void Form1Window::setFieldText(std::string_view code) {
+    field_->setCode(code);
+}
+
+std::optional<std::string> Form1Window::findTown(const TownSearcher& search) {
+    FindTownDialog dialog(instance_, window_, search);
+    return dialog.run();
+}
+
+std::optional<std::filesystem::path> Form1Window::chooseLog() {
+    std::wstring patterns;
+    for (std::string_view pattern : kLogFilePatterns)
+        patterns += (patterns.empty() ? L"" : L";") + Wide(pattern);
+    std::wstring shown = patterns;
+    for (wchar_t& c : shown) {
+        if (c == L';')
+            c = L',';
+    }
+    // Pairs of a name and its patterns, each ending in a NUL, and one more.
+    std::wstring filter = Wide(kLogFilesName) + L" (" + shown + L")" + L'\0' + patterns + L'\0' +
+                          Wide(kAllFilesName) + L" (*.*)" + L'\0' + L"*.*" + L'\0';
+    const std::wstring title = Wide(kLogDialogTitle);
+    std::wstring file(32768, L'\0');
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = window_;
+    dialog.lpstrFilter = filter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = file.data();
+    dialog.nMaxFile = static_cast<DWORD>(file.size());
+    dialog.lpstrTitle = title.c_str();
+    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR |
+                   OFN_HIDEREADONLY;
+    if (!::GetOpenFileNameW(&dialog))
+        return std::nullopt;
+    file.resize(std::wcslen(file.c_str()));
+    return std::filesystem::path(file);
+}
+
+std::filesystem::path Form1Window::pageFolder() {
+    std::wstring temporary(MAX_PATH + 1, L'\0');
+    const DWORD length = ::GetTempPathW(static_cast<DWORD>(temporary.size()), temporary.data());
+    temporary.resize(length <= temporary.size() ? length : 0);
+    return std::filesystem::path(temporary) / L"zort";
+}
+
+void Form1Window::beginWork() {
+    workStarted_ = ::GetTickCount64();
+    ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+}
+
+// Past half a second a small window shows how far the job is. Only paint
+// messages are dispatched meanwhile: the window is drawn again, and input
+// waits for the job's end.
+void Form1Window::workProgress(double part) {
+    constexpr ULONGLONG kQuietMilliseconds = 500;
+    constexpr int kSteps = 1000;
+    if (!progress_ && ::GetTickCount64() - workStarted_ > kQuietMilliseconds) {
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
+        ::InitCommonControlsEx(&controls);
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = ::DefWindowProcW;
+        windowClass.hInstance = instance_;
+        windowClass.hCursor = ::LoadCursorW(nullptr, IDC_WAIT);
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        windowClass.lpszClassName = kProgressClass;
+        ::RegisterClassExW(&windowClass);
+        const int width = Scaled(320, static_cast<int>(dpi_));
+        const int height = Scaled(28, static_cast<int>(dpi_));
+        RECT frame{0, 0, width, height};
+        ::AdjustWindowRectExForDpi(&frame, WS_POPUP | WS_CAPTION, FALSE, 0, dpi_);
+        RECT owner{};
+        ::GetWindowRect(window_, &owner);
+        progress_ = ::CreateWindowExW(
+            0, kProgressClass, Wide(kReadingLog).c_str(), WS_POPUP | WS_CAPTION | WS_VISIBLE,
+            (owner.left + owner.right - (frame.right - frame.left)) / 2,
+            (owner.top + owner.bottom - (frame.bottom - frame.top)) / 2, frame.right - frame.left,
+            frame.bottom - frame.top, window_, nullptr, instance_, nullptr);
+        const int margin = Scaled(6, static_cast<int>(dpi_));
+        progressBar_ = ::CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE, margin,
+                                         margin, width - 2 * margin, height - 2 * margin,
+                                         progress_, nullptr, instance_, nullptr);
+        ::SendMessageW(progressBar_, PBM_SETRANGE32, 0, kSteps);
+    }
+    if (progressBar_)
+        ::SendMessageW(progressBar_, PBM_SETPOS,
+                       static_cast<WPARAM>(std::clamp(part, 0.0, 1.0) * kSteps), 0);
+    MSG message{};
+    while (::PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
+        ::DispatchMessageW(&message);
+    ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+}
+
+void Form1Window::endWork() {
+    if (progress_)
+        ::DestroyWindow(progress_);
+    progress_ = progressBar_ = nullptr;
+    ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+}
+
+bool Form1Window::openPage(const std::filesystem::path& page) {
+    const auto result = reinterpret_cast<INT_PTR>(
+        ::ShellExecuteW(window_, L"open", page.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    return result > 32;
 }
 
 void Form1Window::fieldKeyPress(char16_t& key) {

@@ -53,6 +53,11 @@ class Form1Window : private Form1Controls, private FieldHost {
     bool mayLeaveFieldFor(HWND target);
     bool giveFocusTo(HWND target);
     bool tab(bool backwards);
+    // The commands beyond the face: the system menu's entries, and the
+    // menu of a right click on the face at `screen` (keyboard: nothing).
+    void addToSystemMenu();
+    void showCommandMenu(HWND clicked, LPARAM screen);
+    void runCommand(WindowCommand command);
 
     // What the behaviour asks of the window.
     void setCaption(ControlId label, std::string_view text) override;
@@ -64,13 +69,26 @@ class Form1Window : private Form1Controls, private FieldHost {
     void errorDialog(std::string_view text) override;
     void reportError(std::string_view errorText) override;
     void requestTermination(int exitCode) override;
+    bool mayLeaveField() override;
+    void setFieldText(std::string_view code) override;
+    std::optional<std::string> findTown(const TownSearcher& search) override;
+    std::optional<std::filesystem::path> chooseLog() override;
+    std::filesystem::path pageFolder() override;
+    void beginWork() override;
+    void workProgress(double part) override;
+    void endWork() override;
+    bool openPage(const std::filesystem::path& page) override;
 
     // What the code field asks of the window.
     void fieldKeyPress(char16_t& key) override;
     bool isSiblingControl(HWND window) const override;
 
     Form1Behaviour behaviour_;
+    HINSTANCE instance_;
     HWND window_ = nullptr;
+    HWND progress_ = nullptr;    // shown once a long job takes long
+    HWND progressBar_ = nullptr;
+    ULONGLONG workStarted_ = 0;
     std::array<HWND, design::kControls.size()> controls_{};
     std::array<HFONT, design::kControls.size()> fonts_{};
     std::unique_ptr<CodeFieldEdit> field_;
