@@ -297,7 +297,7 @@ TEST_F(Form1BehaviourTest, AwardWritesThePageAndOpensIt) {
         behaviour_.Command(WindowCommand::AwardFromLog);
         EXPECT_EQ(controls_.log, (Log{"exit allowed", "open dialog", "busy", "idle", box}));
     }
-    EXPECT_FALSE(std::filesystem::exists(controls_.folder / "dyplom-zły.html"));
+    EXPECT_FALSE(std::filesystem::exists(controls_.folder / PathOf("dyplom-zły.html")));
 
     // Cancelled: nothing happens; no browser: where the page is.
     controls_.log.clear();
@@ -311,11 +311,11 @@ TEST_F(Form1BehaviourTest, AwardWritesThePageAndOpensIt) {
     ASSERT_EQ(controls_.log.size(), 6u);
     EXPECT_EQ(controls_.log[5], "box Dyplom z dziennika: Nie udało się otworzyć przeglądarki. "
                                 "Strona jest w pliku:\n" +
-                                    TextOf(controls_.folder / "dyplom-mój_dziennik.html"));
+                                    TextOf(controls_.folder / PathOf("dyplom-mój_dziennik.html")));
 }
 
 TEST(PageFileName, IsMadeFromTheLogsName) {
-    const std::pair<std::filesystem::path, std::string> cases[] = {
+    const std::pair<std::string, std::string> cases[] = {
         {"C:/Logi/SP5ABC 2024.adi", "dyplom-SP5ABC_2024.html"},
         {"/home/ola/łączności.adif", "dyplom-łączności.html"},
         {"a;b&c<d>.adi", "dyplom-a_b_c_d_.html"},
@@ -325,7 +325,7 @@ TEST(PageFileName, IsMadeFromTheLogsName) {
         {std::string(59, 'x') + "ąb.adi", "dyplom-" + std::string(59, 'x') + ".html"},
     };
     for (const auto& [log, name] : cases)
-        EXPECT_EQ(PageFileName(log), name) << log;
+        EXPECT_EQ(PageFileName(PathOf(log)), name) << log;
 }
 
 TEST_F(Form1BehaviourTest, AnErrorEscapingAHandlerIsReported) {

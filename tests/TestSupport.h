@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LibraryWriter.h"
+#include "Paths.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -20,7 +21,8 @@ class TempDir {
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+    // `name` is UTF-8, as every text in the tests is.
+    std::filesystem::path operator/(std::string_view name) const { return path_ / PathOf(name); }
 
   private:
     std::filesystem::path path_;

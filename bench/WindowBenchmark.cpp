@@ -1,0 +1,46 @@
+// One update of the find dialog, as the window makes it at each key the
+// user types: the library read afresh and every region matched, on the
+// sample library. A text that matches many regions, one that matches one,
+// and one that matches none (the whole library read, nothing shown).
+//   build/zort_bench_window [--benchmark_repetitions=N]
+#include "StartupCheck.h"
+#include "WindowCommands.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <string>
+
+namespace {
+
+void FindUpdate(benchmark::State& state, const std::string& text, std::size_t expectedRows) {
+    const auto check = zort::CheckDataLibrary(ZORT_SAMPLE_LIBRARY);
+    if (check.status != zort::StartupStatus::Ok || !check.header) {
+        state.SkipWithError("the sample library did not pass the start-up check");
+        return;
+    }
+    const std::int32_t lastRegionId = check.header->lastRegionId;
+    for (auto _ : state) {
+        const zort::TownSearch found =
+            zort::SearchTowns(ZORT_SAMPLE_LIBRARY, lastRegionId, text);
+        if (found.rows.size() != expectedRows) {
+            state.SkipWithError(("found " + std::to_string(found.rows.size()) + " rows for " +
+                                 text + ", expected " + std::to_string(expectedRows))
+                                    .c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+}
+
+void FindManyRegions(benchmark::State& state) { FindUpdate(state, "b", 188); }
+void FindOneTown(benchmark::State& state) { FindUpdate(state, "Zakopane", 1); }
+void FindNothing(benchmark::State& state) { FindUpdate(state, "qqq", 0); }
+
+BENCHMARK(FindManyRegions)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FindOneTown)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FindNothing)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
