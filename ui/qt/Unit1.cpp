@@ -280,16 +280,26 @@ void TForm1::KeepOnScreen() {
         move(placed.left, placed.top);
 }
 
+// The window manager frames the window only after it is shown, and moves
+// it then; until that has settled, the frame is kept on the screen. The
+// frame's borders may arrive with no move or resize of the window, so the
+// frame is also looked at on a timer.
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (placing_.isValid())
         return;
     placing_.start();
     KeepOnScreen();
+    framing_ = new QTimer(this);
+    framing_->setInterval(kFramingCheckMilliseconds);
+    connect(framing_, &QTimer::timeout, this, [this] {
+        KeepOnScreen();
+        if (placing_.hasExpired(kFramingMilliseconds))
+            framing_->stop();
+    });
+    framing_->start();
 }
 
-// The window manager frames the window only after it is shown, and moves
-// it then; until that has settled, the frame is kept on the screen.
 bool TForm1::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) &&

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -107,10 +108,12 @@ class TForm1 : public QWidget, private Form1Controls {
     std::array<QWidget*, design::kControls.size()> widgets_{};
     FieldExitGuard* focus_ = nullptr;
     QElapsedTimer placing_; // since the window was first shown
+    QTimer* framing_ = nullptr; // looks again while the window manager frames it
     QList<QAction*> commands_;
     QElapsedTimer working_; // since a long job began
     QPointer<QProgressDialog> progress_;
     static constexpr qint64 kFramingMilliseconds = 2000;
+    static constexpr int kFramingCheckMilliseconds = 100;
 };
 
 // The application's name, version, desktop entry and icon, that the
