@@ -122,19 +122,6 @@ class ConsoleReader : public std::streambuf {
 
 } // namespace
 
-std::filesystem::path ProgramFolder() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    return std::filesystem::path(path).parent_path();
-}
 
 StandardStreams OpenStandardStreams() {
     std::ios::sync_with_stdio(false);

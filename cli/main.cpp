@@ -2,6 +2,7 @@
 #include "Cli.h"
 #include "Command.h"
 #include "InputFile.h"
+#include "Paths.h"
 #include "StartupCheck.h"
 #include "System.h"
 
@@ -11,7 +12,7 @@
 namespace {
 
 int RunProgram(const std::vector<std::string>& arguments) {
-    const auto library = zort::cli::ProgramFolder() / zort::kLibraryFileName;
+    const auto library = zort::ProgramFolder() / zort::kLibraryFileName;
     const zort::cli::StandardStreams streams = zort::cli::OpenStandardStreams();
     zort::cli::Context context{streams.in, streams.out, streams.err, library};
     context.inputIsTerminal = zort::StandardInputIsTerminal();

@@ -12,4 +12,8 @@ namespace zort {
 std::filesystem::path PathOf(std::string_view utf8);
 std::string TextOf(const std::filesystem::path& path);
 
+// The folder of the running program's executable, where its library lies,
+// whatever the length or the letters of its path.
+std::filesystem::path ProgramFolder();
+
 } // namespace zort

@@ -103,11 +103,7 @@ void FindTownDialog::layOut() {
 }
 
 void FindTownDialog::showMatches() {
-    const int length = ::GetWindowTextLengthW(text_);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    ::GetWindowTextW(text_, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(length));
-    const TownSearch found = search_(Utf8(text));
+    const TownSearch found = search_(Utf8(WindowText(text_)));
 
     ::SendMessageW(rows_, WM_SETREDRAW, FALSE, 0);
     ListView_DeleteAllItems(rows_);

@@ -60,14 +60,6 @@ design::Rect PlaceInWindow(const design::Control& control) {
 // Labels show their text as it is: no mnemonics, no wrapping.
 constexpr UINT kLabelText = DT_LEFT | DT_NOPREFIX | DT_EXPANDTABS;
 
-std::wstring TextOf(HWND window) {
-    const int length = ::GetWindowTextLengthW(window);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    ::GetWindowTextW(window, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
-
 struct ControlClass {
     const wchar_t* name;
     DWORD style;
@@ -218,7 +210,7 @@ void Form1Window::layOut() {
 // A label sizes itself to its text and keeps its left edge.
 void Form1Window::sizeLabel(ControlId label) {
     const HWND window = control(label);
-    const std::wstring text = TextOf(window);
+    const std::wstring text = WindowText(window);
     const HDC dc = ::GetDC(window);
     const HGDIOBJ old = ::SelectObject(dc, fonts_[static_cast<std::size_t>(label)]);
     TEXTMETRICW metrics{};
@@ -279,7 +271,7 @@ void Form1Window::drawLabel(const DRAWITEMSTRUCT& item) {
     const HGDIOBJ old = ::SelectObject(
         item.hDC, fonts_[static_cast<std::size_t>(designed ? designed->id : ControlId::Label5)]);
     RECT area = item.rcItem;
-    const std::wstring text = TextOf(item.hwndItem);
+    const std::wstring text = WindowText(item.hwndItem);
     ::DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &area, kLabelText);
     ::SelectObject(item.hDC, old);
 }
