@@ -112,7 +112,8 @@ std::vector<std::string> TownNames(std::string_view qth) {
             add(std::string_view(name).substr(0, blank));
     }
     for (std::size_t i = 0, bases = names.size(); i < bases; ++i) {
-        std::string_view name = names[i];
+        const std::string base = names[i]; // add() may move the names
+        std::string_view name = base;
         for (std::size_t cut; (cut = name.find_last_of(" -")) != std::string_view::npos;) {
             name = Trimmed(name.substr(0, cut));
             add(name);

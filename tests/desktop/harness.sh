@@ -27,8 +27,8 @@ install_program() {
 }
 
 # Xvfb on the first free display number from 90 up, with openbox managing
-# its windows, on a screen of ZORT_SCREEN (default 1024x768) pixels; sets
-# DISPLAY.
+# its windows (with the configuration ZORT_OPENBOX_CONFIG when set), on a
+# screen of ZORT_SCREEN (default 1024x768) pixels; sets DISPLAY.
 start_display() {
     local n server
     for n in $(seq 90 140); do
@@ -41,7 +41,7 @@ start_display() {
         # may hold the number a moment longer, and ours then gives up.
         if kill -0 "$server" 2>/dev/null && xdpyinfo >/dev/null 2>&1; then
             pids+=("$server")
-            openbox >/dev/null 2>&1 &
+            openbox ${ZORT_OPENBOX_CONFIG:+--config-file "$ZORT_OPENBOX_CONFIG"} >/dev/null 2>&1 &
             pids+=($!)
             sleep 0.5
             return 0

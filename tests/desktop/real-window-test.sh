@@ -30,6 +30,11 @@ if [ -n "${LC_ALL:-}" ] && ! locale -a 2>/dev/null | grep -qixF "$(sed 's/UTF-8/
 fi
 
 source "$here/harness.sh"
+if [ "$kind" = windows ]; then
+    # Alt+Space goes to the window, as on Windows, not to openbox's menu.
+    sed '/<keybind key="A-space">/,/<\/keybind>/d' /etc/xdg/openbox/rc.xml >"$work/openbox.xml"
+    export ZORT_OPENBOX_CONFIG="$work/openbox.xml"
+fi
 start_display || exit 1
 
 # The system's browser: records the page it is asked to open.
@@ -205,8 +210,27 @@ texts_in_polish() {
         fail "no box \"Informacja\""
     fi
 }
+# The window's system menu (Alt+Space) ends with the two commands: from
+# its first entry, Up goes round to the last, "Dyplom z dziennika…", and
+# once more to "Znajdź miejscowość…".
+system_menu_offers_the_commands() {
+    xdotool key alt+space
+    settle
+    xdotool key Up Return
+    wait_for_windows "$log_title" 1 || fail "the system menu's last entry opened no open dialog"
+    xdotool key Escape
+    settle
+    xdotool key alt+space
+    settle
+    xdotool key Up Up Return
+    wait_for_windows "$find_title" 1 || fail "the entry above it opened no find dialog"
+    xdotool key Escape
+    settle
+    expect_no_box "$find_title" 0
+}
 if [ "$kind" = windows ]; then
     run_case "the labels, the list and the boxes in Polish letters" texts_in_polish
+    run_case "the system menu offers the commands" system_menu_offers_the_commands
 fi
 
 echo "$kind: $passed passed, $failures failed"
