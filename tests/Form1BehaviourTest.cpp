@@ -86,7 +86,7 @@ class RecordingControls : public Form1Controls {
     }
     std::filesystem::path pageFolder() override { return folder; }
     void beginWork() override { log.push_back("busy"); }
-    void workProgress(double) override {}
+    void workProgress(std::optional<double>) override {}
     void endWork() override { log.push_back("idle"); }
     bool openPage(const std::filesystem::path& page) override {
         log.push_back("browser " + page.filename().string());

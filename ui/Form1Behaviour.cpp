@@ -7,7 +7,15 @@
 #include "StartupCheck.h"
 #include "Texts.h"
 
+#include <chrono>
+
 namespace zort {
+namespace {
+
+// How long a job runs before its progress is shown.
+constexpr std::chrono::milliseconds kQuietWork{500};
+
+} // namespace
 
 std::string InformationText(std::string_view libraryVersion) {
     std::string text(kInformationIntroduction);
@@ -163,8 +171,12 @@ void Form1Behaviour::AwardCommand() {
             Form1Controls& controls;
             ~EndWork() { controls.endWork(); }
         } endWork{controls_};
-        return WriteAwardPage({libraryPath_, lastRegionID_, *log, controls_.pageFolder(),
-                               [this](double part) { controls_.workProgress(part); }});
+        const auto started = std::chrono::steady_clock::now();
+        const auto reading = [&](double part) {
+            const bool shown = std::chrono::steady_clock::now() - started > kQuietWork;
+            controls_.workProgress(shown ? std::optional(part) : std::nullopt);
+        };
+        return WriteAwardPage({libraryPath_, lastRegionID_, *log, controls_.pageFolder(), reading});
     }();
     if (!page) {
         controls_.messageBox(ErrorReportText(page.error().message), kAwardErrorCaption,

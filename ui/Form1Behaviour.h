@@ -61,10 +61,11 @@ class Form1Controls {
     virtual std::optional<std::filesystem::path> chooseLog() = 0;
     // Where pages go: the user's cache or temporary folder.
     virtual std::filesystem::path pageFolder() = 0;
-    // A long job: from begin to end a busy cursor; its progress (0 to 1)
-    // shown once it takes long; between the calls the window is drawn.
+    // A long job: from begin to end a busy cursor. Now and then in between
+    // the window is drawn again (its input waits for the end), and once the
+    // job has taken longer than half a second its progress (0 to 1) is shown.
     virtual void beginWork() = 0;
-    virtual void workProgress(double part) = 0;
+    virtual void workProgress(std::optional<double> shownPart) = 0;
     virtual void endWork() = 0;
     // Asks the system's browser to open the page; false when none could be.
     virtual bool openPage(const std::filesystem::path& page) = 0;

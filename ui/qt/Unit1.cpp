@@ -390,15 +390,13 @@ std::filesystem::path TForm1::pageFolder() {
 
 void TForm1::beginWork() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    working_.start();
 }
 
-// Past half a second a progress dialog shows how far the job is; the
-// window's own events wait (user input included) while it is drawn again.
-void TForm1::workProgress(double part) {
-    constexpr qint64 kQuietMilliseconds = 500;
+// The progress is a dialog; the window's own events other than the user's
+// are handled while the job goes on, so it is drawn again.
+void TForm1::workProgress(std::optional<double> shownPart) {
     constexpr int kSteps = 1000;
-    if (!progress_ && working_.hasExpired(kQuietMilliseconds)) {
+    if (!progress_ && shownPart) {
         progress_ = new QProgressDialog(FromUtf8(kReadingLog), QString(), 0, kSteps, this);
         progress_->setWindowTitle(FromUtf8(kAwardErrorCaption));
         progress_->setWindowModality(Qt::NonModal); // the job itself keeps the input waiting
@@ -406,8 +404,8 @@ void TForm1::workProgress(double part) {
         progress_->setMinimumWidth(320);
         progress_->show();
     }
-    if (progress_)
-        progress_->setValue(static_cast<int>(std::clamp(part, 0.0, 1.0) * kSteps));
+    if (progress_ && shownPart)
+        progress_->setValue(static_cast<int>(std::clamp(*shownPart, 0.0, 1.0) * kSteps));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

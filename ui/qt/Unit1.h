@@ -99,7 +99,7 @@ class TForm1 : public QWidget, private Form1Controls {
     std::optional<std::filesystem::path> chooseLog() override;
     std::filesystem::path pageFolder() override;
     void beginWork() override;
-    void workProgress(double part) override;
+    void workProgress(std::optional<double> shownPart) override;
     void endWork() override;
     bool openPage(const std::filesystem::path& page) override;
 
@@ -110,7 +110,6 @@ class TForm1 : public QWidget, private Form1Controls {
     QElapsedTimer placing_; // since the window was first shown
     QTimer* framing_ = nullptr; // looks again while the window manager frames it
     QList<QAction*> commands_;
-    QElapsedTimer working_; // since a long job began
     QPointer<QProgressDialog> progress_;
     static constexpr qint64 kFramingMilliseconds = 2000;
     static constexpr int kFramingCheckMilliseconds = 100;

@@ -608,17 +608,15 @@ std::filesystem::path Form1Window::pageFolder() {
 }
 
 void Form1Window::beginWork() {
-    workStarted_ = ::GetTickCount64();
     ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
 }
 
-// Past half a second a small window shows how far the job is. Only paint
-// messages are dispatched meanwhile: the window is drawn again, and input
-// waits for the job's end.
-void Form1Window::workProgress(double part) {
-    constexpr ULONGLONG kQuietMilliseconds = 500;
+// The progress is a small window with a progress bar. Only paint messages
+// are dispatched meanwhile: the window is drawn again, and input waits for
+// the job's end.
+void Form1Window::workProgress(std::optional<double> shownPart) {
     constexpr int kSteps = 1000;
-    if (!progress_ && ::GetTickCount64() - workStarted_ > kQuietMilliseconds) {
+    if (!progress_ && shownPart) {
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
         ::InitCommonControlsEx(&controls);
         WNDCLASSEXW windowClass{};
@@ -646,9 +644,9 @@ void Form1Window::workProgress(double part) {
                                          progress_, nullptr, instance_, nullptr);
         ::SendMessageW(progressBar_, PBM_SETRANGE32, 0, kSteps);
     }
-    if (progressBar_)
+    if (progressBar_ && shownPart)
         ::SendMessageW(progressBar_, PBM_SETPOS,
-                       static_cast<WPARAM>(std::clamp(part, 0.0, 1.0) * kSteps), 0);
+                       static_cast<WPARAM>(std::clamp(*shownPart, 0.0, 1.0) * kSteps), 0);
     MSG message{};
     while (::PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
         ::DispatchMessageW(&message);

@@ -75,7 +75,7 @@ class Form1Window : private Form1Controls, private FieldHost {
     std::optional<std::filesystem::path> chooseLog() override;
     std::filesystem::path pageFolder() override;
     void beginWork() override;
-    void workProgress(double part) override;
+    void workProgress(std::optional<double> shownPart) override;
     void endWork() override;
     bool openPage(const std::filesystem::path& page) override;
 
@@ -88,7 +88,6 @@ class Form1Window : private Form1Controls, private FieldHost {
     HWND window_ = nullptr;
     HWND progress_ = nullptr;    // shown once a long job takes long
     HWND progressBar_ = nullptr;
-    ULONGLONG workStarted_ = 0;
     std::array<HWND, design::kControls.size()> controls_{};
     std::array<HFONT, design::kControls.size()> fonts_{};
     std::unique_ptr<CodeFieldEdit> field_;
