@@ -198,8 +198,8 @@ int Award(const Arguments& arguments, Context& context) {
         case award::Tally::Outcome::Whole:
             break;
         case award::Tally::Outcome::Damaged:
-            context.err << "zort-cli: " << input.name() << ": bajt " << tally.damage().offset
-                        << ", rekord " << tally.damage().record << ": " << tally.damage().what
+            context.err << "zort-cli: " << input.name() << ": "
+                        << adif::DamageText(tally.damage())
                         << "; rekordy przed nim są policzone\n";
             damaged = true;
             break;

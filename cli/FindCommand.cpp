@@ -7,7 +7,6 @@
 #include "RangeRule.h"
 #include "RegionFinder.h"
 
-#include <cstdio>
 #include <ostream>
 
 namespace zort::cli {
@@ -46,10 +45,7 @@ std::string CodeSpans(const std::vector<CodeSpan>& spans, const char* separator)
     for (const auto& [first, last] : spans) {
         if (!text.empty())
             text += separator;
-        char span[32];
-        std::snprintf(span, sizeof span, "%02u-%03u–%02u-%03u", first / 1000 % 100, first % 1000,
-                      last / 1000 % 100, last % 1000);
-        text += span;
+        text += CodeText(first) + "–" + CodeText(last);
     }
     return text;
 }

@@ -66,6 +66,11 @@ const Field* Record::field(std::string_view name) const {
     return nullptr;
 }
 
+std::string DamageText(const Damage& damage) {
+    return "bajt " + std::to_string(damage.offset) + ", rekord " + std::to_string(damage.record) +
+           ": " + damage.what;
+}
+
 std::string_view Record::value(std::string_view name) const {
     const Field* f = field(name);
     return f ? Trimmed(f->data) : std::string_view();

@@ -59,6 +59,8 @@ struct Damage {
     std::uint64_t record = 0; // the record it is in, from 1
     std::string what;         // in Polish
 };
+// As the programs say it: "bajt N, rekord M: what".
+std::string DamageText(const Damage& damage);
 
 class Reader {
   public:

@@ -39,7 +39,7 @@ Region RegionOf(const TLookupResult& result) {
             Cp1250ToUtf8(result.provinceName), Cp1250ToUtf8(result.countyName)};
 }
 
-// The bands of the ADIF specification, with their edges in MHz.
+// The bands ADIF names, with their edges in MHz.
 struct Band {
     std::string_view name;
     double lowest;

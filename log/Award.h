@@ -63,8 +63,8 @@ std::string_view ModeGroupName(ModeGroup group);
 std::string BandOf(std::string_view band, std::string_view frequency);
 // Whether a text names an ADIF band (any case).
 bool IsBand(std::string_view name);
-// Where a band stands among the bands, longest first; bands the
-// specification does not name after them.
+// Where a band stands among the bands, longest first; bands ADIF does not
+// name after them.
 std::size_t BandRank(std::string_view band);
 
 // Where a contact's region came from.

@@ -70,11 +70,7 @@ class Tally {
         Unreadable, // the input failed (a read error, NUL bytes): input.failure()
         Unkept,     // an unresolved contact could not be kept: keptFailure()
     };
-    struct Damage {
-        std::uint64_t offset = 0; // in the file
-        std::uint64_t record = 0;
-        std::string what;
-    };
+    using Damage = adif::Damage; // its offset is the file's, even when converted
     // Where a log's annotated copy goes: every byte of the log as it stood,
     // with the region's values added to each placed record.
     using Sink = std::function<void(std::string_view bytes)>;

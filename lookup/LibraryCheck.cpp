@@ -8,7 +8,6 @@
 #include "TextCodec.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
@@ -25,14 +24,8 @@ std::string Quoted(std::string_view cp1250) {
     return "„" + Shown(cp1250) + "”";
 }
 
-std::string Code(std::uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02u-%03u", value / 1000 % 100, value % 1000);
-    return text;
-}
-
 std::string Span(std::uint32_t first, std::uint32_t last) {
-    return first == last ? Code(first) : Code(first) + "–" + Code(last);
+    return first == last ? CodeText(first) : CodeText(first) + "–" + CodeText(last);
 }
 
 class Checker {

@@ -4,6 +4,7 @@
 #include "DataString.h"
 #include "PostalSearch.h"
 
+#include <cstdio>
 #include <numeric>
 
 namespace zort {
@@ -86,6 +87,12 @@ std::optional<std::uint32_t> FiveDigits(std::string_view key) {
 
 bool RangeEncloses(std::string_view record, std::string_view key) {
     return !(Field(record, 1, 5) > key) && !(Field(record, 7, 5) < key);
+}
+
+std::string CodeText(std::uint32_t code) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02u-%03u", code / 1000 % 100, code % 1000);
+    return text;
 }
 
 std::optional<CodeSpan> RangeKeysOf(std::string_view record) {

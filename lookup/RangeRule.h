@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -22,6 +23,9 @@ bool RangeEncloses(std::string_view record, std::string_view key);
 inline constexpr std::uint32_t kLastCode = 99999;
 // The first and last code of a run of codes, as numbers.
 using CodeSpan = std::pair<std::uint32_t, std::uint32_t>;
+
+// A code as people write it, "NN-NNN" (below 100000).
+std::string CodeText(std::uint32_t code);
 
 // A range record's lowest and highest keys as numbers, when both are five
 // digits; the lowest may lie above the highest.

@@ -24,8 +24,7 @@ std::vector<std::string> Records(const std::string& log, std::string* damage = n
         records.push_back(text);
     }
     if (damage && next == Reader::Next::Damaged)
-        *damage = "bajt " + std::to_string(reader.damage().offset) + ", rekord " +
-                  std::to_string(reader.damage().record) + ": " + reader.damage().what;
+        *damage = adif::DamageText(reader.damage());
     return records;
 }
 

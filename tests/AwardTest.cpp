@@ -1,14 +1,13 @@
 // The diplomas from a radio log: where contacts are placed, what counts,
 // and zort-cli award's reports and annotated copy.
 #include "Award.h"
-#include "Cli.h"
+#include "CliRun.h"
 #include "CountyMap.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 namespace zort {
 namespace {
@@ -89,20 +88,13 @@ TEST(AwardRules, ConfirmationsBandsAndModes) {
         EXPECT_EQ(award::ModeGroupOf(mode), group) << mode;
 }
 
-struct Outcome {
-    int exit;
-    std::string out;
-    std::string err;
-};
+using Outcome = test::CliOutcome;
 
 class AwardTest : public ::testing::Test {
   protected:
     AwardTest() { test::WriteLibrary(library(), kLibrary); }
-    Outcome Run(std::vector<std::string> args, const std::string& input = "") {
-        std::istringstream in(input);
-        std::ostringstream out, err;
-        const int exit = cli::Run(args, in, out, err, library());
-        return {exit, out.str(), err.str()};
+    Outcome Run(const std::vector<std::string>& args, const std::string& input = "") {
+        return test::RunCli(args, input, library());
     }
     std::filesystem::path library() const { return dir_ / "zort.dll"; }
 

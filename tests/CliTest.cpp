@@ -1,11 +1,10 @@
-#include "Cli.h"
+#include "CliRun.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 
 namespace zort {
@@ -13,11 +12,7 @@ namespace {
 
 using test::Strings;
 
-struct Outcome {
-    int exit;
-    std::string out;
-    std::string err;
-};
+using Outcome = test::CliOutcome;
 
 class CliTest : public ::testing::Test {
   protected:
@@ -30,11 +25,8 @@ class CliTest : public ::testing::Test {
                            {10000, "WA A mazowieckie;Warszawa;Żary;Zabrze;Łódź;Lublin;Śrem;Sanok"},
                        }));
     }
-    Outcome Run(std::vector<std::string> args, const std::string& input = "") {
-        std::istringstream in(input);
-        std::ostringstream out, err;
-        const int exit = cli::Run(args, in, out, err, library());
-        return {exit, out.str(), err.str()};
+    Outcome Run(const std::vector<std::string>& args, const std::string& input = "") {
+        return test::RunCli(args, input, library());
     }
     std::filesystem::path library() const { return dir_ / "zort.dll"; }
     test::TempDir dir_;

@@ -1,5 +1,6 @@
 #include "WindowCommands.h"
 
+#include "Ascii.h"
 #include "AwardReport.h"
 #include "AwardTally.h"
 #include "CountyMap.h"
@@ -7,26 +8,22 @@
 #include "DataLibrary.h"
 #include "OutputFile.h"
 #include "Paths.h"
+#include "RangeRule.h"
 #include "RegionFinder.h"
 #include "Texts.h"
 #include "TextInput.h"
 
-#include <cstdio>
 #include <sstream>
 #include <system_error>
 
 namespace zort {
 namespace {
 
-std::string CodeText(std::uint32_t code) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02u-%03u", code / 1000 % 100, code % 1000);
-    return text;
-}
-
-bool NameCharacter(unsigned char c) {
-    return c >= 0x80 || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-           (c >= 'a' && c <= 'z') || c == '-' || c == '_';
+// A byte a page's name keeps: ASCII letters and digits, '-', '_', and every
+// byte of a UTF-8 character beyond ASCII (Polish letters).
+bool NameCharacter(char c) {
+    return static_cast<unsigned char>(c) >= 0x80 || ascii::IsLetterOrDigit(c) || c == '-' ||
+           c == '_';
 }
 
 // The page's bytes, or why there are none.
@@ -47,12 +44,8 @@ Result<std::string> PageOf(const PageRequest& request, const std::string& logNam
     switch (tally.read(*input, std::nullopt, false, nullptr, {})) {
     case award::Tally::Outcome::Whole:
         break;
-    case award::Tally::Outcome::Damaged: {
-        const auto& damage = tally.damage();
-        return Error{ErrorKind::CannotRead, logName + ": bajt " + std::to_string(damage.offset) +
-                                                ", rekord " + std::to_string(damage.record) +
-                                                ": " + damage.what};
-    }
+    case award::Tally::Outcome::Damaged:
+        return Error{ErrorKind::CannotRead, logName + ": " + adif::DamageText(tally.damage())};
     case award::Tally::Outcome::Unreadable:
         return Error{ErrorKind::CannotRead, logName + ": " + input->failure().value_or("")};
     case award::Tally::Outcome::Unkept:
@@ -109,7 +102,7 @@ std::string PageFileName(const std::filesystem::path& log) {
         stem.resize(end);
     }
     for (char& c : stem) {
-        if (!NameCharacter(static_cast<unsigned char>(c)))
+        if (!NameCharacter(c))
             c = '_';
     }
     return "dyplom-" + (stem.empty() ? std::string("dziennik") : stem) + ".html";
