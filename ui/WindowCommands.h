@@ -3,6 +3,7 @@
 #include "Result.h"
 #include "Texts.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -39,6 +40,11 @@ struct TownRow {
     std::string polska;
     std::string zort;
     std::string code;
+
+    // What the dialog shows, one cell under each of kFindTownColumns.
+    std::array<std::string_view, std::size(kFindTownColumns)> cells() const {
+        return {town, county, province, polska, zort};
+    }
 };
 
 struct TownSearch {

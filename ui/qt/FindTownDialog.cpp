@@ -56,9 +56,10 @@ void FindTownDialog::showMatches() {
     const TownSearch found = search_(text_->text().toStdString());
     rows_->clear();
     for (const TownRow& row : found.rows) {
-        auto* item = new QTreeWidgetItem(rows_, {FromUtf8(row.town), FromUtf8(row.county),
-                                                 FromUtf8(row.province), FromUtf8(row.polska),
-                                                 FromUtf8(row.zort)});
+        QStringList cells;
+        for (std::string_view cell : row.cells())
+            cells << FromUtf8(cell);
+        auto* item = new QTreeWidgetItem(rows_, cells);
         item->setData(0, kCodeRole, FromUtf8(row.code));
     }
     if (rows_->topLevelItemCount() > 0)

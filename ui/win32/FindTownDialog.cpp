@@ -110,17 +110,16 @@ void FindTownDialog::showMatches() {
     codes_.clear();
     for (const TownRow& row : found.rows) {
         const int at = static_cast<int>(codes_.size());
-        const std::string* cells[] = {&row.town, &row.county, &row.province, &row.polska,
-                                      &row.zort};
-        std::wstring first = Wide(*cells[0]);
+        const auto cells = row.cells();
+        std::wstring first = Wide(cells[0]);
         LVITEMW item{};
         item.mask = LVIF_TEXT;
         item.iItem = at;
         item.pszText = first.data();
         ListView_InsertItem(rows_, &item);
-        for (int column = 1; column < 5; ++column) {
-            std::wstring cell = Wide(*cells[column]);
-            ListView_SetItemText(rows_, at, column, cell.data());
+        for (std::size_t column = 1; column < cells.size(); ++column) {
+            std::wstring cell = Wide(cells[column]);
+            ListView_SetItemText(rows_, at, static_cast<int>(column), cell.data());
         }
         codes_.push_back(row.code);
     }
