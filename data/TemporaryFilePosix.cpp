@@ -34,11 +34,19 @@ TemporaryFile::TemporaryFile(TemporaryFile&&) noexcept = default;
 TemporaryFile& TemporaryFile::operator=(TemporaryFile&&) noexcept = default;
 TemporaryFile::~TemporaryFile() = default;
 
-Result<TemporaryFile> TemporaryFile::Create() {
+Result<std::filesystem::path> TemporaryFolder() {
     std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
     if (ec)
         return Failure("nie ma folderu tymczasowego", ec.value());
+    return folder;
+}
+
+Result<TemporaryFile> TemporaryFile::Create() {
+    const auto found = TemporaryFolder();
+    if (!found)
+        return found.error();
+    const std::filesystem::path& folder = *found;
     std::string name = (folder / "zort-XXXXXX").string();
     auto handle = std::make_unique<Handle>();
     handle->fd = ::mkostemp(name.data(), O_CLOEXEC);

@@ -26,13 +26,20 @@ TemporaryFile::TemporaryFile(TemporaryFile&&) noexcept = default;
 TemporaryFile& TemporaryFile::operator=(TemporaryFile&&) noexcept = default;
 TemporaryFile::~TemporaryFile() = default;
 
-Result<TemporaryFile> TemporaryFile::Create() {
+Result<std::filesystem::path> TemporaryFolder() {
     wchar_t folder[MAX_PATH + 1];
     const DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
     if (length == 0 || length > MAX_PATH)
         return Failure("nie ma folderu tymczasowego", ::GetLastError());
+    return std::filesystem::path(std::wstring(folder, length));
+}
+
+Result<TemporaryFile> TemporaryFile::Create() {
+    const auto folder = TemporaryFolder();
+    if (!folder)
+        return folder.error();
     wchar_t name[MAX_PATH + 1];
-    if (::GetTempFileNameW(folder, L"zrt", 0, name) == 0)
+    if (::GetTempFileNameW(folder->c_str(), L"zrt", 0, name) == 0)
         return Failure("nie można utworzyć", ::GetLastError());
     auto handle = std::make_unique<Handle>();
     handle->file = windows::Handle(::CreateFileW(

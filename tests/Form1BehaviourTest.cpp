@@ -312,6 +312,18 @@ TEST_F(Form1BehaviourTest, AwardWritesThePageAndOpensIt) {
     EXPECT_EQ(controls_.log[5], "box Dyplom z dziennika: Nie udało się otworzyć przeglądarki. "
                                 "Strona jest w pliku:\n" +
                                     TextOf(controls_.folder / PathOf("dyplom-mój_dziennik.html")));
+
+    // No folder for pages (the system has no temporary folder): no page,
+    // and never one in the working folder.
+    controls_.log.clear();
+    controls_.browser = true;
+    controls_.folder.clear();
+    behaviour_.Command(WindowCommand::AwardFromLog);
+    EXPECT_EQ(controls_.log,
+              (Log{"exit allowed", "open dialog", "busy", "idle",
+                   "box Dyplom z dziennika: Nie ma folderu tymczasowego, w którym można zapisać "
+                   "stronę dyplomu."}));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("dyplom-mój_dziennik.html")));
 }
 
 TEST(PageFileName, IsMadeFromTheLogsName) {

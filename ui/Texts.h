@@ -58,6 +58,8 @@ inline constexpr std::string_view kLogFilePatterns[] = {"*.adi", "*.adif"};
 inline constexpr std::string_view kAllFilesName = "Wszystkie pliki";
 inline constexpr std::string_view kReadingLog = "Czytam dziennik…";
 inline constexpr std::string_view kAwardErrorCaption = "Dyplom z dziennika";
+inline constexpr std::string_view kNoPageFolder =
+    "Nie ma folderu tymczasowego, w którym można zapisać stronę dyplomu";
 inline constexpr std::string_view kNoBrowserMessage =
     "Nie udało się otworzyć przeglądarki. Strona jest w pliku:\n";
 

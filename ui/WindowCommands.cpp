@@ -109,6 +109,9 @@ std::string PageFileName(const std::filesystem::path& log) {
 }
 
 Result<std::filesystem::path> WriteAwardPage(const PageRequest& request) {
+    // A page never lands in whatever the working folder happens to be.
+    if (!request.folder.is_absolute())
+        return Error{ErrorKind::CannotWrite, std::string(kNoPageFolder)};
     const std::string logName = TextOf(request.log.filename());
     auto page = PageOf(request, logName);
     if (!page)

@@ -4,6 +4,7 @@
 #include "Boxes.h"
 #include "FindTownDialog.h"
 #include "ListOrder.h"
+#include "TemporaryFile.h"
 #include "Texts.h"
 #include "Wide.h"
 
@@ -600,11 +601,11 @@ std::optional<std::filesystem::path> Form1Window::chooseLog() {
     return std::filesystem::path(file);
 }
 
+// The system's temporary folder, as zort-cli's temporary files use it;
+// none (and so no page) when the system has none.
 std::filesystem::path Form1Window::pageFolder() {
-    std::wstring temporary(MAX_PATH + 1, L'\0');
-    const DWORD length = ::GetTempPathW(static_cast<DWORD>(temporary.size()), temporary.data());
-    temporary.resize(length <= temporary.size() ? length : 0);
-    return std::filesystem::path(temporary) / L"zort";
+    const auto temporary = TemporaryFolder();
+    return temporary ? *temporary / L"zort" : std::filesystem::path();
 }
 
 void Form1Window::beginWork() {
