@@ -13,6 +13,8 @@ namespace zort {
 // - a path that exists and is not a regular file (a device, a FIFO, a
 //   directory) is refused; a symbolic link is followed to its target, which
 //   must be a regular file or absent, and the link itself is kept;
+// - a file its owner may not write (read-only on Windows) is refused, and so
+//   is a device name such as CON on Windows;
 // - the bytes go to a new temporary file beside the target (created with
 //   O_EXCL), are flushed to the disk and renamed over the target, so a
 //   reader sees the old file or the new one, never a part;

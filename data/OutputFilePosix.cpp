@@ -87,7 +87,8 @@ class SignalCleanup {
 };
 
 // Where the bytes must go: the path itself, or the target of the symbolic
-// link at the path. Refuses anything that exists and is not a regular file.
+// link at the path. Refuses anything that exists and is not a regular file
+// its owner may write.
 Result<std::filesystem::path> ResolveTarget(const std::filesystem::path& path,
                                             mode_t& existingMode) {
     struct stat status {};
@@ -113,6 +114,9 @@ Result<std::filesystem::path> ResolveTarget(const std::filesystem::path& path,
                                      : "dowiązanie symboliczne prowadzi do " + target.string() +
                                            ", które nie jest zwykłym plikiem");
     }
+    // Not replaced behind its owner's back, as root could.
+    if ((status.st_mode & S_IWUSR) == 0)
+        return CannotWrite(path, "plik jest tylko do odczytu");
     existingMode = status.st_mode & 07777;
     return target;
 }
@@ -162,8 +166,7 @@ Result<ReplacingFile> ReplacingFile::Create(const std::filesystem::path& path) {
     state->target = *target;
     for (int attempt = 0; state->fd < 0 && attempt < 100; ++attempt) {
         state->temporary = *target;
-        state->temporary +=
-            ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        state->temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
         if (state->temporary.native().size() >= PATH_MAX)
             return CannotWrite(path, "ścieżka jest za długa");
         int error = 0;

@@ -56,13 +56,36 @@ void FreeSlot(std::size_t slot) {
         g_used[slot] = false;
 }
 
+// Whether the path names one of the devices Windows keeps in every folder
+// (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any extension, and
+// CONIN$ and CONOUT$) or the device namespace itself (\\.\).
+bool IsDeviceName(const std::filesystem::path& path) {
+    if (path.native().starts_with(L"\\\\.\\"))
+        return true;
+    std::wstring stem = path.filename().native();
+    stem = stem.substr(0, stem.find(L'.'));
+    while (!stem.empty() && stem.back() == L' ')
+        stem.pop_back(); // as Windows ignores them
+    for (wchar_t& c : stem) {
+        if (c >= L'a' && c <= L'z')
+            c = static_cast<wchar_t>(c - L'a' + L'A');
+    }
+    for (const wchar_t* device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"}) {
+        if (stem == device)
+            return true;
+    }
+    return stem.size() == 4 && (stem.starts_with(L"COM") || stem.starts_with(L"LPT")) &&
+           stem[3] >= L'1' && stem[3] <= L'9';
+}
+
 // Where the bytes must go: the path, or the file a link at it leads to,
-// which must be a regular file on a disk or absent.
+// which must be a regular file on a disk, writable, or absent.
 Result<std::filesystem::path> ResolveTarget(const std::filesystem::path& path) {
-    const Handle existing(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                                        nullptr));
+    if (IsDeviceName(path))
+        return CannotWrite(path, "to urządzenie, nie plik");
+    const Handle existing(::CreateFileW(
+        path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!existing.valid()) {
         const DWORD error = ::GetLastError();
         if (error == ERROR_FILE_NOT_FOUND)
@@ -74,6 +97,8 @@ Result<std::filesystem::path> ResolveTarget(const std::filesystem::path& path) {
         !::GetFileInformationByHandle(existing.get(), &information) ||
         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return CannotWrite(path, "istnieje i nie jest zwykłym plikiem");
+    if (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+        return CannotWrite(path, "plik jest tylko do odczytu");
     std::wstring final(kMaxPath, L'\0');
     const DWORD length = ::GetFinalPathNameByHandleW(existing.get(), final.data(),
                                                      static_cast<DWORD>(final.size()), 0);
@@ -102,8 +127,8 @@ Result<ReplacingFile> ReplacingFile::Create(const std::filesystem::path& path) {
     state->target = *target;
     for (int attempt = 0; !state->file.valid() && attempt < 100; ++attempt) {
         state->temporary = *target;
-        state->temporary += ".tmp-" + std::to_string(::GetCurrentProcessId()) + "-" +
-                            std::to_string(attempt);
+        state->temporary +=
+            ".tmp-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(attempt);
         state->file = Handle(::CreateFileW(state->temporary.c_str(), GENERIC_WRITE, 0, nullptr,
                                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!state->file.valid() && ::GetLastError() != ERROR_FILE_EXISTS)

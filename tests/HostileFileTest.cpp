@@ -164,6 +164,8 @@ TEST(HostileFiles, BuildWritesOnlyARegularFileItCreated) {
     std::filesystem::create_symlink(dir / "fifo", dir / "to-fifo");
     std::filesystem::create_symlink(dir / "missing", dir / "dangling");
     std::filesystem::create_directory(dir / "folder");
+    test::WriteBytes(dir / "read-only.dll", {'o', 'l', 'd'});
+    ::chmod((dir / "read-only.dll").c_str(), 0444);
     const bool root = ::geteuid() == 0;
     if (root) { // a device node of our own, never one of the system's
         ASSERT_EQ(::mknod((dir / "null").c_str(), S_IFCHR | 0600, makedev(1, 3)), 0);
@@ -179,6 +181,7 @@ TEST(HostileFiles, BuildWritesOnlyARegularFileItCreated) {
         {"to-fifo", "dowiązanie symboliczne prowadzi do "},
         {"dangling", "dowiązanie symboliczne prowadzi do pliku, którego nie ma"},
         {"null", "istnieje i nie jest zwykłym plikiem"},
+        {"read-only.dll", "plik jest tylko do odczytu"}, // even for root
     };
     for (const auto& c : refused) {
         if (std::string_view(c.name) == "null" && !root)
@@ -211,10 +214,11 @@ TEST(HostileFiles, BuildWritesOnlyARegularFileItCreated) {
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    std::vector<std::string> expected = {"dangling", "fifo",       "folder",
-                                         "link.dll", "target.dll", "to-fifo"};
+    std::vector<std::string> expected = {"dangling",      "fifo",       "folder", "link.dll",
+                                         "read-only.dll", "target.dll", "to-fifo"};
     if (root)
         expected.insert(expected.begin() + 4, "null");
+    EXPECT_EQ(test::ReadText(dir / "read-only.dll"), "old");
     EXPECT_EQ(names, expected);
 }
 

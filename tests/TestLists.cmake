@@ -5,7 +5,7 @@
 set(zort_core_tests
     AdifTest.cpp AwardTest.cpp CliTest.cpp CodeFieldTest.cpp CsvTest.cpp DataLibraryTest.cpp
     LibraryCheckTest.cpp ListOrderTest.cpp PostalIndexTest.cpp PostalSearchTest.cpp
-    RegionFinderTest.cpp StartupCheckTest.cpp TextCodecTest.cpp TestSupport.cpp)
+    PathEntriesTest.cpp RegionFinderTest.cpp StartupCheckTest.cpp TextCodecTest.cpp TestSupport.cpp)
 # The window's behaviour and the code field, without any toolkit.
 set(zort_form_tests AppearanceTest.cpp CodeFieldControllerTest.cpp Form1BehaviourTest.cpp
     PostalCodeFieldTest.cpp)
@@ -18,3 +18,7 @@ set(zort_gnu_tests GnuLibraryTest.cpp)
 foreach(kind core form posix windows_file gnu)
     list(TRANSFORM zort_${kind}_tests PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 endforeach()
+# The installer's edit of PATH is plain C++, tested with the core on every
+# system (the test programs add zort_setup_dir to their include path).
+get_filename_component(zort_setup_dir ${CMAKE_CURRENT_LIST_DIR}/../ui/win32/setup ABSOLUTE)
+list(APPEND zort_core_tests ${zort_setup_dir}/PathEntries.cpp)

@@ -1,6 +1,7 @@
 // The Windows file layer: what it opens, what it refuses, and that it lets
 // other programs keep and replace the file.
 #include "DataLibrary.h"
+#include "OutputFile.h"
 #include "PostalSearch.h"
 #include "StartupCheck.h"
 #include "TestSupport.h"
@@ -67,6 +68,45 @@ TEST(WindowsFiles, OpenRefusesWhatIsNoDiskFileOrTooLarge) {
         EXPECT_EQ(library.error().kind, *c.error);
         EXPECT_EQ(library.error().message, c.message);
     }
+}
+
+// What zort-cli writes goes only to a regular file it may write: a device
+// name is refused in words, and a read-only file is left as it was.
+TEST(WindowsFiles, ReplacingRefusesDevicesAndReadOnlyFiles) {
+    test::TempDir dir;
+    test::WriteBytes(dir / "read-only.csv", {'o', 'l', 'd'});
+    ASSERT_TRUE(::SetFileAttributesW((dir / "read-only.csv").c_str(), FILE_ATTRIBUTE_READONLY));
+    struct Case {
+        std::filesystem::path path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"CON", "CON: to urządzenie, nie plik"},
+        {"nul.csv", "nul.csv: to urządzenie, nie plik"},
+        {dir / "COM1.txt", TextOf(dir / "COM1.txt") + ": to urządzenie, nie plik"},
+        {dir / "read-only.csv", TextOf(dir / "read-only.csv") + ": plik jest tylko do odczytu"},
+    };
+    const std::vector<std::uint8_t> bytes = {'n', 'e', 'w'};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        auto written = WriteFileReplacing(c.path, bytes);
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error().message, c.message);
+    }
+    EXPECT_EQ(test::ReadText(dir / "read-only.csv"), "old");
+    ::SetFileAttributesW((dir / "read-only.csv").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A path longer than the old limit of 260 characters is read and written.
+TEST(WindowsFiles, PathsPastTheOldLimitWork) {
+    test::TempDir dir;
+    std::filesystem::path folder = dir.path();
+    for (int level = 0; folder.native().size() <= 300; ++level)
+        folder /= std::string(40, static_cast<char>('a' + level));
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(WriteFileReplacing(folder / "zort.dll", BuildStringLibrary(SmallTable())));
+    const TLookupResult found = SearchPostalCode("00-950", 10000, folder / "zort.dll");
+    EXPECT_EQ(found.status, lsFound);
 }
 
 // A user folder with letters outside any code page: the library beside

@@ -66,3 +66,19 @@ wait_for_windows() { # name count [tenths of a second]
     done
     return 1
 }
+
+# Runs COMMAND again until it succeeds, for at most LIMIT tenths of a
+# second: a loaded machine makes a check slower, never wrong.
+eventually() { # limit command...
+    local limit="$1"
+    shift
+    for _ in $(seq "$limit"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Whether the window manager has given the focus to a window titled NAME.
+focused() { [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$1" ]; }
+wait_for_focus() { eventually "${2:-600}" focused "$1"; } # name [tenths of a second]
