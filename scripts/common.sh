@@ -4,7 +4,7 @@ ZORT_BUILD_PACKAGES=(
     g++ cmake ninja-build pkg-config nlohmann-json3-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-dejavu-core fonts-liberation
-    qt6-wayland qt6-translations-l10n
+    qt6-wayland qt6-translations-l10n scdoc
 )
 ZORT_TEST_PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
@@ -12,13 +12,13 @@ ZORT_TEST_PACKAGES=(
     desktop-file-utils appstream locales
     xvfb xauth openbox xdotool xclip x11-utils imagemagick qt6ct
     python3-pyatspi at-spi2-core dbus weston
-    scdoc dpkg-dev file lintian debootstrap libicu-dev chromium
+    man-db dpkg-dev file lintian debootstrap libicu-dev chromium
 )
 ZORT_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # The Windows window: the cross compiler, the installer maker, Wine to test
 # it, and the Polish locale its tests run in.
 ZORT_WINDOWS_PACKAGES=(
-    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis zip
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis zip imagemagick
     wine wine64 googletest locales
 )
 
@@ -53,4 +53,10 @@ zort_generate_locale() {
     $sudo sed -i "s/^# *\($wanted .*\)/\1/" /etc/locale.gen
     grep -q "^$wanted " /etc/locale.gen || echo "$wanted ${wanted#*.}" | $sudo tee -a /etc/locale.gen >/dev/null
     $sudo locale-gen >/dev/null
+}
+
+# Said before a first build, so that a newcomer knows how long to wait:
+# minutes measured on a quiet machine of 2 cores.
+zort_first_build_notice() { # what minutes
+    echo "Building $1 for the first time: about $2 minutes on 2 cores; later builds take seconds." >&2
 }

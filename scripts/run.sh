@@ -7,10 +7,12 @@ cd "$(dirname "$0")/.."
 source scripts/common.sh
 zort_install_missing "${ZORT_BUILD_PACKAGES[@]}"
 
-# Only the programs and the sample library are built; the tests' settings of
-# the shared build directory stay as ./scripts/test.sh left them.
+# Only the programs, the sample library and the man pages are built; the
+# tests' settings of the shared build directory stay as ./scripts/test.sh
+# left them.
+[ -d build ] || zort_first_build_notice
 cmake -S . -B build -G Ninja >&2
-cmake --build build -j "$(zort_jobs)" --target zort zort-cli sample_library >&2
+cmake --build build -j "$(zort_jobs)" --target zort zort-cli sample_library zort_docs >&2
 
 if [ $# -gt 0 ]; then
     exec build/zort-cli lookup "$@"

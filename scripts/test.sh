@@ -1,21 +1,66 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite.
-set -euo pipefail
+# Installs what is missing, builds, and runs every stage of the test suite.
+# A stage that fails does not hide the ones after it: the summary at the end
+# lists each stage with its result and time, and the status is non-zero when
+# any stage failed.
+set -uo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
-zort_install_missing "${ZORT_BUILD_PACKAGES[@]}" "${ZORT_TEST_PACKAGES[@]}"
-zort_generate_locale pl_PL.UTF-8
 
-cmake -S . -B build -G Ninja -DBUILD_TESTING=ON
-cmake --build build -j "$(zort_jobs)"
-(cd build && ctest --output-on-failure -j "$(zort_jobs)")
+stage_names=()
+stage_results=()
+stage_seconds=()
+# Runs one stage (a function), records how it ended and how long it took.
+run_stage() { # name function
+    local start=$SECONDS status=0
+    echo "=== $1"
+    "$2" || status=$?
+    stage_names+=("$1")
+    if [ "$status" -eq 0 ]; then
+        stage_results+=(passed)
+    else
+        stage_results+=("FAILED ($status)")
+    fi
+    stage_seconds+=($((SECONDS - start)))
+}
+
+tools() {
+    zort_install_missing "${ZORT_BUILD_PACKAGES[@]}" "${ZORT_TEST_PACKAGES[@]}" &&
+        zort_generate_locale pl_PL.UTF-8
+}
+
+linux_build() {
+    [ -d build ] || zort_first_build_notice
+    cmake -S . -B build -G Ninja -DBUILD_TESTING=ON && cmake --build build -j "$(zort_jobs)"
+}
+
+linux_tests() { (cd build && ctest --output-on-failure -j "$(zort_jobs)"); }
 
 # The window on Windows: cross-built, packed, and tested under Wine.
-./scripts/build-windows.sh --test
+windows() { ./scripts/build-windows.sh --test; }
 
 # The reader, the search and the tools once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer: a read outside the file fails the run here.
-cmake -S . -B build-sanitize -G Ninja -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake --build build-sanitize -j "$(zort_jobs)" --target zort_tests zort_fuzz_replay zort_fuzz_adif_replay
-(cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -L core -j "$(zort_jobs)")
+sanitizers() {
+    cmake -S . -B build-sanitize -G Ninja -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE=Debug \
+        -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" &&
+        cmake --build build-sanitize -j "$(zort_jobs)" \
+            --target zort_tests zort_fuzz_replay zort_fuzz_adif_replay &&
+        (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -L core -j "$(zort_jobs)")
+}
+
+run_stage "the tools (Debian packages, the Polish locale)" tools
+run_stage "the Linux build" linux_build
+run_stage "the Linux tests" linux_tests
+run_stage "the Windows build and its tests under Wine" windows
+run_stage "the core under the sanitizers" sanitizers
+
+echo
+echo "=== Summary"
+failed=0
+for i in "${!stage_names[@]}"; do
+    printf '%-12s %5d s  %s\n' "${stage_results[$i]}" "${stage_seconds[$i]}" "${stage_names[$i]}"
+    [ "${stage_results[$i]}" = passed ] || failed=$((failed + 1))
+done
+echo "stages: $((${#stage_names[@]} - failed)) passed, $failed failed"
+[ "$failed" -eq 0 ]

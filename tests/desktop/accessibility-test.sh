@@ -53,14 +53,14 @@ timeout 60 /usr/bin/python3 "$here/accessibility.py" "${check[@]}"
 status=$?
 if [ "$mode" = x11 ] && [ "$status" -eq 0 ]; then
     # The find dialog, opened by its keys, names its field and its list.
-    wait_for_windows "ZORT - kody pocztowe" 1 && sleep 0.4
+    wait_for_windows "ZORT - kody pocztowe" 1 && wait_for_focus "ZORT - kody pocztowe"
     xdotool key ctrl+f
     timeout 60 /usr/bin/python3 "$here/accessibility.py" commands
     status=$?
 fi
 if [ "$mode" = wayland ] && [ "$status" -eq 0 ]; then
     # "Koniec" ends the program, with status 0.
-    timeout 10 tail --pid="$program" -f /dev/null
+    timeout 90 tail --pid="$program" -f /dev/null
     wait "$program"
     ended=$?
     [ "$ended" -eq 0 ] || { echo "FAIL: the program ended with status $ended"; cat "$work/zort.log"; status=1; }

@@ -22,13 +22,17 @@ XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORMTHEME=qt6ct QT_QPA_PLATFORM=xcb \
     "$work/app/zort" >/dev/null 2>&1 &
 pids+=($!)
 wait_for_windows "$title" 1 || { echo "the window did not open"; exit 1; }
-sleep 0.5
+wait_for_focus "$title" || { echo "the window did not get the focus"; exit 1; }
 window="$(xdotool search --onlyvisible --name "^$title\$" | head -1)"
 xdotool type --delay 80 "00950"
 xdotool key Return
-sleep 0.5
-import -window "$window" -depth 8 "ppm:$work/window.ppm" || { echo "no screenshot"; exit 1; }
 # The results' places in the window: the designators at their designed
-# places, the county inside its group box.
-"$here/contrast.py" "$work/window.ppm" "ZORT:360,28,57,20" "POLSKA:280,28,36,20" \
-    "county:32,76,150,13"
+# places, the county inside its group box. The answer is waited for: it
+# is there once they stand out (at most 90 s), and the last look is said.
+measure() {
+    import -window "$window" -depth 8 "ppm:$work/window.ppm" 2>/dev/null &&
+        "$here/contrast.py" "$work/window.ppm" "ZORT:360,28,57,20" "POLSKA:280,28,36,20" \
+            "county:32,76,150,13"
+}
+eventually 900 measure >/dev/null
+measure

@@ -59,8 +59,8 @@ windows_named() {
     literal="$(printf '%s' "$1" | sed 's/[][\\.*^$()+?{}|]/\\&/g')"
     xdotool search --onlyvisible --name "^$literal\$" 2>/dev/null | wc -l
 }
-wait_for_windows() { # name count [tenths of a second]
-    for _ in $(seq "${3:-60}"); do
+wait_for_windows() { # name count [tenths of a second, 90 s unless told]
+    for _ in $(seq "${3:-900}"); do
         [ "$(windows_named "$1")" -ge "$2" ] && return 0
         sleep 0.1
     done
@@ -81,4 +81,4 @@ eventually() { # limit command...
 
 # Whether the window manager has given the focus to a window titled NAME.
 focused() { [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$1" ]; }
-wait_for_focus() { eventually "${2:-600}" focused "$1"; } # name [tenths of a second]
+wait_for_focus() { eventually "${2:-900}" focused "$1"; } # name [tenths of a second]

@@ -46,7 +46,10 @@ failures=0
 passed=0
 fail() { echo "FAIL [$case_name]: $*"; failures=$((failures + 1)); case_failed=1; }
 
-settle() { sleep 0.4; }
+# How long a check waits for what it expects, in tenths of a second: long,
+# so that a loaded machine makes a case slower, never red. Every check
+# waits for its condition; none waits for a time.
+patience=900
 
 # Each program in a folder of its own with its library beside it.
 case "$kind" in
@@ -64,7 +67,7 @@ qt)
     }
     window_texts() { timeout 30 /usr/bin/python3 "$here/accessibility.py" texts "$1" 2>/dev/null; }
     dialog_path() { printf "%s" "$1"; }
-    startup_wait=60
+    startup_wait=1200
     ;;
 windows)
     # The prefix's server and its desktop belong to this display alone.
@@ -80,7 +83,7 @@ windows)
     "$here/../windows/wine.sh" "$wine_prefix" reg add 'HKLM\Software\Classes\.html' /ve /d htmlfile /f >/dev/null 2>&1
     "$here/../windows/wine.sh" "$wine_prefix" reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers \
         /d "$work/bin/xdg-open" /f >/dev/null 2>&1
-    startup_wait=300 # Wine's first start in a prefix takes a while
+    startup_wait=1800 # Wine's first start in a prefix takes a while
     ;;
 *)
     echo "unknown program kind: $kind"
@@ -98,68 +101,93 @@ start_program() {
         fail "the window did not open"
         return 1
     fi
-    settle
     main_window="$(xdotool search --onlyvisible --name "^$title\$" | head -1)"
+    # Keys typed before the window manager gives it the focus would be lost.
+    wait_for_focus "$title" "$patience" || fail "the window did not get the focus"
 }
+no_window_named() { [ "$(windows_named "$1")" -le "${2:-0}" ]; }
 stop_program() {
     kill "$program" 2>/dev/null
     wait "$program" 2>/dev/null
     # No window of the program outlives its case.
-    for _ in $(seq 50); do
-        [ "$(windows_named "$title")" -eq 0 ] && break
-        sleep 0.1
-    done
+    eventually "$patience" no_window_named "$title"
 }
 
-# What Ctrl+C in the field copies: the selected part of the field. xclip
-# stays behind to serve "nothing" until the program takes the clipboard, so
-# it must not hold this function's output open.
+# What Ctrl+C in the field copies: the selected part of the field, once
+# the program has taken the clipboard. xclip stays behind to serve
+# "nothing" until then, so it must not hold this function's output open.
+clipboard() { timeout 5 xclip -selection clipboard -o 2>/dev/null; }
+clipboard_taken() { [ "$(clipboard)" != nothing ]; }
 copied_selection() {
     printf "nothing" | timeout 5 xclip -selection clipboard -i >/dev/null 2>&1
     xdotool key --clearmodifiers ctrl+c
-    sleep 0.2
-    timeout 2 xclip -selection clipboard -o 2>/dev/null
+    eventually 50 clipboard_taken
+    clipboard
 }
 
-# Closes the box with this title by Enter, after checking it is there.
+# Whether the window with the focus is titled TITLE and, when the main
+# window has that title too, is another one.
+box_focused() { # title count
+    local active
+    active="$(xdotool getactivewindow 2>/dev/null)" || return 1
+    [ "$(xdotool getwindowname "$active" 2>/dev/null)" = "$1" ] &&
+        { [ "$2" -eq 1 ] || [ "$active" != "$main_window" ]; }
+}
+
+# Waits for a dialog titled TITLE to be shown and to have the focus, so
+# that the keys typed next go to it.
+wait_for_dialog() { # title [expected count of windows with that title]
+    wait_for_windows "$1" "${2:-1}" "$patience" && eventually "$patience" box_focused "$1" "${2:-1}"
+}
+
+# Closes the box with this title by Enter, after checking it is there, and
+# waits until it is gone.
 close_box() { # title [expected count of windows with that title]
     local count="${2:-1}"
-    if ! wait_for_windows "$1" "$count"; then
+    if ! wait_for_dialog "$1" "$count"; then
         fail "no box \"$1\""
         return
     fi
-    settle
     xdotool key Return
-    settle
+    eventually "$patience" no_window_named "$1" $((count - 1)) || fail "the box \"$1\" stayed"
 }
 
+# No more than COUNT windows are titled TITLE, once the keys sent have been
+# dealt with: one that closes is waited for.
 expect_no_box() { # title count-while-none
-    settle
-    [ "$(windows_named "$1")" -le "$2" ] || fail "unexpected box \"$1\""
+    eventually "$patience" no_window_named "$1" "$2" || fail "unexpected box \"$1\""
 }
 
+selected_is() { [ "$(copied_selection)" = "$1" ]; }
 expect_selected() { # text
-    local got
-    got="$(copied_selection)"
-    [ "$got" = "$1" ] || fail "selected '$got', expected '$1'"
+    eventually "$patience" selected_is "$1" || fail "selected '$(copied_selection)', expected '$1'"
 }
 
 # A window titled TITLE shows TEXT (a label's, a control's, a row's).
+shows_text() { cut -f2- <<<"$(window_texts "$1")" | grep -qxF "$2"; }
 expect_text() { # title text
-    local texts
-    texts="$(window_texts "$1")"
-    cut -f2- <<<"$texts" | grep -qxF "$2" || fail "\"$1\" does not show '$2': $(paste -sd '|' <<<"$texts")"
+    eventually "$patience" shows_text "$1" "$2" ||
+        fail "\"$1\" does not show '$2': $(window_texts "$1" | paste -sd '|')"
 }
 
-# The file of the page the browser was asked to open, once it was (10 s).
+# The file of the page the browser was asked to open, once it was.
+page_opened() { [ -s "$work/opened.txt" ]; }
 opened_page() {
-    for _ in $(seq 100); do
-        [ -s "$work/opened.txt" ] && break
-        sleep 0.1
-    done
+    eventually "$patience" page_opened
     [ -s "$work/opened.txt" ] || return 1
     tail -1 "$work/opened.txt" |
         /usr/bin/python3 -c 'import sys, urllib.parse; u = sys.stdin.read().strip(); print(urllib.parse.unquote(u[7:] if u.startswith("file://") else u))'
+}
+
+# Runs the command that opens a menu and waits until the menu is shown (one
+# more window is mapped), so that the keys sent next go to the menu.
+mapped_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
+more_windows_than() { [ "$(mapped_windows)" -gt "$1" ]; }
+open_menu() { # command...
+    local before
+    before="$(mapped_windows)"
+    "$@"
+    eventually "$patience" more_windows_than "$before" || fail "no menu was shown"
 }
 
 run_case() {
@@ -193,7 +221,7 @@ expect_texts() { # window-title expected-line...
 texts_in_polish() {
     xdotool type --delay 80 "00950"
     xdotool key Return
-    settle
+    expect_text "$title" "mazowieckie" # the answer is shown
     expect_texts "$title" "Static	Ważniejsze miejscowości" "Button	 Województwo " \
         "Static	Warszawa" "Static	mazowieckie"
     # In Polish order whatever the system's language: Ś after S, before U.
@@ -202,8 +230,7 @@ texts_in_polish() {
     [ "$rows" = "Bemowo,Białołęka,Mokotów,Praga-Południe,Śródmieście,Ursynów,Wola,Żoliborz" ] ||
         fail "the list's rows: $rows"
     xdotool key Tab Tab Tab Tab space # to Info, and press it
-    if wait_for_windows "Informacja" 1; then
-        settle
+    if wait_for_dialog "Informacja"; then
         expect_texts "Informacja" "Static	Program do określania danych do dyplomów POLSKA i ZORT "
         xdotool key Return
     else
@@ -214,18 +241,16 @@ texts_in_polish() {
 # its first entry, Up goes round to the last, "Dyplom z dziennika…", and
 # once more to "Znajdź miejscowość…".
 system_menu_offers_the_commands() {
-    xdotool key alt+space
-    settle
+    open_menu xdotool key alt+space
     xdotool key Up Return
-    wait_for_windows "$log_title" 1 || fail "the system menu's last entry opened no open dialog"
+    wait_for_dialog "$log_title" || fail "the system menu's last entry opened no open dialog"
     xdotool key Escape
-    settle
-    xdotool key alt+space
-    settle
+    expect_no_box "$log_title" 0
+    wait_for_focus "$title" "$patience"
+    open_menu xdotool key alt+space
     xdotool key Up Up Return
-    wait_for_windows "$find_title" 1 || fail "the entry above it opened no find dialog"
+    wait_for_dialog "$find_title" || fail "the entry above it opened no find dialog"
     xdotool key Escape
-    settle
     expect_no_box "$find_title" 0
 }
 if [ "$kind" = windows ]; then

@@ -1,8 +1,10 @@
 # The real window's cases, one table for every program that shows it: the
 # Qt window on Linux and zort.exe under Wine. Sourced by
 # real-window-test.sh, which starts the program for each case
-# ($program, $main_window) and offers fail, settle, close_box,
-# expect_no_box, expect_selected and copied_selection.
+# ($program, $main_window) and offers fail, eventually, wait_for_dialog,
+# open_menu, close_box, expect_no_box, expect_selected, expect_text and
+# copied_selection. Each check waits for its condition: keys go out only
+# once the window that is to take them has the focus.
 
 # At start-up the field is entered: its whole text is selected, so a
 # refused key leaves a blank, edited field (Escape brings it back).
@@ -10,14 +12,12 @@ startup_selects_the_field() {
     expect_selected "__-___"
     xdotool type --delay 80 "00950"
     xdotool key Return
-    settle
     expect_selected "00-950"
 }
 
 found_code_selects_the_code() {
     xdotool type --delay 80 "31000"
     xdotool key Return
-    settle
     expect_no_box "Informacja" 0
     expect_selected "31-000"
 }
@@ -29,7 +29,6 @@ not_found_box_then_the_code_selected() {
     expect_selected "99-999"
     xdotool type --delay 80 "31000"
     xdotool key Return
-    settle
     expect_no_box "Informacja" 0
     expect_selected "31-000"
 }
@@ -64,10 +63,9 @@ library_error_then_the_code_selected() {
 escape_restores_the_code() {
     xdotool type --delay 80 "31000"
     xdotool key Return
-    settle
+    expect_selected "31-000"
     xdotool type --delay 80 "12"
     xdotool key Escape
-    settle
     expect_selected "31-000"
 }
 
@@ -82,18 +80,16 @@ exit_test_by_tab_and_by_click() {
     kill -0 "$program" 2>/dev/null || fail "Koniec acted on a refused exit"
     xdotool key Escape
     xdotool mousemove --window "$main_window" 160 200 click 1
-    sleep 1
-    kill -0 "$program" 2>/dev/null && fail "Koniec did not end the program"
+    eventually "$patience" program_ended || fail "Koniec did not end the program"
 }
+program_ended() { ! kill -0 "$program" 2>/dev/null; }
 
 # Entering the field by a click puts the caret at the click: here before
 # the first digit, which the next digit then replaces.
 click_puts_the_caret_at_the_click() {
     xdotool type --delay 80 "12345"
     xdotool key Tab # to Szukaj: a whole code may be left
-    settle
     xdotool mousemove --window "$main_window" 131 38 click 1
-    settle
     xdotool type --delay 80 "9"
     xdotool key ctrl+a
     expect_selected "92-345"
@@ -133,7 +129,7 @@ missing_library_ends_the_program() {
     pids+=("$program")
     close_box "Błąd"
     local status=0
-    timeout 30 tail --pid="$program" -f /dev/null
+    eventually "$patience" program_ended
     wait "$program" || status=$?
     [ "$status" -eq 3 ] || fail "ended with status $status, not 3"
 }
@@ -145,12 +141,9 @@ log_title="Dziennik łączności (ADIF)"
 # as the first code of its range would, that code selected in the field.
 find_a_town_shows_its_region() {
     xdotool key ctrl+f
-    wait_for_windows "$find_title" 1 || { fail "no find dialog"; return; }
-    settle
+    wait_for_dialog "$find_title" || { fail "no find dialog"; return; }
     xdotool type --delay 80 "Zakopane"
-    settle
     xdotool key Return
-    settle
     expect_no_box "$find_title" 0
     expect_no_box "Informacja" 0
     expect_selected "34-500"
@@ -160,16 +153,14 @@ find_a_town_shows_its_region() {
 
 find_an_unknown_town_says_so() {
     xdotool key ctrl+f
-    wait_for_windows "$find_title" 1 || { fail "no find dialog"; return; }
-    settle
+    wait_for_dialog "$find_title" || { fail "no find dialog"; return; }
     xdotool type --delay 80 "Atlantyda"
-    settle
     expect_text "$find_title" "Nie znaleziono"
     xdotool key Return # nothing to choose: the dialog stays
-    settle
+    xdotool type --delay 80 "x" # dealt with after Enter, so its answer follows Enter's
+    expect_text "$find_title" "Nie znaleziono"
     [ "$(windows_named "$find_title")" -eq 1 ] || fail "Enter closed the dialog with nothing found"
     xdotool key Escape
-    settle
     expect_no_box "$find_title" 0
 }
 
@@ -177,15 +168,13 @@ find_an_unknown_town_says_so() {
 find_closed_by_escape_leaves_the_window() {
     xdotool type --delay 80 "31000"
     xdotool key Return
-    settle
+    expect_selected "31-000"
     xdotool key ctrl+f
-    wait_for_windows "$find_title" 1 || { fail "no find dialog"; return; }
-    settle
+    wait_for_dialog "$find_title" || { fail "no find dialog"; return; }
     xdotool type --delay 80 "Zakopane"
-    settle
     xdotool key Escape
-    settle
     expect_no_box "$find_title" 0
+    wait_for_focus "$title" "$patience" || fail "the focus did not come back to the window"
     expect_selected "31-000"
     expect_text "$title" "Kraków"
 }
@@ -208,8 +197,7 @@ commands_wait_for_a_whole_code() {
 award_from_a_log_opens_its_page() {
     printf '<EOH>\n<CALL:6>SQ9KLM <DXCC:3>269 <QTH:8>Zakopane <EOR>\n' >"$work/dziennik.adi"
     xdotool key ctrl+o
-    wait_for_windows "$log_title" 1 || { fail "no open dialog"; return; }
-    settle
+    wait_for_dialog "$log_title" || { fail "no open dialog"; return; }
     xdotool type --delay 40 "$(dialog_path "$work/dziennik.adi")"
     xdotool key Return
     local page
@@ -224,8 +212,7 @@ award_from_a_log_opens_its_page() {
 award_of_a_damaged_log_says_why() {
     printf '<EOH><CALL:60>SP5ABC<EOR>' >"$work/zly.adi"
     xdotool key ctrl+o
-    wait_for_windows "$log_title" 1 || { fail "no open dialog"; return; }
-    settle
+    wait_for_dialog "$log_title" || { fail "no open dialog"; return; }
     xdotool type --delay 40 "$(dialog_path "$work/zly.adi")"
     xdotool key Return
     close_box "Dyplom z dziennika"
@@ -235,12 +222,11 @@ award_of_a_damaged_log_says_why() {
 
 # A right click on the window's face offers both commands.
 right_click_offers_the_commands() {
-    xdotool mousemove --window "$main_window" 300 20 click 3
-    settle
+    open_menu xdotool mousemove --window "$main_window" 300 20 click 3
     xdotool key Down Return # the first entry
-    wait_for_windows "$find_title" 1 || fail "the menu's first entry opened no find dialog"
+    wait_for_dialog "$find_title" || fail "the menu's first entry opened no find dialog"
     xdotool key Escape
-    settle
+    expect_no_box "$find_title" 0
 }
 
 # Every case, with its name.

@@ -33,12 +33,17 @@ WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w
 
 wine "$work/app/zort.exe" >/dev/null 2>&1 &
 pids+=($!)
-wait_for_windows "$title" 1 300 || { echo "the window did not open"; exit 1; }
-sleep 0.5
+wait_for_windows "$title" 1 1800 || { echo "the window did not open"; exit 1; }
+wait_for_focus "$title" || { echo "the window did not get the focus"; exit 1; }
 window="$(xdotool search --onlyvisible --name "^$title\$" | head -1)"
 xdotool type --delay 80 "00950"
 xdotool key Return
-sleep 0.5
-import -window "$window" -depth 8 "ppm:$work/window.ppm" || { echo "no screenshot"; exit 1; }
-"$here/../desktop/contrast.py" "$work/window.ppm" "ZORT:360,28,57,20" "POLSKA:280,28,36,20" \
-    "county:32,76,150,13"
+# The answer is waited for: it is there once it stands out (at most 90 s),
+# and the last look is said.
+measure() {
+    import -window "$window" -depth 8 "ppm:$work/window.ppm" 2>/dev/null &&
+        "$here/../desktop/contrast.py" "$work/window.ppm" "ZORT:360,28,57,20" \
+            "POLSKA:280,28,36,20" "county:32,76,150,13"
+}
+eventually 900 measure >/dev/null
+measure
