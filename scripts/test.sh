@@ -10,11 +10,13 @@ source scripts/common.sh
 stage_names=()
 stage_results=()
 stage_seconds=()
-# Runs one stage (a function), records how it ended and how long it took.
+# Runs one stage (a function) in a subshell of its own, so that not even a
+# fatal shell error ends the others; records how it ended and how long it
+# took.
 run_stage() { # name function
     local start=$SECONDS status=0
     echo "=== $1"
-    "$2" || status=$?
+    ("$2") || status=$?
     stage_names+=("$1")
     if [ "$status" -eq 0 ]; then
         stage_results+=(passed)
@@ -30,7 +32,7 @@ tools() {
 }
 
 linux_build() {
-    [ -d build ] || zort_first_build_notice
+    [ -d build ] || zort_first_build_notice "the programs and their tests" 2
     cmake -S . -B build -G Ninja -DBUILD_TESTING=ON && cmake --build build -j "$(zort_jobs)"
 }
 
