@@ -42,7 +42,8 @@ const CommandDescription kDescription{
         {{"csv"}, {}, "wynik jako CSV (średnik, UTF-8 z BOM) do arkusza"},
         {{"html"}, "PLIK", "zapisuje stronę z mapą powiatów (- to standardowe wyjście)"},
         {{"annotate"}, "PLIK", "zapisuje dziennik z polami APP_ZORT_* przy przypisanych"},
-        {{"encoding"}, "KODOWANIE",
+        {{"encoding"},
+         "KODOWANIE",
          "kodowanie dziennika: utf-8 albo cp1250 (domyślnie rozpoznane)"},
         kHelpOption,
     }};
@@ -95,7 +96,8 @@ class OutputTo {
             context.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
             return true;
         }
-        auto written = file_->write({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+        auto written =
+            file_->write({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
         if (!written) {
             context.err << "zort-cli: " << written.error().message << "\n";
             failed_ = true;
@@ -127,8 +129,10 @@ int Award(const Arguments& arguments, Context& context) {
         return UsageError(context, "--json, --csv i --html - wykluczają się");
     if (arguments.isSet("needed") && arguments.isSet("worked"))
         return UsageError(context, "--needed i --worked wykluczają się");
-    const Format format = json ? Format::Json : csv ? Format::Csv : html == "-" ? Format::Page
-                                                                                : Format::Human;
+    const Format format = json          ? Format::Json
+                          : csv         ? Format::Csv
+                          : html == "-" ? Format::Page
+                                        : Format::Human;
     const RegionsListed listed = arguments.isSet("needed")   ? RegionsListed::Needed
                                  : arguments.isSet("worked") ? RegionsListed::Worked
                                                              : RegionsListed::All;
@@ -141,7 +145,8 @@ int Award(const Arguments& arguments, Context& context) {
         options.codeField = ascii::Upper(*field);
     if (const auto band = arguments.value("band")) {
         if (!award::IsBand(*band))
-            return UsageError(context, "nieznane pasmo „" + *band + "”: pasmo ADIF, np. 40m, 2m, 70cm");
+            return UsageError(context,
+                              "nieznane pasmo „" + *band + "”: pasmo ADIF, np. 40m, 2m, 70cm");
         options.band = ascii::Lower(*band);
     }
     if (const auto mode = arguments.value("mode")) {
@@ -181,7 +186,8 @@ int Award(const Arguments& arguments, Context& context) {
 
     award::Places places(library->library, library->header.lastRegionId);
     award::Tally tally(places, options);
-    std::optional<OutputTo> annotated = annotate ? OutputTo::Open(*annotate, context) : std::nullopt;
+    std::optional<OutputTo> annotated =
+        annotate ? OutputTo::Open(*annotate, context) : std::nullopt;
     if (annotate && !annotated)
         return kExitOutput;
     const award::Tally::Sink sink = [&](std::string_view bytes) {
@@ -192,14 +198,13 @@ int Award(const Arguments& arguments, Context& context) {
     };
     bool damaged = false;
     for (TextInput& input : inputs) {
-        const auto outcome = tally.read(input, encoding, inputs.size() > 1,
-                                        annotated ? &sink : nullptr, notes);
+        const auto outcome =
+            tally.read(input, encoding, inputs.size() > 1, annotated ? &sink : nullptr, notes);
         switch (outcome) {
         case award::Tally::Outcome::Whole:
             break;
         case award::Tally::Outcome::Damaged:
-            context.err << "zort-cli: " << input.name() << ": "
-                        << adif::DamageText(tally.damage())
+            context.err << "zort-cli: " << input.name() << ": " << adif::DamageText(tally.damage())
                         << "; rekordy przed nim są policzone\n";
             damaged = true;
             break;
@@ -221,15 +226,20 @@ int Award(const Arguments& arguments, Context& context) {
 
     if (html) {
         // The map beside the program, as the library is found.
-        const auto map = award::CountyMap::Load(context.defaultLibrary.parent_path() /
-                                                award::CountyMap::kFileName);
+        const auto map =
+            context.defaultLibrary.empty()
+                ? Result<award::CountyMap>(Error{ErrorKind::CannotRead, context.noDefaultLibrary})
+                : award::CountyMap::Load(context.defaultLibrary.parent_path() /
+                                         award::CountyMap::kFileName);
         if (!map)
             context.err << "zort-cli: " << TextOf(context.defaultLibrary.parent_path())
                         << ": strona bez mapy: " << map.error().message << "\n";
         std::ostringstream page;
-        const std::string logName = logs.size() == 1 ? (logs[0] == "-" ? "standardowe wejście" : logs[0])
-                                                     : std::to_string(logs.size()) + " dzienniki";
-        if (auto written = award::WritePage(page, tally, map ? &*map : nullptr, {logName, award::TodayDate()});
+        const std::string logName = logs.size() == 1
+                                        ? (logs[0] == "-" ? "standardowe wejście" : logs[0])
+                                        : std::to_string(logs.size()) + " dzienniki";
+        if (auto written =
+                award::WritePage(page, tally, map ? &*map : nullptr, {logName, award::TodayDate()});
             !written) {
             context.err << "zort-cli: " << written.error().message << "\n";
             return kExitOutput;

@@ -5,9 +5,29 @@
 #include "Output.h"
 #include "ProjectInfo.h"
 
+#include <exception>
+#include <new>
 #include <ostream>
 
 namespace zort::cli {
+
+namespace {
+
+// A command whose work throws (no memory left, a stream told to throw) ends
+// with one line saying so and its own status, not with the run-time's abort.
+int RunCaught(const Command& command, const Arguments& arguments, Context& context) {
+    try {
+        return command.run(arguments, context);
+    } catch (const std::bad_alloc&) {
+        context.err << "zort-cli: " << context.command << ": za mało pamięci\n";
+    } catch (const std::exception& error) {
+        context.err << "zort-cli: " << context.command << ": błąd wewnętrzny: " << error.what()
+                    << "\n";
+    }
+    return kExitInternal;
+}
+
+} // namespace
 
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err, const std::filesystem::path& defaultLibrary) {
@@ -41,7 +61,7 @@ int Run(const std::vector<std::string>& args, Context& context) {
             out << CommandHelp(description);
             return Written(out, context.err) ? kExitOk : kExitOutput;
         }
-        return command->run(arguments, context);
+        return RunCaught(*command, arguments, context);
     }
     if (name.starts_with("-"))
         return UsageError(context, "nieznana opcja „" + name + "”");

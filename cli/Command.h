@@ -25,6 +25,8 @@ struct Context {
     std::ostream& out;
     std::ostream& err;
     const std::filesystem::path& defaultLibrary;
+    // Why there is no library beside zort-cli when defaultLibrary is empty.
+    std::string noDefaultLibrary;
     bool inputIsTerminal = false;  // each answer is shown as its line is typed
     bool outputIsTerminal = false; // what reaches a terminal is made printable
     // Standard input's file when it is a regular file, so that no output

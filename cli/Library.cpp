@@ -37,9 +37,13 @@ std::optional<std::string> DamagedLibrary(const DataLibrary& library) {
 
 } // namespace
 
-std::optional<CheckedLibrary> CheckLibraryOption(const Arguments& arguments,
-                                                 Context& context) {
+std::optional<CheckedLibrary> CheckLibraryOption(const Arguments& arguments, Context& context) {
     const auto named = arguments.value("library");
+    if (!named && context.defaultLibrary.empty()) {
+        context.err << "zort-cli: " << context.noDefaultLibrary
+                    << "; bibliotekę danych wskaż opcją --library\n";
+        return std::nullopt;
+    }
     const std::filesystem::path library = named ? PathOf(*named) : context.defaultLibrary;
     const std::string name = named ? *named : TextOf(library);
     StartupCheckResult check = CheckDataLibrary(library);

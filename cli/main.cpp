@@ -12,9 +12,15 @@
 namespace {
 
 int RunProgram(const std::vector<std::string>& arguments) {
-    const auto library = zort::ProgramFolder() / zort::kLibraryFileName;
     const zort::cli::StandardStreams streams = zort::cli::OpenStandardStreams();
+    // Without its own folder the program names no library beside itself:
+    // the one asked for says why, and --library still works.
+    const auto folder = zort::ProgramFolder();
+    const std::filesystem::path library =
+        folder ? *folder / zort::kLibraryFileName : std::filesystem::path();
     zort::cli::Context context{streams.in, streams.out, streams.err, library};
+    if (!folder)
+        context.noDefaultLibrary = folder.error().message;
     context.inputIsTerminal = zort::StandardInputIsTerminal();
     context.outputIsTerminal = zort::StandardOutputIsTerminal();
     context.inputFile = zort::IdentityOfStandardInput();

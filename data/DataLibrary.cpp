@@ -133,7 +133,8 @@ bool BlockIsWhole(ByteView data) {
 }
 
 std::string BlockName(std::uint32_t number) {
-    const std::uint32_t first = pe::string_table::FirstIdOfBlock(static_cast<std::uint16_t>(number));
+    const std::uint32_t first =
+        pe::string_table::FirstIdOfBlock(static_cast<std::uint16_t>(number));
     return "blok napisów " + std::to_string(first) + "–" +
            std::to_string(first + pe::string_table::kStringsPerBlock - 1);
 }
@@ -486,11 +487,6 @@ std::size_t ConvertPrefix(const DataLibrary::Units& units, int capacity, std::sp
         to[i] = static_cast<char>(c);
     }
     return take;
-}
-
-std::size_t LoadDataPrefix(const DataLibrary& library, std::uint16_t id, int capacity,
-                           std::span<char> out) {
-    return ConvertPrefix(library.StoredUnits(id), capacity, out);
 }
 
 std::string LoadDataString(const DataLibrary& library, std::uint16_t id, int capacity) {

@@ -131,12 +131,9 @@ std::string LoadDataString(const DataLibrary& library, std::uint16_t id, int cap
 // The same for the cursor's next ID, then moves the cursor on by one.
 std::string LoadDataString(DataLibrary::Cursor& cursor, int capacity);
 
-// The first characters of that same string, at most out.size() of them,
-// converted into `out`; returns how many there are. Reads no further.
-std::size_t LoadDataPrefix(const DataLibrary& library, std::uint16_t id, int capacity,
-                           std::span<char> out);
-
-// The same for units already fetched.
+// The first characters of the string of `units` as LoadDataString converts
+// it, at most out.size() of them, into `out`; returns how many there are.
+// Reads no further.
 std::size_t ConvertPrefix(const DataLibrary::Units& units, int capacity, std::span<char> out);
 
 // LoadDataString for units already fetched. Inline: it is the inner step

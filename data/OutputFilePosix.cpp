@@ -9,6 +9,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,21 +41,24 @@ extern "C" void RemoveTemporaryAndDie(int signal) {
     std::raise(signal);
 }
 
-// Runs `change` with the cleanup signals held back.
+// Runs `change` with the cleanup signals held back, on this thread (the
+// window writes from more than one).
 template <typename Change> auto WithSignalsBlocked(Change change) {
     sigset_t blocked, old;
     sigemptyset(&blocked);
     for (int s : kCleanupSignals)
         sigaddset(&blocked, s);
-    ::sigprocmask(SIG_BLOCK, &blocked, &old);
+    ::pthread_sigmask(SIG_BLOCK, &blocked, &old);
     auto result = change();
-    ::sigprocmask(SIG_SETMASK, &old, nullptr);
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
     return result;
 }
 
 // While any lives, SIGINT, SIGTERM and SIGHUP remove the registered
 // temporary files before the program dies of them as it would have; the
 // first to come installs the handler, the last to go puts back what was.
+// A signal the program was started with ignored (nohup, trap '' HUP) stays
+// ignored: it would not have ended the program.
 class SignalCleanup {
   public:
     SignalCleanup() {
@@ -64,8 +68,11 @@ class SignalCleanup {
             struct sigaction action {};
             action.sa_handler = RemoveTemporaryAndDie;
             sigemptyset(&action.sa_mask);
-            for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i)
-                ::sigaction(kCleanupSignals[i], &action, &previous_[i]);
+            for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i) {
+                ::sigaction(kCleanupSignals[i], nullptr, &previous_[i]);
+                if (previous_[i].sa_handler != SIG_IGN)
+                    ::sigaction(kCleanupSignals[i], &action, nullptr);
+            }
             return 0;
         });
     }

@@ -3,7 +3,9 @@
 #include "TextCodec.h"
 
 #if defined(_WIN32)
-#include <windows.h>
+#include "WindowsHandle.h"
+#else
+#include "SystemReason.h"
 #endif
 
 namespace zort {
@@ -19,18 +21,24 @@ std::string TextOf(const std::filesystem::path& path) {
     return Utf16ToUtf8(std::u16string(native.begin(), native.end()));
 }
 
-std::filesystem::path ProgramFolder() {
+Result<std::filesystem::path> ProgramFolder() {
+    constexpr std::size_t kLongestPath = 32768; // what the system's paths can reach
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length =
             ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0)
+            return Error{ErrorKind::CannotRead, "nie można ustalić folderu programu: " +
+                                                    windows::Reason(::GetLastError())};
         if (length < path.size()) {
             path.resize(length);
-            break;
+            return std::filesystem::path(path).parent_path();
         }
+        if (path.size() >= kLongestPath)
+            return Error{ErrorKind::CannotRead,
+                         "nie można ustalić folderu programu: ścieżka jest za długa"};
         path.resize(path.size() * 2);
     }
-    return std::filesystem::path(path).parent_path();
 }
 #else
 std::filesystem::path PathOf(std::string_view utf8) {
@@ -41,10 +49,14 @@ std::string TextOf(const std::filesystem::path& path) {
     return path.native();
 }
 
-std::filesystem::path ProgramFolder() {
+Result<std::filesystem::path> ProgramFolder() {
     std::error_code ec;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::current_path(ec) : self.parent_path();
+    if (ec)
+        return Error{ErrorKind::CannotRead,
+                     "nie można ustalić folderu programu (/proc/self/exe): " +
+                         SystemReason(ec.value())};
+    return self.parent_path();
 }
 #endif
 

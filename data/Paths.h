@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,7 +15,9 @@ std::filesystem::path PathOf(std::string_view utf8);
 std::string TextOf(const std::filesystem::path& path);
 
 // The folder of the running program's executable, where its library lies,
-// whatever the length or the letters of its path.
-std::filesystem::path ProgramFolder();
+// whatever the length or the letters of its path; an error (CannotRead,
+// with the reason) when the system does not tell it, never the working
+// folder in its place.
+[[nodiscard]] Result<std::filesystem::path> ProgramFolder();
 
 } // namespace zort

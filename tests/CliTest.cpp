@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
-
 
 namespace zort {
 namespace {
@@ -158,13 +158,16 @@ TEST_F(CliTest, CsvKeepsEveryRowAndByte) {
     };
     const Case cases[] = {
         {"a quote inside an unquoted cell is a character",
-         "Imię;Kod;Uwagi\r\nA;00-950;Monitor 24\"\r\nB;99-999;bez uwag\r\nC;50-500;Monitor 27\"\r\n",
+         "Imię;Kod;Uwagi\r\nA;00-950;Monitor 24\"\r\nB;99-999;bez uwag\r\nC;50-500;Monitor "
+         "27\"\r\n",
          bom + "Imię;Kod;Uwagi;" + answers + "\r\nA;00-950;Monitor 24\";" + warsaw +
              "\r\nB;99-999;bez uwag;not-found;;;;;\r\nC;50-500;Monitor 27\";no-region;;;;;\r\n",
          "", kExitNotFound},
         {"a spreadsheet's formula keeping the leading zero", "Kod;x\n=\"00950\";1\n",
          bom + "Kod;x;" + answers + "\r\n=\"00950\";1;" + warsaw + "\r\n", "", kExitOk},
-        {"Windows-1250, as Polish Excel saves CSV", "Imi\xEA;Kod\r\n\xA3\xF3" "d\x9F;00-950\r\n",
+        {"Windows-1250, as Polish Excel saves CSV",
+         "Imi\xEA;Kod\r\n\xA3\xF3"
+         "d\x9F;00-950\r\n",
          bom + "Imię;Kod;" + answers + "\r\nŁódź;00-950;" + warsaw + "\r\n",
          "zort-cli: standardowe wejście: to nie jest UTF-8; czytam jako Windows-1250 (inne "
          "kodowanie wskaże --encoding)\n",
@@ -181,19 +184,16 @@ TEST_F(CliTest, CsvKeepsEveryRowAndByte) {
          "invalid\n",
          kExitNotFound},
         {"cells beyond the header's follow the answers", "Kod;A\n00-950;1;więcej;jeszcze\n",
-         bom + "Kod;A;" + answers + "\r\n00-950;1;" + warsaw + ";więcej;jeszcze\r\n", "",
-         kExitOk},
+         bom + "Kod;A;" + answers + "\r\n00-950;1;" + warsaw + ";więcej;jeszcze\r\n", "", kExitOk},
         {"no header: the column with the dash, not the five-digit ID",
          "10001;00-950\n10002;99-999\n",
-         bom + "10001;00-950;" + warsaw + "\r\n10002;99-999;not-found;;;;;\r\n", "",
-         kExitNotFound},
+         bom + "10001;00-950;" + warsaw + "\r\n10002;99-999;not-found;;;;;\r\n", "", kExitNotFound},
         {"five digits alone: a guess, and said", "id;kto\n00950;Jan\n",
          bom + "id;kto;" + answers + "\r\n00950;Jan;" + warsaw + "\r\n",
          "zort-cli: standardowe wejście: kody bez kreski w kolumnie 1 („id”); inną wskaże "
          "--column\n",
          kExitOk},
-        {"an empty quoted cell is a row; an empty line is none",
-         "Kod\r\n\"\"\r\n\r\n00-950\r\n",
+        {"an empty quoted cell is a row; an empty line is none", "Kod\r\n\"\"\r\n\r\n00-950\r\n",
          bom + "Kod,status,polska,zort,wojewodztwo,powiat,miejscowosci\r\n\"\",invalid,,,,,\r\n"
                "00-950,found,A,WA,mazowieckie,Warszawa,Lublin; Łódź; Sanok; Śrem; Zabrze; Żary\r\n",
          "", kExitNotFound},
@@ -217,11 +217,12 @@ TEST_F(CliTest, Utf16LinesLoseNoUnit) {
         input.push_back(static_cast<char>(unit & 0xFF));
         input.push_back(static_cast<char>(unit >> 8));
     }
-    EXPECT_EQ(Run({"lookup", "--json"}, input).out,
-              "{\"code\":\"\xEF\xBF\xBDX\",\"line\":1,\"status\":\"invalid\"}\n"
-              "{\"code\":\"00-950\",\"county\":\"Warszawa\",\"line\":2,"
-              "\"localities\":[\"Żary\",\"Zabrze\",\"Łódź\",\"Lublin\",\"Śrem\",\"Sanok\"],"
-              "\"polska\":\"A\",\"province\":\"mazowieckie\",\"status\":\"found\",\"zort\":\"WA\"}\n");
+    EXPECT_EQ(
+        Run({"lookup", "--json"}, input).out,
+        "{\"code\":\"\xEF\xBF\xBDX\",\"line\":1,\"status\":\"invalid\"}\n"
+        "{\"code\":\"00-950\",\"county\":\"Warszawa\",\"line\":2,"
+        "\"localities\":[\"Żary\",\"Zabrze\",\"Łódź\",\"Lublin\",\"Śrem\",\"Sanok\"],"
+        "\"polska\":\"A\",\"province\":\"mazowieckie\",\"status\":\"found\",\"zort\":\"WA\"}\n");
 }
 
 // Several inputs make one CSV: one BOM, one header, the answers under it.
@@ -279,6 +280,23 @@ TEST_F(CliTest, HelpAndVersion) {
               std::string::npos);
     EXPECT_EQ(Run({"--version"}).out, "zort-cli 2.0.0\n");
     EXPECT_EQ(Run({"-V"}).out, "zort-cli 2.0.0\n");
+}
+
+// A command whose output stream throws (as one told to throw on failure
+// does) ends with one line and its own status, not with an abort.
+TEST_F(CliTest, AnExceptionFromACommandIsSaidInOneLine) {
+    struct FailingBuffer : std::streambuf {
+        int overflow(int) override { return traits_type::eof(); }
+    } failing;
+    std::ostream out(&failing);
+    out.exceptions(std::ios::badbit);
+    std::istringstream in;
+    std::ostringstream err;
+    const int exit = cli::Run({"lookup", "00-950"}, in, out, err, library());
+    const std::string said = err.str();
+    EXPECT_EQ(exit, kExitInternal);
+    EXPECT_TRUE(said.starts_with("zort-cli: lookup: błąd wewnętrzny: ")) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 TEST_F(CliTest, UsageErrorsNameTheArgument) {
@@ -407,7 +425,8 @@ TEST_F(CliTest, DumpAndBuildRoundTrip) {
 // A source saved by Notepad builds; a build never writes over its source,
 // nor a library the readers would refuse.
 TEST_F(CliTest, BuildKeepsToWhatTheReadersTake) {
-    std::ofstream(dir_ / "notepad.txt") << "\xEF\xBB\xBF" "0\tnagłówek\r\n1\tzakres\r\n";
+    std::ofstream(dir_ / "notepad.txt") << "\xEF\xBB\xBF"
+                                           "0\tnagłówek\r\n1\tzakres\r\n";
     EXPECT_EQ(Run({"build", (dir_ / "notepad.txt").string(), "-o", (dir_ / "n.dll").string()}).exit,
               kExitOk);
     EXPECT_EQ(Run({"dump", (dir_ / "n.dll").string()}).out, "0\tnagłówek\n1\tzakres\n");
@@ -424,7 +443,9 @@ TEST_F(CliTest, BuildKeepsToWhatTheReadersTake) {
         EXPECT_EQ(same.err, "zort-cli: " + (dir_ / output).string() +
                                 ": to ten sam plik co źródło; biblioteka nie zastąpi źródła\n");
     }
-    EXPECT_TRUE(test::ReadText(dir_ / "notepad.txt").starts_with("\xEF\xBB\xBF" "0\t"));
+    EXPECT_TRUE(test::ReadText(dir_ / "notepad.txt")
+                    .starts_with("\xEF\xBB\xBF"
+                                 "0\t"));
 
     // 600 strings of 60,000 characters (120,002 bytes each with its length,
     // 72,001,200 in all, and the headers): past the 64 MiB cap.
@@ -434,7 +455,8 @@ TEST_F(CliTest, BuildKeepsToWhatTheReadersTake) {
         for (int id = 1; id <= 600; ++id)
             huge << id << '\t' << text << '\n';
     }
-    const Outcome huge = Run({"build", (dir_ / "huge.txt").string(), "-o", (dir_ / "h.dll").string()});
+    const Outcome huge =
+        Run({"build", (dir_ / "huge.txt").string(), "-o", (dir_ / "h.dll").string()});
     EXPECT_EQ(huge.exit, kExitUsage);
     EXPECT_EQ(huge.err, "zort-cli: " + (dir_ / "h.dll").string() +
                             ": plik ma 72004096 bajtów, a biblioteka danych najwyżej 67108864\n");

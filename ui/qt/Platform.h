@@ -40,7 +40,6 @@ class Platform {
     void reportError(QWidget* owner, const QString& errorText);
 
     void setApplicationTitle(const QString& title) { title_ = title; }
-    const QString& applicationTitle() const { return title_; }
 
   private:
     QString title_;

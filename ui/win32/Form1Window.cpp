@@ -7,8 +7,11 @@
 #include "TemporaryFile.h"
 #include "Texts.h"
 #include "Wide.h"
+#include "WindowsHandle.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include <commctrl.h>
 #include <commdlg.h>
@@ -29,6 +32,11 @@ constexpr int kIconResource = 1;
 // The designed face is a bitmap font made for 96 pixels per inch; at any
 // other resolution its TrueType twin scales without steps.
 constexpr wchar_t kScalableFace[] = L"Microsoft Sans Serif";
+
+// What the window cannot be made without, said as the system says why.
+std::runtime_error WindowsFailure(const char* what, DWORD error) {
+    return std::runtime_error(std::string(what) + ": " + windows::Reason(error));
+}
 
 int CommandId(ControlId id) {
     return kFirstControlId + static_cast<int>(id);
@@ -100,12 +108,14 @@ Form1Window::Form1Window(HINSTANCE instance, std::filesystem::path libraryPath)
     windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kWindowClass;
-    ::RegisterClassExW(&windowClass);
+    if (!::RegisterClassExW(&windowClass))
+        throw WindowsFailure("nie można zarejestrować klasy okna", ::GetLastError());
 
     window_ = ::CreateWindowExW(0, kWindowClass, Wide(kApplicationTitle).c_str(),
-                                WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                                instance, this);
+                                WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                CW_USEDEFAULT, nullptr, nullptr, instance, this);
+    if (!window_)
+        throw WindowsFailure("nie można utworzyć okna", ::GetLastError());
     dpi_ = ::GetDpiForWindow(window_);
     createControls(instance);
     applyFonts();
@@ -144,6 +154,8 @@ void Form1Window::createControls(HINSTANCE instance) {
             WS_CHILD | WS_CLIPSIBLINGS | visible | kind.style, 0, 0, 0, 0, window_,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(CommandId(designed.id))), instance,
             nullptr);
+        if (!created)
+            throw WindowsFailure("nie można utworzyć kontrolki okna", ::GetLastError());
         controls_[static_cast<std::size_t>(designed.id)] = created;
     }
     // A group box lies under the labels it frames.
@@ -163,9 +175,8 @@ design::Rect Form1Window::frameFor(const design::Rect& clientAtDesign) const {
 }
 
 void Form1Window::placeWindow() {
-    const design::Rect designed =
-        frameFor({design::kWindow.left, design::kWindow.top, design::kClientWidth,
-                  design::kClientHeight});
+    const design::Rect designed = frameFor(
+        {design::kWindow.left, design::kWindow.top, design::kClientWidth, design::kClientHeight});
     const RECT wanted = ToRECT(designed);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
@@ -200,8 +211,8 @@ void Form1Window::applyFonts() {
 void Form1Window::layOut() {
     for (const design::Control& designed : design::kControls) {
         const design::Rect rect = Scaled(PlaceInWindow(designed), static_cast<int>(dpi_));
-        ::SetWindowPos(control(designed.id), nullptr, rect.left, rect.top, rect.width,
-                       rect.height, SWP_NOZORDER | SWP_NOACTIVATE);
+        ::SetWindowPos(control(designed.id), nullptr, rect.left, rect.top, rect.width, rect.height,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
         if (designed.kind == design::Kind::Label)
             sizeLabel(designed.id);
     }
@@ -310,8 +321,7 @@ bool Form1Window::tab(bool backwards) {
     if (at == order.size())
         at = backwards ? 0 : order.size() - 1;
     for (std::size_t step = 1; step <= order.size(); ++step) {
-        const std::size_t next =
-            (at + (backwards ? order.size() - step : step)) % order.size();
+        const std::size_t next = (at + (backwards ? order.size() - step : step)) % order.size();
         const HWND candidate = control(order[next]);
         if (::IsWindowVisible(candidate) && ::IsWindowEnabled(candidate))
             return giveFocusTo(candidate);
@@ -355,8 +365,8 @@ bool Form1Window::preTranslate(const MSG& message) {
         // A click that would take the focus from the field: refused, and
         // the control it was meant for never sees it.
         const design::Control* designed = designOf(message.hwnd);
-        if (designed && (designed->kind == design::Kind::Button ||
-                         designed->kind == design::Kind::ListBox))
+        if (designed &&
+            (designed->kind == design::Kind::Button || designed->kind == design::Kind::ListBox))
             return !mayLeaveFieldFor(message.hwnd);
         return false;
     }
@@ -365,10 +375,10 @@ bool Form1Window::preTranslate(const MSG& message) {
     }
 }
 
-LRESULT CALLBACK Form1Window::WindowProc(HWND window, UINT message, WPARAM wParam,
-                                         LPARAM lParam) {
+LRESULT CALLBACK Form1Window::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        auto* self = static_cast<Form1Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        auto* self =
+            static_cast<Form1Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         self->window_ = window;
         ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
@@ -547,8 +557,8 @@ void Form1Window::showCommandMenu(HWND clicked, LPARAM screen) {
             Wide(kWindowCommands[i].caption) + L"\t" + Wide(kWindowCommands[i].keys);
         ::AppendMenuW(menu, MF_STRING, i + 1, caption.c_str());
     }
-    const int chosen = ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0,
-                                        window_, nullptr);
+    const int chosen =
+        ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
     ::DestroyMenu(menu);
     if (chosen > 0)
         runCommand(kWindowCommands[chosen - 1].command);
@@ -593,8 +603,8 @@ std::optional<std::filesystem::path> Form1Window::chooseLog() {
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     dialog.lpstrTitle = title.c_str();
-    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR |
-                   OFN_HIDEREADONLY;
+    dialog.Flags =
+        OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
     if (!::GetOpenFileNameW(&dialog))
         return std::nullopt;
     file.resize(std::wcslen(file.c_str()));
@@ -641,8 +651,8 @@ void Form1Window::workProgress(std::optional<double> shownPart) {
             frame.bottom - frame.top, window_, nullptr, instance_, nullptr);
         const int margin = Scaled(6, static_cast<int>(dpi_));
         progressBar_ = ::CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE, margin,
-                                         margin, width - 2 * margin, height - 2 * margin,
-                                         progress_, nullptr, instance_, nullptr);
+                                         margin, width - 2 * margin, height - 2 * margin, progress_,
+                                         nullptr, instance_, nullptr);
         ::SendMessageW(progressBar_, PBM_SETRANGE32, 0, kSteps);
     }
     if (progressBar_ && shownPart)
