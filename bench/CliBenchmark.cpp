@@ -175,8 +175,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.Print("csv", "many-line cell / one-line records", "CsvManyLineCell/65000",
                    "CsvOneLineRecords/65000", 1, "about 1 (linear)");
-    reporter.Print("award", "100,000 contacts / lookup of their codes", "AwardLog", "LookupList",
-                   1, "about 1, well under a second each");
+    reporter.Print("award", "100,000 contacts / lookup of their codes", "AwardLog", "LookupList", 1,
+                   "about 1, well under a second each");
     reporter.Print("page", "award --html on 100,000 contacts / lookup of their codes", "AwardPage",
                    "LookupList", 1, "<= 2");
     reporter.Print("start", "zort-cli lookup 00-950 / /bin/true", "StartLookup", "StartTrue", 1,

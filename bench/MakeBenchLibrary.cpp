@@ -29,13 +29,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: zort_bench_library OUTPUT\n");
         return 2;
     }
-    const char* provinces[] = {"dolnośląskie", "kujawsko-pomorskie", "lubelskie", "lubuskie",
-                               "łódzkie", "małopolskie", "mazowieckie", "opolskie",
-                               "podkarpackie", "podlaskie", "pomorskie", "śląskie",
-                               "świętokrzyskie", "warmińsko-mazurskie", "wielkopolskie",
-                               "zachodniopomorskie"};
-    const char* places[] = {"Żółkiewka", "Łęczna", "Świdnik", "Bełżyce", "Głogów Małopolski",
-                            "Kraśnik", "Ząbki", "Nowa Dęba", "Ośno Lubuskie", "Źródła"};
+    const char* provinces[] = {
+        "dolnośląskie",   "kujawsko-pomorskie",  "lubelskie",     "lubuskie",
+        "łódzkie",        "małopolskie",         "mazowieckie",   "opolskie",
+        "podkarpackie",   "podlaskie",           "pomorskie",     "śląskie",
+        "świętokrzyskie", "warmińsko-mazurskie", "wielkopolskie", "zachodniopomorskie"};
+    const char* places[] = {"Żółkiewka",         "Łęczna",  "Świdnik", "Bełżyce",
+                            "Głogów Małopolski", "Kraśnik", "Ząbki",   "Nowa Dęba",
+                            "Ośno Lubuskie",     "Źródła"};
     zort::StringTable table;
     table[0] = Text("1.05 2006-01-15 ZORT01 *" + std::to_string(10000 + kRegions - 1));
     for (int i = 0; i < kRanges; ++i) {
@@ -49,9 +50,8 @@ int main(int argc, char** argv) {
         table[static_cast<std::uint16_t>(1 + i)] = Text(record);
     }
     for (int r = 0; r < kRegions; ++r) {
-        std::string record = RegionKey(r) + " " + char('A' + r % 16) + " " +
-                             provinces[r % 16] + ";powiat " + places[r % 10] + " " +
-                             std::to_string(r);
+        std::string record = RegionKey(r) + " " + char('A' + r % 16) + " " + provinces[r % 16] +
+                             ";powiat " + places[r % 10] + " " + std::to_string(r);
         for (int l = 0; l < 6 + r % 7; ++l)
             record += std::string(";") + places[(r + l) % 10] + " " + std::to_string(l);
         table[static_cast<std::uint16_t>(10000 + r)] = Text(record);

@@ -39,8 +39,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
                                *std::min_element(bottom.begin(), bottom.end());
         std::printf("%-7s %s = %7.4f fastest against fastest; pairwise median %.4f, %.4f to "
                     "%.4f over %zu runs; target %s\n",
-                    label, what, fastest, ratios[ratios.size() / 2], ratios.front(),
-                    ratios.back(), ratios.size(), target);
+                    label, what, fastest, ratios[ratios.size() / 2], ratios.front(), ratios.back(),
+                    ratios.size(), target);
     }
 
   private:

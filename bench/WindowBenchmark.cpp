@@ -21,8 +21,7 @@ void FindUpdate(benchmark::State& state, const std::string& text, std::size_t ex
     }
     const std::int32_t lastRegionId = check.header->lastRegionId;
     for (auto _ : state) {
-        const zort::TownSearch found =
-            zort::SearchTowns(ZORT_SAMPLE_LIBRARY, lastRegionId, text);
+        const zort::TownSearch found = zort::SearchTowns(ZORT_SAMPLE_LIBRARY, lastRegionId, text);
         if (found.rows.size() != expectedRows) {
             state.SkipWithError(("found " + std::to_string(found.rows.size()) + " rows for " +
                                  text + ", expected " + std::to_string(expectedRows))
@@ -33,9 +32,15 @@ void FindUpdate(benchmark::State& state, const std::string& text, std::size_t ex
     }
 }
 
-void FindManyRegions(benchmark::State& state) { FindUpdate(state, "b", 188); }
-void FindOneTown(benchmark::State& state) { FindUpdate(state, "Zakopane", 1); }
-void FindNothing(benchmark::State& state) { FindUpdate(state, "qqq", 0); }
+void FindManyRegions(benchmark::State& state) {
+    FindUpdate(state, "b", 188);
+}
+void FindOneTown(benchmark::State& state) {
+    FindUpdate(state, "Zakopane", 1);
+}
+void FindNothing(benchmark::State& state) {
+    FindUpdate(state, "qqq", 0);
+}
 
 BENCHMARK(FindManyRegions)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FindOneTown)->Unit(benchmark::kMicrosecond);

@@ -108,8 +108,10 @@ Line Answered(std::string text, Searcher& searcher) {
 }
 
 ShownResult Shown(const TLookupResult& result) {
-    ShownResult shown{FromLibrary(result.zortDesignator), FromLibrary(result.polskaDesignator),
-                      FromLibrary(result.provinceName), FromLibrary(result.countyName),
+    ShownResult shown{FromLibrary(result.zortDesignator),
+                      FromLibrary(result.polskaDesignator),
+                      FromLibrary(result.provinceName),
+                      FromLibrary(result.countyName),
                       {}};
     std::vector<std::string> texts;
     for (const auto& locality : result.localities)
@@ -159,9 +161,9 @@ std::string HumanLine(const Line& line) {
     if (line.answer != Answer::Found)
         return HumanBlock(line);
     const ShownResult shown = Shown(line.result);
-    std::string text = Where(line) + line.text + ": POLSKA " + Printable(shown.polska) +
-                       ", ZORT " + Printable(shown.zort) + ", woj. " +
-                       Printable(shown.province) + ", powiat " + Printable(shown.county) + ":";
+    std::string text = Where(line) + line.text + ": POLSKA " + Printable(shown.polska) + ", ZORT " +
+                       Printable(shown.zort) + ", woj. " + Printable(shown.province) + ", powiat " +
+                       Printable(shown.county) + ":";
     const char* separator = " ";
     for (const auto& locality : shown.localities) {
         text += separator + Printable(locality);
@@ -183,8 +185,8 @@ std::vector<std::string> CsvColumns(const Line& line) {
             localities += "; ";
         localities += locality;
     }
-    return {StatusName(line.answer), shown.polska, shown.zort, shown.province, shown.county,
-            localities};
+    return {StatusName(line.answer), shown.polska, shown.zort,
+            shown.province,          shown.county, localities};
 }
 
 } // namespace zort::cli

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "PostalIndex.h"
 #include "Output.h"
+#include "PostalIndex.h"
 #include "PostalSearch.h"
-
 
 #include <cstdint>
 #include <filesystem>

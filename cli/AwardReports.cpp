@@ -48,9 +48,9 @@ std::string Ratio(const Count& count) {
 // ---- CSV -------------------------------------------------------------
 
 const std::vector<std::string> kCsvHeadings = {
-    "typ",      "zort",     "polska",       "wojewodztwo", "powiat",    "stan",
-    "znak",     "data",     "godzina",      "pasmo",       "emisja",    "zrodlo",
-    "przyczyna", "dyplom",  "zaliczone",    "potwierdzone", "wszystkie", "znak_potw",
+    "typ",       "zort",         "polska",     "wojewodztwo",  "powiat",    "stan",
+    "znak",      "data",         "godzina",    "pasmo",        "emisja",    "zrodlo",
+    "przyczyna", "dyplom",       "zaliczone",  "potwierdzone", "wszystkie", "znak_potw",
     "data_potw", "godzina_potw", "pasmo_potw", "emisja_potw"};
 
 // A row by its columns' names; the others empty.
@@ -67,7 +67,8 @@ std::string CsvRow(const std::map<std::string, std::string>& cells) {
 
 void CsvCounts(std::ostream& out, std::map<std::string, std::string> cells, const Counts& counts,
                bool total) {
-    for (const auto& [diploma, count] : {std::pair{"ZORT", counts.zort}, {"POLSKA", counts.polska}}) {
+    for (const auto& [diploma, count] :
+         {std::pair{"ZORT", counts.zort}, {"POLSKA", counts.polska}}) {
         cells["dyplom"] = diploma;
         cells["zaliczone"] = std::to_string(count.worked);
         cells["potwierdzone"] = std::to_string(count.confirmed);
@@ -171,7 +172,8 @@ int WriteJsonReport(Context& context, award::Tally& tally, RegionsListed listed)
         out << JsonLine(object) << "\n";
     }
     auto counts = [](const Counts& counts, bool total) {
-        return Json{{"zort", JsonCount(counts.zort, total)}, {"polska", JsonCount(counts.polska, total)}};
+        return Json{{"zort", JsonCount(counts.zort, total)},
+                    {"polska", JsonCount(counts.polska, total)}};
     };
     for (const auto& [province, c] : summary.provinces) {
         Json object = counts(c, true);
@@ -242,9 +244,9 @@ int WriteCsvReport(Context& context, award::Tally& tally, RegionsListed listed) 
         if (!Listed(listed, state))
             continue;
         std::map<std::string, std::string> cells = {
-            {"typ", "region"},        {"zort", region->zort},     {"polska", region->polska},
-            {"wojewodztwo", region->province}, {"powiat", region->county},
-            {"stan", std::string(award::StateName(state))}};
+            {"typ", "region"},          {"zort", region->zort},
+            {"polska", region->polska}, {"wojewodztwo", region->province},
+            {"powiat", region->county}, {"stan", std::string(award::StateName(state))}};
         if (const award::Progress* progress = award::ProgressOf(tally, *region)) {
             CsvContact(cells, *progress->worked, "");
             cells["zrodlo"] = progress->worked->source;

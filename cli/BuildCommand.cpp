@@ -6,9 +6,9 @@
 #include "Library.h"
 #include "LibrarySource.h"
 #include "LibraryWriter.h"
+#include "Output.h"
 #include "OutputFile.h"
 #include "Paths.h"
-#include "Output.h"
 
 #include <filesystem>
 #include <ostream>
@@ -16,14 +16,15 @@
 namespace zort::cli {
 namespace {
 
-const CommandDescription kDescription{"build",
-                        "build [OPCJE] ŹRÓDŁO -o PLIK",
-                        "Buduje bibliotekę danych z pliku źródłowego w postaci wyniku dump.\n"
-                        "- jako ŹRÓDŁO to standardowe wejście, jako PLIK standardowe wyjście.",
-                        {
-                            {{"o", "output"}, "PLIK", "plik biblioteki do zapisania"},
-                            kHelpOption,
-                        }};
+const CommandDescription kDescription{
+    "build",
+    "build [OPCJE] ŹRÓDŁO -o PLIK",
+    "Buduje bibliotekę danych z pliku źródłowego w postaci wyniku dump.\n"
+    "- jako ŹRÓDŁO to standardowe wejście, jako PLIK standardowe wyjście.",
+    {
+        {{"o", "output"}, "PLIK", "plik biblioteki do zapisania"},
+        kHelpOption,
+    }};
 
 int Build(const Arguments& arguments, Context& context) {
     const auto output = arguments.value("output");

@@ -56,8 +56,8 @@ const OptionDescription* OptionNamed(const CommandDescription& command, std::str
 }
 
 std::string NeedsValue(const OptionDescription& option, std::string_view spelled) {
-    return "opcja " + std::string(spelled) + " wymaga wartości (" +
-           std::string(option.valueName) + ")";
+    return "opcja " + std::string(spelled) + " wymaga wartości (" + std::string(option.valueName) +
+           ")";
 }
 
 } // namespace

@@ -15,8 +15,7 @@ extern const Command kDumpCommand;
 extern const Command kBuildCommand;
 
 // Every command, in the order the help lists them.
-inline const std::vector<const Command*> kCommands = {&kLookupCommand, &kAwardCommand,
-                                                      &kFindCommand,   &kCheckCommand,
-                                                      &kDumpCommand,   &kBuildCommand};
+inline const std::vector<const Command*> kCommands = {
+    &kLookupCommand, &kAwardCommand, &kFindCommand, &kCheckCommand, &kDumpCommand, &kBuildCommand};
 
 } // namespace zort::cli

@@ -1,6 +1,5 @@
 #include "Csv.h"
 
-
 namespace zort::cli {
 namespace {
 

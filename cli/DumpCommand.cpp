@@ -8,14 +8,15 @@
 namespace zort::cli {
 namespace {
 
-const CommandDescription kDescription{"dump",
-                        "dump [OPCJE] PLIK",
-                        "Wszystkie napisy biblioteki danych, jeden w wierszu: numer, tabulator, "
-                        "tekst\n(znaki sterujące jako \\t, \\n, \\xNN). - to standardowe wejście.",
-                        {
-                            {{"ansi"}, {}, "napisy tak, jak czyta je program (Windows-1250)"},
-                            kHelpOption,
-                        }};
+const CommandDescription kDescription{
+    "dump",
+    "dump [OPCJE] PLIK",
+    "Wszystkie napisy biblioteki danych, jeden w wierszu: numer, tabulator, "
+    "tekst\n(znaki sterujące jako \\t, \\n, \\xNN). - to standardowe wejście.",
+    {
+        {{"ansi"}, {}, "napisy tak, jak czyta je program (Windows-1250)"},
+        kHelpOption,
+    }};
 
 int Dump(const Arguments& arguments, Context& context) {
     if (arguments.positional.size() != 1)

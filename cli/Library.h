@@ -24,8 +24,7 @@ struct CheckedLibrary {
 // Nothing, after one line saying why, when the library is missing, foreign,
 // unreadable, or cut short or damaged (the command then exits with
 // kExitLibrary).
-std::optional<CheckedLibrary> CheckLibraryOption(const Arguments& arguments,
-                                                 Context& context);
+std::optional<CheckedLibrary> CheckLibraryOption(const Arguments& arguments, Context& context);
 
 // A whole file, or standard input for "-", no larger than a library can be.
 std::optional<std::vector<std::uint8_t>> ReadBounded(const std::string& path, std::istream& in,

@@ -2,15 +2,15 @@
 // line, or from CSV with the answers appended.
 #include "Answers.h"
 #include "Ascii.h"
-#include "Cp1250.h"
-#include "RegionFinder.h"
 #include "Cli.h"
 #include "Command.h"
 #include "Commands.h"
+#include "Cp1250.h"
 #include "Csv.h"
 #include "Inputs.h"
 #include "Library.h"
 #include "Output.h"
+#include "RegionFinder.h"
 #include "TextCodec.h"
 
 #include <algorithm>
@@ -82,7 +82,8 @@ int LookupLines(TextInput& input, const Settings& settings, Searcher& searcher, 
 // blanks and hyphens), underscores and full stops as blanks too.
 std::string HeaderName(std::string_view utf8) {
     std::string text = Utf8ToCp1250(utf8);
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '_' || c == '.'; }, ' ');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '_' || c == '.'; }, ' ');
     return FoldForMatch(text);
 }
 
@@ -148,8 +149,7 @@ std::variant<ColumnChoice, std::string> ChooseColumn(const std::vector<CsvRecord
                                                      const std::optional<std::string>& chosen) {
     const CsvRecord& first = records.front();
     auto headerOf = [&](std::size_t column) {
-        return column < first.cells.size() &&
-               !CodeFromText(ShownValue(first.cells[column].value));
+        return column < first.cells.size() && !CodeFromText(ShownValue(first.cells[column].value));
     };
     if (chosen) {
         std::size_t number = 0;
@@ -231,8 +231,8 @@ int LookupCsv(TextInput& input, const Settings& settings, Searcher& searcher, Cs
 
     std::vector<CsvRecord> waiting; // read to choose the column by, not yet answered
     const bool choosingByValues = !settings.column;
-    for (CsvRecord record; waiting.size() < (choosingByValues ? kRecordsToChooseBy : 1) &&
-                           read(record);) {
+    for (CsvRecord record;
+         waiting.size() < (choosingByValues ? kRecordsToChooseBy : 1) && read(record);) {
         waiting.push_back(std::move(record));
         if (waiting.size() == 1 &&
             std::any_of(waiting[0].cells.begin(), waiting[0].cells.end(),
@@ -262,8 +262,9 @@ int LookupCsv(TextInput& input, const Settings& settings, Searcher& searcher, Cs
             context.err << where(record) << "rekord CSV dłuższy niż "
                         << CsvReader::kMaxRecordBytes / (1 << 20) << " MiB: odpowiedź invalid\n";
         if (record.unclosed) {
-            context.err << where(record)
-                        << "cudzysłów otwarty w tym rekordzie nie został zamknięty do końca pliku\n";
+            context.err
+                << where(record)
+                << "cudzysłów otwarty w tym rekordzie nie został zamknięty do końca pliku\n";
             status = kExitUsage;
         }
         auto userCell = [&](std::size_t i) {
@@ -276,9 +277,10 @@ int LookupCsv(TextInput& input, const Settings& settings, Searcher& searcher, Cs
         std::vector<std::string> added = kCsvColumns;
         if (!header) {
             const bool hasCode = column.column < record.cells.size() && !record.tooLong;
-            Line line = Answered(
-                hasCode ? std::string(ShownValue(record.cells[column.column].value)) : std::string(),
-                searcher);
+            Line line =
+                Answered(hasCode ? std::string(ShownValue(record.cells[column.column].value))
+                                 : std::string(),
+                         searcher);
             allFound = allFound && line.answer == Answer::Found;
             added = CsvColumns(line);
             if (settings.terminal)

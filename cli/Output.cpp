@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <iostream>
 
-
 namespace zort::cli {
 namespace {
 

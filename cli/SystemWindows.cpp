@@ -122,7 +122,6 @@ class ConsoleReader : public std::streambuf {
 
 } // namespace
 
-
 StandardStreams OpenStandardStreams() {
     std::ios::sync_with_stdio(false);
     const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);

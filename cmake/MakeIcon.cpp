@@ -46,20 +46,21 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<unsigned char> icon;
-    PutU16(icon, 0); // reserved
-    PutU16(icon, 1); // an icon
-    PutU16(icon, 1); // one image
+    PutU16(icon, 0);                                         // reserved
+    PutU16(icon, 1);                                         // an icon
+    PutU16(icon, 1);                                         // one image
     icon.push_back(static_cast<unsigned char>(width % 256)); // 256 is written as 0
     icon.push_back(static_cast<unsigned char>(height % 256));
-    icon.push_back(0);  // no palette
-    icon.push_back(0);  // reserved
-    PutU16(icon, 1);    // colour planes
-    PutU16(icon, 32);   // bits a pixel
+    icon.push_back(0); // no palette
+    icon.push_back(0); // reserved
+    PutU16(icon, 1);   // colour planes
+    PutU16(icon, 32);  // bits a pixel
     PutU32(icon, static_cast<std::uint32_t>(png.size()));
     PutU32(icon, 6 + 16); // where the image starts
     icon.insert(icon.end(), png.begin(), png.end());
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(icon.data()), static_cast<std::streamsize>(icon.size()));
+    out.write(reinterpret_cast<const char*>(icon.data()),
+              static_cast<std::streamsize>(icon.size()));
     if (!out) {
         std::cerr << "zort-make-icon: " << argv[2] << ": cannot write\n";
         return 1;

@@ -5,10 +5,11 @@
 // uses level by level. The table is committed; run this again, with
 // libicu-dev, only when ICU's Polish order changes:
 //   g++ -std=c++20 cmake/MakePolishCollation.cpp -o make-collation \
-//       $(pkg-config --cflags --libs icu-i18n icu-uc) && ./make-collation > lookup/PolishCollation.inc
+//       $(pkg-config --cflags --libs icu-i18n icu-uc) && ./make-collation >
+//       lookup/PolishCollation.inc
+#include <unicode/ucnv.h>
 #include <unicode/ucol.h>
 #include <unicode/ucoleitr.h>
-#include <unicode/ucnv.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -45,14 +46,14 @@ int main() {
             for (int32_t ce; (ce = ucol_next(it, &e)) != UCOL_NULLORDER;) {
                 const auto value = static_cast<std::uint32_t>(ce);
                 if (value == 0)
-                    continue; // completely ignorable
+                    continue;                                      // completely ignorable
                 if ((value & 0xC0) == 0xC0 && !elements.empty()) { // the second half of one
                     elements.back().primary |= value >> 16;
                     elements.back().secondary |= (value >> 8) & 0xFF;
                     elements.back().tertiary |= value & 0x3F;
                 } else {
-                    elements.push_back({value & 0xFFFF0000u, ((value >> 8) & 0xFF) << 8,
-                                        (value & 0x3F) << 8});
+                    elements.push_back(
+                        {value & 0xFFFF0000u, ((value >> 8) & 0xFF) << 8, (value & 0x3F) << 8});
                 }
             }
             ucol_closeElements(it);

@@ -20,8 +20,10 @@ Error AtLine(std::size_t line, const std::string& what) {
 Result<StringTable> ParseLibrarySource(std::string_view text) {
     using namespace std::string_view_literals;
     const std::pair<std::string_view, const char*> kOtherEncodings[] = {
-        {"\xFF\xFE\0\0"sv, "UTF-32"}, {"\0\0\xFE\xFF"sv, "UTF-32"},
-        {"\xFF\xFE"sv, "UTF-16"},       {"\xFE\xFF"sv, "UTF-16"}};
+        {"\xFF\xFE\0\0"sv, "UTF-32"},
+        {"\0\0\xFE\xFF"sv, "UTF-32"},
+        {"\xFF\xFE"sv, "UTF-16"},
+        {"\xFE\xFF"sv, "UTF-16"}};
     for (const auto& [mark, encoding] : kOtherEncodings) {
         if (text.starts_with(mark))
             return Error{ErrorKind::InvalidSource,

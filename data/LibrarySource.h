@@ -3,8 +3,8 @@
 #include "LibraryWriter.h"
 #include "Result.h"
 
-#include <string_view>
 #include <ostream>
+#include <string_view>
 
 namespace zort {
 

@@ -114,8 +114,8 @@ std::pair<std::uint32_t, std::uint32_t> NumericVersion(std::u16string_view text)
 
 std::vector<std::uint8_t> VersionRecord(const std::u16string& header) {
     // The version text as the program shows it: positions 1-4 and 6-15.
-    const std::u16string version = header.substr(0, 4) + u"  " +
-                                   (header.size() > 5 ? header.substr(5, 10) : u"");
+    const std::u16string version =
+        header.substr(0, 4) + u"  " + (header.size() > 5 ? header.substr(5, 10) : u"");
     const auto [ms, ls] = NumericVersion(header.substr(0, 4));
     VersionBlock b;
     const std::size_t root = b.open(u"VS_VERSION_INFO", 52, false);

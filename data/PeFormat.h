@@ -102,7 +102,7 @@ inline constexpr std::uint64_t kDataSize = 4;
 inline constexpr std::uint64_t kDataCodePage = 8;
 inline constexpr std::uint64_t kDataEntrySize = 16;
 
-inline constexpr std::uint32_t kTypeString = 6; // RT_STRING
+inline constexpr std::uint32_t kTypeString = 6;   // RT_STRING
 inline constexpr std::uint32_t kTypeVersion = 16; // RT_VERSION
 } // namespace resource
 

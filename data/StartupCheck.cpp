@@ -88,7 +88,9 @@ StartupCheckResult CheckDataLibrary(const std::filesystem::path& libraryPath,
         return {StartupStatus::CannotOpen, std::nullopt, library.error().message, std::nullopt};
     const std::string header = LoadDataString(*library, 0, kHeaderCapacity);
     const bool ours = Field(header, 17, 6) == makerTag;
-    return {ours ? StartupStatus::Ok : StartupStatus::Foreign, ParseLibraryHeader(header), {},
+    return {ours ? StartupStatus::Ok : StartupStatus::Foreign,
+            ParseLibraryHeader(header),
+            {},
             std::move(*library)};
 }
 

@@ -42,9 +42,9 @@ Result<TemporaryFile> TemporaryFile::Create() {
     if (::GetTempFileNameW(folder->c_str(), L"zrt", 0, name) == 0)
         return Failure("nie można utworzyć", ::GetLastError());
     auto handle = std::make_unique<Handle>();
-    handle->file = windows::Handle(::CreateFileW(
-        name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-        FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    handle->file = windows::Handle(
+        ::CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
     if (!handle->file.valid()) {
         const DWORD error = ::GetLastError();
         ::DeleteFileW(name);
@@ -70,8 +70,8 @@ Result<void> TemporaryFile::readBack(const std::function<void(std::string_view)>
     std::vector<char> buffer(std::size_t{64} << 10);
     for (;;) {
         DWORD got = 0;
-        if (!::ReadFile(handle_->file.get(), buffer.data(), static_cast<DWORD>(buffer.size()),
-                        &got, nullptr))
+        if (!::ReadFile(handle_->file.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got,
+                        nullptr))
             return Failure("błąd odczytu", ::GetLastError());
         if (got == 0)
             return {};

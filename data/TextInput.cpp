@@ -23,7 +23,8 @@ std::optional<Form> FormOf(std::string_view first, bool atEnd) {
         return !atEnd && first.size() < mark.size() && mark.starts_with(first);
     };
     using namespace std::string_view_literals;
-    for (auto [mark, form] : {std::pair{"\xFF\xFE\0\0"sv, Form::Utf32}, {"\0\0\xFE\xFF"sv, Form::Utf32}}) {
+    for (auto [mark, form] :
+         {std::pair{"\xFF\xFE\0\0"sv, Form::Utf32}, {"\0\0\xFE\xFF"sv, Form::Utf32}}) {
         if (has(mark))
             return form;
         if (mayBe(mark))
@@ -90,9 +91,8 @@ class TextBuffer : public std::streambuf {
         if (!utf16())
             return textOffset;
         // The piece that holds the offset, or the oldest one kept.
-        auto piece = std::find_if(pieces_.rbegin(), pieces_.rend(), [&](const Piece& p) {
-            return p.textStart <= textOffset;
-        });
+        auto piece = std::find_if(pieces_.rbegin(), pieces_.rend(),
+                                  [&](const Piece& p) { return p.textStart <= textOffset; });
         if (piece == pieces_.rend())
             return pieces_.empty() ? 2 : pieces_.front().fileStart;
         std::uint64_t file = piece->fileStart;
@@ -189,7 +189,8 @@ class TextBuffer : public std::streambuf {
         for (; used + 1 < carry_.size(); used += 2) {
             const auto a = static_cast<unsigned char>(carry_[used]);
             const auto b = static_cast<unsigned char>(carry_[used + 1]);
-            units.push_back(static_cast<char16_t>(form_ == Form::Utf16Big ? (a << 8) | b : (b << 8) | a));
+            units.push_back(
+                static_cast<char16_t>(form_ == Form::Utf16Big ? (a << 8) | b : (b << 8) | a));
         }
         // A pair of surrogates is never split between two pieces.
         if (!atEnd && !units.empty() && units.back() >= 0xD800 && units.back() <= 0xDBFF) {

@@ -28,8 +28,8 @@ class TextInput {
     // after the path ("nie można otworzyć: …", "to jest katalog", "tekst w
     // UTF-32, …").
     [[nodiscard]] static Result<TextInput> OpenFile(const std::filesystem::path& path,
-                                                   std::string name,
-                                                   InputFile::Kind kind = InputFile::Kind::Any);
+                                                    std::string name,
+                                                    InputFile::Kind kind = InputFile::Kind::Any);
     // A stream of another's; at a terminal (`interactive`) nothing is read
     // ahead for a byte order mark.
     [[nodiscard]] static Result<TextInput> OfStream(std::streambuf& stream, std::string name,
@@ -40,7 +40,7 @@ class TextInput {
 
     const std::string& name() const { return name_; }
     bool interactive() const { return interactive_; } // a terminal: each answer at once
-    bool utf16() const;                                 // converted from UTF-16
+    bool utf16() const;                               // converted from UTF-16
     std::streambuf& text();
 
     // A regular file's size in bytes; nothing for a stream or a pipe.

@@ -49,7 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         options.codeField = "APP_CODE";
         zort::award::Tally tally(TheirPlaces(), options);
         std::size_t copied = 0;
-        const zort::award::Tally::Sink sink = [&](std::string_view bytes) { copied += bytes.size(); };
+        const zort::award::Tally::Sink sink = [&](std::string_view bytes) {
+            copied += bytes.size();
+        };
         (void)tally.read(*input, std::nullopt, false, annotate ? &sink : nullptr, {});
         (void)tally.unresolved([](const zort::award::Contact&, const std::string&) {});
         std::ostringstream page;

@@ -45,8 +45,8 @@ bool EndsInsideCharacter(std::string_view data) {
 
 // The UTF-8 characters the bytes start.
 std::size_t CharactersStarted(std::string_view data) {
-    return static_cast<std::size_t>(std::count_if(data.begin(), data.end(),
-                                                  [](char c) { return !IsContinuation(c); }));
+    return static_cast<std::size_t>(
+        std::count_if(data.begin(), data.end(), [](char c) { return !IsContinuation(c); }));
 }
 
 } // namespace

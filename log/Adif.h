@@ -73,8 +73,7 @@ class Reader {
     // With `keepBytes`, every byte read is handed back: the header's, each
     // record's, the tail's, and those of an oversize record through
     // `spill` as they are read.
-    Reader(std::streambuf& input, bool keepBytes,
-           std::function<void(std::string_view)> spill = {});
+    Reader(std::streambuf& input, bool keepBytes, std::function<void(std::string_view)> spill = {});
 
     // The bytes before the first record: the header up to and including
     // <EOH>, or without one what stands before the first field (kept

@@ -46,26 +46,26 @@ struct Band {
     double highest;
 };
 constexpr Band kBands[] = {
-    {"2190m", 0.1357, 0.1378}, {"630m", 0.472, 0.479},     {"560m", 0.501, 0.504},
-    {"160m", 1.8, 2.0},        {"80m", 3.5, 4.0},          {"60m", 5.06, 5.45},
-    {"40m", 7.0, 7.3},         {"30m", 10.1, 10.15},       {"20m", 14.0, 14.35},
-    {"17m", 18.068, 18.168},   {"15m", 21.0, 21.45},       {"12m", 24.89, 24.99},
-    {"10m", 28.0, 29.7},       {"8m", 40.0, 45.0},         {"6m", 50.0, 54.0},
-    {"5m", 54.000001, 69.9},   {"4m", 70.0, 71.0},         {"2m", 144.0, 148.0},
-    {"1.25m", 222.0, 225.0},   {"70cm", 420.0, 450.0},     {"33cm", 902.0, 928.0},
-    {"23cm", 1240.0, 1300.0},  {"13cm", 2300.0, 2450.0},   {"9cm", 3300.0, 3500.0},
-    {"6cm", 5650.0, 5925.0},   {"3cm", 10000.0, 10500.0},  {"1.25cm", 24000.0, 24250.0},
-    {"6mm", 47000.0, 47200.0}, {"4mm", 75500.0, 81000.0},  {"2.5mm", 119980.0, 123000.0},
+    {"2190m", 0.1357, 0.1378},   {"630m", 0.472, 0.479},      {"560m", 0.501, 0.504},
+    {"160m", 1.8, 2.0},          {"80m", 3.5, 4.0},           {"60m", 5.06, 5.45},
+    {"40m", 7.0, 7.3},           {"30m", 10.1, 10.15},        {"20m", 14.0, 14.35},
+    {"17m", 18.068, 18.168},     {"15m", 21.0, 21.45},        {"12m", 24.89, 24.99},
+    {"10m", 28.0, 29.7},         {"8m", 40.0, 45.0},          {"6m", 50.0, 54.0},
+    {"5m", 54.000001, 69.9},     {"4m", 70.0, 71.0},          {"2m", 144.0, 148.0},
+    {"1.25m", 222.0, 225.0},     {"70cm", 420.0, 450.0},      {"33cm", 902.0, 928.0},
+    {"23cm", 1240.0, 1300.0},    {"13cm", 2300.0, 2450.0},    {"9cm", 3300.0, 3500.0},
+    {"6cm", 5650.0, 5925.0},     {"3cm", 10000.0, 10500.0},   {"1.25cm", 24000.0, 24250.0},
+    {"6mm", 47000.0, 47200.0},   {"4mm", 75500.0, 81000.0},   {"2.5mm", 119980.0, 123000.0},
     {"2mm", 134000.0, 149000.0}, {"1mm", 241000.0, 250000.0}, {"submm", 300000.0, 7500000.0},
 };
 
 // Well-known names of the largest cities in the languages of callbooks and
 // old logs, folded as find folds names, with the city's own name.
 constexpr std::pair<std::string_view, std::string_view> kExonyms[] = {
-    {"warsaw", "warszawa"}, {"warschau", "warszawa"}, {"cracow", "krakow"},
-    {"krakau", "krakow"},   {"breslau", "wroclaw"},   {"danzig", "gdansk"},
-    {"stettin", "szczecin"}, {"posen", "poznan"},     {"kattowitz", "katowice"},
-    {"thorn", "torun"},     {"bromberg", "bydgoszcz"}, {"lodsch", "lodz"},
+    {"warsaw", "warszawa"},  {"warschau", "warszawa"},  {"cracow", "krakow"},
+    {"krakau", "krakow"},    {"breslau", "wroclaw"},    {"danzig", "gdansk"},
+    {"stettin", "szczecin"}, {"posen", "poznan"},       {"kattowitz", "katowice"},
+    {"thorn", "torun"},      {"bromberg", "bydgoszcz"}, {"lodsch", "lodz"},
 };
 
 // Dashes that addresses write for the hyphen of a postal code: the en dash,
@@ -84,7 +84,8 @@ std::string WithPlainHyphens(std::string_view text) {
 bool IsLocator(std::string_view word) {
     const std::string upper = Upper(word);
     auto letters = [&](std::size_t at, char last) {
-        return upper[at] >= 'A' && upper[at] <= last && upper[at + 1] >= 'A' && upper[at + 1] <= last;
+        return upper[at] >= 'A' && upper[at] <= last && upper[at + 1] >= 'A' &&
+               upper[at + 1] <= last;
     };
     auto digits = [&](std::size_t at) { return IsDigit(upper[at]) && IsDigit(upper[at + 1]); };
     if (upper.size() != 4 && upper.size() != 6 && upper.size() != 8)
@@ -125,29 +126,30 @@ std::vector<std::string> TownNames(std::string_view qth) {
 } // namespace
 
 const std::vector<std::string_view> kReadFields = {
-    "CALL",          "QSO_DATE",      "TIME_ON", "BAND",         "FREQ",    "MODE",
-    "DXCC",          "COUNTRY",       "QSL_RCVD", "LOTW_QSL_RCVD", "EQSL_QSL_RCVD",
-    "ADDRESS_INTL",  "ADDRESS",       "QTH_INTL", "QTH",
+    "CALL",          "QSO_DATE",     "TIME_ON", "BAND",     "FREQ",
+    "MODE",          "DXCC",         "COUNTRY", "QSL_RCVD", "LOTW_QSL_RCVD",
+    "EQSL_QSL_RCVD", "ADDRESS_INTL", "ADDRESS", "QTH_INTL", "QTH",
 };
 
 std::string LocationOfCall(std::string_view call) {
     std::vector<std::string> parts;
     std::string upper = Upper(Trimmed(call));
     std::size_t start = 0;
-    for (std::size_t slash; (slash = upper.find('/', start)) != std::string::npos; start = slash + 1)
+    for (std::size_t slash; (slash = upper.find('/', start)) != std::string::npos;
+         start = slash + 1)
         parts.push_back(upper.substr(start, slash - start));
     parts.push_back(upper.substr(start));
     // Maritime and aeronautical mobile stations are in no country.
     if (parts.size() > 1 && (parts.back() == "MM" || parts.back() == "AM"))
         return {};
-    std::erase_if(parts, [](const std::string& part) { return part.empty() || IsOperatingSuffix(part); });
+    std::erase_if(parts,
+                  [](const std::string& part) { return part.empty() || IsOperatingSuffix(part); });
     if (parts.empty())
         return {};
     // A prefix written with the call (DL/SP1ABC, SP1ABC/DL) is the shorter part.
-    const auto shortest = std::min_element(parts.begin(), parts.end(),
-                                           [](const std::string& a, const std::string& b) {
-                                               return a.size() < b.size();
-                                           });
+    const auto shortest = std::min_element(
+        parts.begin(), parts.end(),
+        [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
     return parts.size() > 1 ? *shortest : parts.front();
 }
 
@@ -332,9 +334,10 @@ Placement Places::place(const Fields& fields, const std::optional<std::string>& 
         if (auto code = PostalCodeIn(Value(fields, *codeField)))
             return byCode(*code, "pole " + *codeField, Source::Field);
     }
-    const std::pair<std::string_view, Source> codeFields[] = {
-        {"ADDRESS_INTL", Source::Address}, {"ADDRESS", Source::Address},
-        {"QTH_INTL", Source::Qth},         {"QTH", Source::Qth}};
+    const std::pair<std::string_view, Source> codeFields[] = {{"ADDRESS_INTL", Source::Address},
+                                                              {"ADDRESS", Source::Address},
+                                                              {"QTH_INTL", Source::Qth},
+                                                              {"QTH", Source::Qth}};
     for (const auto& [name, source] : codeFields) {
         if (auto code = PostalCodeIn(Value(fields, name)))
             return byCode(*code, name, source);
@@ -368,7 +371,8 @@ Placement Places::place(const Fields& fields, const std::optional<std::string>& 
         placement.sourceField = "QTH";
         placement.reason = "brak kodu pocztowego i miejscowości (ADDRESS, QTH)";
     } else {
-        placement.reason = "miejscowość „" + std::string(qth) + "” nieznana, a kodu pocztowego brak";
+        placement.reason =
+            "miejscowość „" + std::string(qth) + "” nieznana, a kodu pocztowego brak";
     }
     return placement;
 }

@@ -39,7 +39,8 @@ Counts CountsOf(const Tally& tally, const std::vector<const Region*>& regions) {
             confirmedPolska.insert(region->polska);
         }
     }
-    return {CountOf(zort, workedZort, confirmedZort), CountOf(polska, workedPolska, confirmedPolska)};
+    return {CountOf(zort, workedZort, confirmedZort),
+            CountOf(polska, workedPolska, confirmedPolska)};
 }
 
 Counts CountsOf(const Reached& reached) {
@@ -113,9 +114,10 @@ void CountsTable(std::ostream& out, const char* first,
                  const std::vector<std::pair<std::string, Counts>>& rows, bool total) {
     const char* columns = total ? "<th>zaliczone</th><th>potwierdzone</th><th>wszystkie</th>"
                                 : "<th>zaliczone</th><th>potwierdzone</th>";
-    out << "<div class=\"table\"><table>\n<thead><tr><th rowspan=\"2\">" << first << "</th><th colspan=\""
-        << (total ? 3 : 2) << "\">ZORT (regiony)</th><th colspan=\"" << (total ? 3 : 2)
-        << "\">POLSKA (wyróżniki)</th></tr>\n<tr>" << columns << columns << "</tr></thead>\n<tbody>\n";
+    out << "<div class=\"table\"><table>\n<thead><tr><th rowspan=\"2\">" << first
+        << "</th><th colspan=\"" << (total ? 3 : 2) << "\">ZORT (regiony)</th><th colspan=\""
+        << (total ? 3 : 2) << "\">POLSKA (wyróżniki)</th></tr>\n<tr>" << columns << columns
+        << "</tr></thead>\n<tbody>\n";
     for (const auto& [name, counts] : rows) {
         out << "<tr><td>" << Escaped(name) << "</td>";
         CountCells(out, counts.zort, total);
@@ -249,9 +251,9 @@ Result<void> WritePage(std::ostream& out, Tally& tally, const CountyMap* map,
     out << "<section class=\"totals\">\n";
     auto total = [&](const char* name, const Count& count, const char* what) {
         out << "<div class=\"total\"><span class=\"name\">Dyplom " << name
-            << "</span><span class=\"big\">" << count.worked << " z " << count.total
-            << "</span>" << what << " zaliczone, potwierdzone " << count.confirmed
-            << ", potrzebne " << count.total - count.worked << "</div>\n";
+            << "</span><span class=\"big\">" << count.worked << " z " << count.total << "</span>"
+            << what << " zaliczone, potwierdzone " << count.confirmed << ", potrzebne "
+            << count.total - count.worked << "</div>\n";
     };
     total("ZORT", summary.overall.zort, "regiony");
     total("POLSKA", summary.overall.polska, "wyróżniki");
@@ -260,7 +262,8 @@ Result<void> WritePage(std::ostream& out, Tally& tally, const CountyMap* map,
     std::vector<const Region*> offMap;
     if (map) {
         out << "<figure>\n<svg class=\"map\" viewBox=\"0 0 " << map->width() << " " << map->height()
-            << "\" role=\"img\" aria-labelledby=\"map-title\" xmlns=\"http://www.w3.org/2000/svg\">\n"
+            << "\" role=\"img\" aria-labelledby=\"map-title\" "
+               "xmlns=\"http://www.w3.org/2000/svg\">\n"
             << "<title id=\"map-title\">Mapa powiatów: zaliczone i potwierdzone regiony dyplomu "
                "ZORT</title>\n<g>\n";
         std::set<const CountyMap::County*> drawn;
@@ -288,7 +291,8 @@ Result<void> WritePage(std::ostream& out, Tally& tally, const CountyMap* map,
         for (const CountyMap::County& county : map->counties()) {
             if (!drawn.contains(&county))
                 out << "<path class=\"county needed\" d=\"" << county.path << "\"><title>"
-                    << Escaped(county.name + " (" + county.province + ") · bez regionu w bibliotece")
+                    << Escaped(county.name + " (" + county.province +
+                               ") · bez regionu w bibliotece")
                     << "</title></path>\n";
         }
         out << "</g>\n<g>\n";
@@ -308,10 +312,10 @@ Result<void> WritePage(std::ostream& out, Tally& tally, const CountyMap* map,
     if (!offMap.empty()) {
         out << "<section><h2>Poza mapą (" << offMap.size() << ")</h2>\n<p>";
         for (std::size_t i = 0; i < offMap.size(); ++i)
-            out << (i ? ", " : "") << Escaped(offMap[i]->county + " (" + offMap[i]->province +
-                                              ", ZORT " + offMap[i]->zort + ": " +
-                                              std::string(StateName(StateOf(tally, *offMap[i]))) +
-                                              ")");
+            out << (i ? ", " : "")
+                << Escaped(offMap[i]->county + " (" + offMap[i]->province + ", ZORT " +
+                           offMap[i]->zort + ": " +
+                           std::string(StateName(StateOf(tally, *offMap[i]))) + ")");
         out << "</p></section>\n";
     }
 

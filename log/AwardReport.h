@@ -14,9 +14,9 @@
 namespace zort::award {
 
 struct Count {
-    std::size_t worked = 0;    // worked or confirmed
+    std::size_t worked = 0; // worked or confirmed
     std::size_t confirmed = 0;
-    std::size_t total = 0;     // of the library (0 in the band and mode table)
+    std::size_t total = 0; // of the library (0 in the band and mode table)
 };
 // ZORT counts regions (their ZORT designators); POLSKA counts POLSKA
 // designators.

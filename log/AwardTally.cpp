@@ -18,8 +18,9 @@ std::string When(const Contact& contact) {
 constexpr std::string_view kOwnFieldPrefix = "APP_ZORT_";
 
 std::size_t CharactersOf(std::string_view utf8) {
-    return static_cast<std::size_t>(std::count_if(
-        utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
 }
 
 // An unresolved contact kept outside memory: each value as its length,
@@ -50,8 +51,7 @@ bool Earlier(const Contact& a, const Contact& b) {
     return When(a) < When(b);
 }
 
-Tally::Tally(Places& places, Options options)
-    : places_(places), options_(std::move(options)) {}
+Tally::Tally(Places& places, Options options) : places_(places), options_(std::move(options)) {}
 
 void Tally::count(const Contact& contact, const std::string& regionKey) {
     const std::string& polska = places_.regions().at(regionKey).polska;
@@ -108,8 +108,8 @@ bool Tally::keepUnresolved(const Contact& contact, const std::string& reason) {
     return true;
 }
 
-Result<void> Tally::unresolved(
-    const std::function<void(const Contact&, const std::string& reason)>& each) {
+Result<void>
+Tally::unresolved(const std::function<void(const Contact&, const std::string& reason)>& each) {
     if (!unresolved_)
         return {};
     std::string pending;
@@ -134,7 +134,8 @@ Result<void> Tally::unresolved(
             contact.file = *values[5];
             contact.source = *values[6];
             contact.code = *values[7];
-            std::from_chars(values[9]->data(), values[9]->data() + values[9]->size(), contact.record);
+            std::from_chars(values[9]->data(), values[9]->data() + values[9]->size(),
+                            contact.record);
             contact.confirmed = *values[10] == "1";
             each(contact, *values[8]);
             rest = entry.substr(1);
@@ -156,9 +157,8 @@ Result<void> Tally::unresolved(
 // with the region's values before its <EOR> when it was placed: in the
 // log's encoding (UTF-8, Windows-1250, or plain ASCII while the log has
 // shown nothing else), each length counted as the log counts its own.
-void Tally::annotate(const adif::Record& record, const Region* region,
-                     const TextDecoder& decoder, bool lengthsInCharacters,
-                     const Sink& sink) const {
+void Tally::annotate(const adif::Record& record, const Region* region, const TextDecoder& decoder,
+                     bool lengthsInCharacters, const Sink& sink) const {
     std::string bytes;
     std::size_t at = 0;
     for (const adif::Field& field : record.fields) {
@@ -171,11 +171,12 @@ void Tally::annotate(const adif::Record& record, const Region* region,
     if (region) {
         const auto encoding = decoder.shown();
         auto field = [&](std::string_view name, const std::string& utf8) {
-            const std::string value = !encoding                     ? WithoutDiacritics(utf8)
+            const std::string value = !encoding                       ? WithoutDiacritics(utf8)
                                       : *encoding == Encoding::Cp1250 ? Utf8ToCp1250(utf8)
-                                                                     : utf8;
-            const std::size_t length =
-                lengthsInCharacters && encoding == Encoding::Utf8 ? CharactersOf(value) : value.size();
+                                                                      : utf8;
+            const std::size_t length = lengthsInCharacters && encoding == Encoding::Utf8
+                                           ? CharactersOf(value)
+                                           : value.size();
             bytes += "<" + std::string(name) + ":" + std::to_string(length) + ">" + value;
         };
         field("APP_ZORT_ZORT", region->zort);
@@ -190,9 +191,8 @@ void Tally::annotate(const adif::Record& record, const Region* region,
 Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, bool named,
                            const Sink* annotated, const TextDecoder::Notes& notes) {
     // The bytes of a record too long to keep go to the copy as they come.
-    adif::Reader reader(log.text(), annotated != nullptr, [&](std::string_view bytes) {
-        (*annotated)(bytes);
-    });
+    adif::Reader reader(log.text(), annotated != nullptr,
+                        [&](std::string_view bytes) { (*annotated)(bytes); });
     TextDecoder decoder(log.name(), log.utf16() ? Encoding::Utf8 : encoding, notes);
     if (annotated)
         (*annotated)(reader.header());
@@ -207,7 +207,8 @@ Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, boo
             Contact contact;
             contact.file = file;
             contact.record = record.number;
-            if (!keepUnresolved(contact, "rekord dłuższy niż 1 MiB (na przykład z obrazkiem), pominięty"))
+            if (!keepUnresolved(contact,
+                                "rekord dłuższy niż 1 MiB (na przykład z obrazkiem), pominięty"))
                 return Outcome::Unkept;
             if (annotated)
                 (*annotated)(record.bytes);
@@ -222,9 +223,16 @@ Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, boo
             fields.emplace(name, decoder.decode(record.value(name)));
         if (options_.codeField)
             fields[*options_.codeField] = decoder.decode(record.value(*options_.codeField));
-        Contact contact{fields["CALL"], fields["QSO_DATE"], fields["TIME_ON"],
-                        BandOf(fields["BAND"], fields["FREQ"]), fields["MODE"], file,
-                        record.number, {}, {}, IsConfirmed(fields)};
+        Contact contact{fields["CALL"],
+                        fields["QSO_DATE"],
+                        fields["TIME_ON"],
+                        BandOf(fields["BAND"], fields["FREQ"]),
+                        fields["MODE"],
+                        file,
+                        record.number,
+                        {},
+                        {},
+                        IsConfirmed(fields)};
         const Region* region = nullptr;
         if (IsPolishStation(fields) && (!options_.confirmedOnly || contact.confirmed)) {
             const Placement placement = places_.place(fields, options_.codeField);

@@ -102,8 +102,8 @@ class Tally {
     std::uint64_t unresolvedCount() const { return unresolvedCount_; }
     // The contacts not placed, in the order read, with their reasons; kept
     // outside memory until now.
-    Result<void> unresolved(const std::function<void(const Contact&, const std::string& reason)>&
-                                each);
+    Result<void>
+    unresolved(const std::function<void(const Contact&, const std::string& reason)>& each);
 
   private:
     void count(const Contact& contact, const std::string& regionKey);

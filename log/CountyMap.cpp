@@ -41,7 +41,8 @@ bool Number(std::string_view text, int& value) {
 // Anything else (a quote, an angle bracket) would leave the attribute it
 // is written into on the page.
 bool PathData(std::string_view path) {
-    return !path.empty() && path.find_first_not_of("MmLlHhVvZz0123456789-., ") == std::string_view::npos;
+    return !path.empty() &&
+           path.find_first_not_of("MmLlHhVvZz0123456789-., ") == std::string_view::npos;
 }
 
 } // namespace
@@ -72,7 +73,8 @@ Result<CountyMap> CountyMap::Parse(std::string_view text) {
             map.notice_ += std::string(line.substr(std::min<std::size_t>(2, line.size()))) + "\n";
         } else if (line.starts_with("rozmiar ")) {
             const auto sizes = Split(line.substr(8), ' ');
-            if (sizes.size() != 2 || !Number(sizes[0], map.width_) || !Number(sizes[1], map.height_))
+            if (sizes.size() != 2 || !Number(sizes[0], map.width_) ||
+                !Number(sizes[1], map.height_))
                 return damaged("rozmiar to dwie liczby");
         } else if (line.starts_with("W ")) {
             const auto parts = Split(line.substr(2), '\t');
@@ -99,7 +101,8 @@ Result<CountyMap> CountyMap::Parse(std::string_view text) {
     if (map.notice_.empty())
         return Error{ErrorKind::CannotRead, "mapa powiatów: brak licencji granic"};
     for (std::size_t i = 0; i < map.counties_.size(); ++i)
-        map.byName_.try_emplace({Folded(map.counties_[i].province), Folded(map.counties_[i].name)}, i);
+        map.byName_.try_emplace({Folded(map.counties_[i].province), Folded(map.counties_[i].name)},
+                                i);
     return map;
 }
 

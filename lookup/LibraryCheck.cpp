@@ -66,18 +66,16 @@ class Checker {
 
     // The parts of [first, last] whose codes an earlier range finds, with
     // the range that finds each.
-    std::vector<std::pair<CodeSpan, std::uint16_t>> takenFrom(std::uint32_t first,
-                                                              std::uint32_t last,
-                                                              std::uint16_t id) const {
+    std::vector<std::pair<CodeSpan, std::uint16_t>>
+    takenFrom(std::uint32_t first, std::uint32_t last, std::uint16_t id) const {
         std::vector<std::pair<CodeSpan, std::uint16_t>> taken;
-        auto run = std::upper_bound(runs_.begin(), runs_.end(), first,
-                                    [](std::uint32_t code, const FirstRanges::Run& r) {
-                                        return code < r.first;
-                                    });
+        auto run = std::upper_bound(
+            runs_.begin(), runs_.end(), first,
+            [](std::uint32_t code, const FirstRanges::Run& r) { return code < r.first; });
         for (--run; run != runs_.end() && run->first <= last; ++run) {
             if (run->range != id)
-                taken.push_back({{std::max(run->first, first), std::min(run->last, last)},
-                                 run->range});
+                taken.push_back(
+                    {{std::max(run->first, first), std::min(run->last, last)}, run->range});
         }
         return taken;
     }

@@ -106,8 +106,8 @@ std::optional<CodeSpan> RangeKeysOf(std::string_view record) {
 FirstRanges::FirstRanges(const DataLibrary& library) : records_(kLastRangeId) {
     DataLibrary::Cursor cursor(library, kFirstRangeId);
     for (Record& record : records_)
-        record.length = static_cast<std::uint8_t>(
-            ConvertPrefix(cursor.next(), kRecordCapacity, record.text));
+        record.length =
+            static_cast<std::uint8_t>(ConvertPrefix(cursor.next(), kRecordCapacity, record.text));
     // Each range encloses a run of key ranks (the rule, as ranks): give
     // every rank the first range by ID that encloses it, painting each
     // rank once.

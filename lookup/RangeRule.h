@@ -60,8 +60,8 @@ class FirstRanges {
         std::array<char, 14> text;
         std::uint8_t length = 0;
     };
-    std::vector<Record> records_;           // records_[id - 1]
-    std::vector<std::uint16_t> byKeyRank_;  // the first range of each key, 0 for none
+    std::vector<Record> records_;          // records_[id - 1]
+    std::vector<std::uint16_t> byKeyRank_; // the first range of each key, 0 for none
 };
 
 } // namespace zort

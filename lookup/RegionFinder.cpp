@@ -98,7 +98,7 @@ std::vector<FoundRegion> FindRegions(const DataLibrary& library, std::int32_t la
             match.countyName = region.countyName;
             match.match = name;
             match.wholeWord = strength == 2;
-            match.kind = folded == wanted           ? FoundRegion::Kind::Exact
+            match.kind = folded == wanted             ? FoundRegion::Kind::Exact
                          : folded.starts_with(wanted) ? FoundRegion::Kind::Start
                          : strength == 2              ? FoundRegion::Kind::Word
                                                       : FoundRegion::Kind::Part;
@@ -106,9 +106,8 @@ std::vector<FoundRegion> FindRegions(const DataLibrary& library, std::int32_t la
             found.push_back(std::move(match));
         }
     }
-    std::stable_sort(found.begin(), found.end(), [](const FoundRegion& a, const FoundRegion& b) {
-        return a.kind < b.kind;
-    });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const FoundRegion& a, const FoundRegion& b) { return a.kind < b.kind; });
     return found;
 }
 

@@ -50,8 +50,7 @@ TEST(AdifReader, ReadsTheTaggedForm) {
         {"<QTH:6>Krak\xF3w<EOR>", {"QTH=Krak\xF3w"}},
         {"<QTH:7>Kraków <EOR>", {"QTH=Kraków"}},
         // A record over 1 MiB is passed over, and the next one read.
-        {"<CALL:4>SP1A<APP_X_IMG:1100000>" + std::string(1100000, 'x') +
-             "<EOR><CALL:4>SP2B<EOR>",
+        {"<CALL:4>SP1A<APP_X_IMG:1100000>" + std::string(1100000, 'x') + "<EOR><CALL:4>SP2B<EOR>",
          {"(oversize)", "CALL=SP2B"}},
     };
     for (const auto& [log, expected] : cases)
@@ -68,13 +67,14 @@ TEST(AdifReader, SaysWhereALogIsDamaged) {
          "bajt 29, rekord 2: znacznik nie został zamknięty przed końcem pliku"},
         {"<CALL:4>SP1A<EOR><CALL:4>SP2B\r\n",
          "bajt 17, rekord 2: ostatni rekord nie kończy się znacznikiem <EOR>"},
-        {"<CALL:4>SP1A<EOR><CALL:x>", "bajt 17, rekord 2: znacznik <CALL nie ma postaci <NAZWA:DŁUGOŚĆ>"},
+        {"<CALL:4>SP1A<EOR><CALL:x>",
+         "bajt 17, rekord 2: znacznik <CALL nie ma postaci <NAZWA:DŁUGOŚĆ>"},
         {"exported by a logger\n<ADIF_VER:5>3.1.4\n",
          "bajt 21, rekord 1: ostatni rekord nie kończy się znacznikiem <EOR>"},
         {"<CALL:9999999999>x<EOR>",
          "bajt 0, rekord 1: pole CALL o długości 9999999999 sięga za koniec pliku"},
         {"a log, not ADIF\n", "bajt 0, rekord 1: to nie jest dziennik ADIF: nie ma w nim ani "
-                               "znacznika <EOH>, ani pól <NAZWA:DŁUGOŚĆ>"},
+                              "znacznika <EOH>, ani pól <NAZWA:DŁUGOŚĆ>"},
     };
     for (const auto& [log, expected] : cases) {
         std::string damage;

@@ -39,7 +39,7 @@ TEST(AwardRules, PlacesContactsAsLogsHoldThem) {
         {{{"ADDRESS", "PL-31-000 Kraków"}}, "KR ADDRESS 31-000"},
         {{{"ADDRESS", "PL 31-000 Kraków"}}, "KR ADDRESS 31-000"},
         {{{"ADDRESS", "ul. Ogrodowa 3,31\u2013000 Kraków"}}, "KR ADDRESS 31-000"}, // en dash
-        {{{"ADDRESS", "31\u2212000"}}, "KR ADDRESS 31-000"},                      // minus sign
+        {{{"ADDRESS", "31\u2212000"}}, "KR ADDRESS 31-000"},                       // minus sign
         {{{"ADDRESS", "tel. 600-123-456, 31-0001"}, {"QTH", "Poznań"}}, "PO QTH "},
         {{{"QTH", "60-100 Poznań"}}, "PO QTH 60-100"},
         {{{"QTH", "Gdańsk JO94"}}, "GD QTH "},
@@ -56,14 +56,15 @@ TEST(AwardRules, PlacesContactsAsLogsHoldThem) {
         {{{"QTH", "Dąbrowa"}}, "miejscowość „Dąbrowa” jest w 2 regionach"},
         {{{"QTH", "Dąbrowa Tarnowska"}}, "miejscowość „Dąbrowa” jest w 2 regionach"},
         {{{"ADDRESS", "50-500"}}, "kod 50-500 bez regionu w bibliotece"},
-        {{{"QTH", "Atlantis JO00"}}, "miejscowość „Atlantis JO00” nieznana, a kodu pocztowego brak"},
+        {{{"QTH", "Atlantis JO00"}},
+         "miejscowość „Atlantis JO00” nieznana, a kodu pocztowego brak"},
         {{}, "brak kodu pocztowego i miejscowości (ADDRESS, QTH)"},
     };
     for (const auto& [fields, expected] : cases) {
         const award::Placement placed = places.place(fields, std::string("APP_CODE"));
-        const std::string got = placed.regionKey
-                                    ? *placed.regionKey + " " + placed.sourceField + " " + placed.code
-                                    : placed.reason;
+        const std::string got =
+            placed.regionKey ? *placed.regionKey + " " + placed.sourceField + " " + placed.code
+                             : placed.reason;
         EXPECT_EQ(got, expected) << fields.begin()->second;
     }
 }
@@ -74,15 +75,20 @@ TEST(AwardRules, ConfirmationsBandsAndModes) {
     for (const char* no : {"N", "R", "I", ""})
         EXPECT_FALSE(award::IsConfirmed({{"QSL_RCVD", no}, {"EQSL_QSL_RCVD", no}})) << no;
     const std::tuple<const char*, const char*, const char*> bands[] = {
-        {"40M", "", "40m"}, {"", "7.074", "40m"}, {"", "145.500", "2m"},
-        {"", "432.2", "70cm"}, {"", "8.5", ""}, {"", "x", ""}};
+        {"40M", "", "40m"},    {"", "7.074", "40m"}, {"", "145.500", "2m"},
+        {"", "432.2", "70cm"}, {"", "8.5", ""},      {"", "x", ""}};
     for (const auto& [band, frequency, expected] : bands)
         EXPECT_EQ(award::BandOf(band, frequency), expected) << band << frequency;
     using award::ModeGroup;
     const std::pair<const char*, std::optional<ModeGroup>> modes[] = {
-        {"CW", ModeGroup::Cw},         {"ssb", ModeGroup::Phone},   {"FM", ModeGroup::Phone},
-        {"AM", ModeGroup::Phone},      {"DIGITALVOICE", ModeGroup::Phone},
-        {"FT8", ModeGroup::Digital},   {"RTTY", ModeGroup::Digital}, {"MFSK", ModeGroup::Digital},
+        {"CW", ModeGroup::Cw},
+        {"ssb", ModeGroup::Phone},
+        {"FM", ModeGroup::Phone},
+        {"AM", ModeGroup::Phone},
+        {"DIGITALVOICE", ModeGroup::Phone},
+        {"FT8", ModeGroup::Digital},
+        {"RTTY", ModeGroup::Digital},
+        {"MFSK", ModeGroup::Digital},
         {"", std::nullopt}};
     for (const auto& [mode, group] : modes)
         EXPECT_EQ(award::ModeGroupOf(mode), group) << mode;
@@ -138,37 +144,38 @@ class AwardTest : public ::testing::Test {
 
 TEST_F(AwardTest, ReportsBothDiplomasByProvinceBandAndMode) {
     const Outcome result = Run({"award", "-"}, Log() + "<CALL:10>SP1");
-    EXPECT_EQ(result.out,
-              "Dyplom ZORT: zaliczone 4 z 4 regionów, potwierdzone 1, potrzebne 0.\n"
-              "Dyplom POLSKA: zaliczone 4 z 4 wyróżników, potwierdzone 1, potrzebne 0.\n"
-              "\n"
-              "Województwa (zaliczone/potwierdzone z wszystkich):\n"
-              "  małopolskie: ZORT 1/1 z 1, POLSKA 1/1 z 1\n"
-              "  mazowieckie: ZORT 1/0 z 1, POLSKA 1/0 z 1\n"
-              "  pomorskie: ZORT 1/0 z 1, POLSKA 1/0 z 1\n"
-              "  wielkopolskie: ZORT 1/0 z 1, POLSKA 1/0 z 1\n"
-              "\n"
-              "Pasma i emisje (zaliczone/potwierdzone):\n"
-              "  pasmo 40m: ZORT 1/1, POLSKA 1/1\n"
-              "  pasmo 20m: ZORT 1/0, POLSKA 1/0\n"
-              "  pasmo 15m: ZORT 1/1, POLSKA 1/1\n"
-              "  pasmo 10m: ZORT 1/0, POLSKA 1/0\n"
-              "  pasmo 2m: ZORT 1/0, POLSKA 1/0\n"
-              "  emisja CW: ZORT 1/1, POLSKA 1/1\n"
-              "  emisja PHONE: ZORT 3/1, POLSKA 3/1\n"
-              "  emisja DIGI: ZORT 1/0, POLSKA 1/0\n"
-              "\n"
-              "KR  B  małopolskie / Kraków: potwierdzony: SP9MNO 2024-05-06 13:00 15m SSB (QTH); "
-              "pierwsza łączność: SQ9XYZ 2024-05-02 08:00 40m CW (QTH)\n"
-              "WA  A  mazowieckie / Warszawa: zaliczony: SP7JKL 2024-04-01 12:00 20m SSB "
-              "(ADDRESS 04-999)\n"
-              "GD  D  pomorskie / Gdańsk: zaliczony: SP1VWX 2024-05-08 15:00 10m FT8 (QTH_INTL)\n"
-              "PO  C  wielkopolskie / Poznań: zaliczony: SP3GHI/P 2024-05-05 11:00 2m FM "
-              "(ADDRESS 61-001)\n"
-              "\n"
-              "Łączności bez regionu (2):\n"
-              "  SP3DEF 2024-05-03 09:00 80m SSB (rekord 3): miejscowość „Dąbrowa” jest w 2 regionach\n"
-              "  SP2PQR 2024-05-07 14:00 20m SSB (rekord 8): kod 50-500 bez regionu w bibliotece\n");
+    EXPECT_EQ(
+        result.out,
+        "Dyplom ZORT: zaliczone 4 z 4 regionów, potwierdzone 1, potrzebne 0.\n"
+        "Dyplom POLSKA: zaliczone 4 z 4 wyróżników, potwierdzone 1, potrzebne 0.\n"
+        "\n"
+        "Województwa (zaliczone/potwierdzone z wszystkich):\n"
+        "  małopolskie: ZORT 1/1 z 1, POLSKA 1/1 z 1\n"
+        "  mazowieckie: ZORT 1/0 z 1, POLSKA 1/0 z 1\n"
+        "  pomorskie: ZORT 1/0 z 1, POLSKA 1/0 z 1\n"
+        "  wielkopolskie: ZORT 1/0 z 1, POLSKA 1/0 z 1\n"
+        "\n"
+        "Pasma i emisje (zaliczone/potwierdzone):\n"
+        "  pasmo 40m: ZORT 1/1, POLSKA 1/1\n"
+        "  pasmo 20m: ZORT 1/0, POLSKA 1/0\n"
+        "  pasmo 15m: ZORT 1/1, POLSKA 1/1\n"
+        "  pasmo 10m: ZORT 1/0, POLSKA 1/0\n"
+        "  pasmo 2m: ZORT 1/0, POLSKA 1/0\n"
+        "  emisja CW: ZORT 1/1, POLSKA 1/1\n"
+        "  emisja PHONE: ZORT 3/1, POLSKA 3/1\n"
+        "  emisja DIGI: ZORT 1/0, POLSKA 1/0\n"
+        "\n"
+        "KR  B  małopolskie / Kraków: potwierdzony: SP9MNO 2024-05-06 13:00 15m SSB (QTH); "
+        "pierwsza łączność: SQ9XYZ 2024-05-02 08:00 40m CW (QTH)\n"
+        "WA  A  mazowieckie / Warszawa: zaliczony: SP7JKL 2024-04-01 12:00 20m SSB "
+        "(ADDRESS 04-999)\n"
+        "GD  D  pomorskie / Gdańsk: zaliczony: SP1VWX 2024-05-08 15:00 10m FT8 (QTH_INTL)\n"
+        "PO  C  wielkopolskie / Poznań: zaliczony: SP3GHI/P 2024-05-05 11:00 2m FM "
+        "(ADDRESS 61-001)\n"
+        "\n"
+        "Łączności bez regionu (2):\n"
+        "  SP3DEF 2024-05-03 09:00 80m SSB (rekord 3): miejscowość „Dąbrowa” jest w 2 regionach\n"
+        "  SP2PQR 2024-05-07 14:00 20m SSB (rekord 8): kod 50-500 bez regionu w bibliotece\n");
     EXPECT_EQ(result.err,
               "zort-cli: standardowe wejście, rekord 7: to nie jest UTF-8; takie miejsca czytam "
               "jako Windows-1250\n"
@@ -185,14 +192,15 @@ TEST_F(AwardTest, ReportsBothDiplomasByProvinceBandAndMode) {
         "{\"polska\":{\"confirmed\":1,\"total\":1,\"worked\":1},\"province\":\"małopolskie\","
         "\"type\":\"province\",\"zort\":{\"confirmed\":1,\"total\":1,\"worked\":1}}\n"))
         << json.out;
-    EXPECT_NE(json.out.find("{\"confirmed\":true,\"county\":\"Kraków\",\"first\":{\"band\":\"40m\","
-                            "\"call\":\"SQ9XYZ\",\"date\":\"2024-05-02\",\"mode\":\"CW\",\"record\":"
-                            "2,\"source\":\"QTH\",\"time\":\"08:00\"},\"first_confirmed\":{\"band\":"
-                            "\"15m\",\"call\":\"SP9MNO\",\"date\":\"2024-05-06\",\"mode\":\"SSB\","
-                            "\"record\":7,\"source\":\"QTH\",\"time\":\"13:00\"},\"polska\":\"B\","
-                            "\"province\":\"małopolskie\",\"state\":\"confirmed\",\"type\":\"region\","
-                            "\"worked\":true,\"zort\":\"KR\"}\n"),
-              std::string::npos)
+    EXPECT_NE(
+        json.out.find("{\"confirmed\":true,\"county\":\"Kraków\",\"first\":{\"band\":\"40m\","
+                      "\"call\":\"SQ9XYZ\",\"date\":\"2024-05-02\",\"mode\":\"CW\",\"record\":"
+                      "2,\"source\":\"QTH\",\"time\":\"08:00\"},\"first_confirmed\":{\"band\":"
+                      "\"15m\",\"call\":\"SP9MNO\",\"date\":\"2024-05-06\",\"mode\":\"SSB\","
+                      "\"record\":7,\"source\":\"QTH\",\"time\":\"13:00\"},\"polska\":\"B\","
+                      "\"province\":\"małopolskie\",\"state\":\"confirmed\",\"type\":\"region\","
+                      "\"worked\":true,\"zort\":\"KR\"}\n"),
+        std::string::npos)
         << json.out;
     EXPECT_EQ(json.exit, kExitUnresolved);
 }
@@ -251,7 +259,8 @@ TEST_F(AwardTest, AnnotatesTheLogKeepingEveryByte) {
     EXPECT_EQ(stripped, Log());
     // Placed contacts only: not the German one, nor the two unresolved.
     std::size_t placed = 0;
-    for (std::size_t at = 0; (at = annotated.find("<APP_ZORT_ZORT:", at)) != std::string::npos; ++at)
+    for (std::size_t at = 0; (at = annotated.find("<APP_ZORT_ZORT:", at)) != std::string::npos;
+         ++at)
         ++placed;
     EXPECT_EQ(placed, 7u);
 
@@ -308,17 +317,16 @@ TEST_F(AwardTest, WritesThePage) {
 
 // A small outline table: two provinces, three counties (one under the
 // name it had before it was renamed).
-constexpr std::string_view kMap =
-    "# outlines\n"
-    "L Licence <of the outlines>\n"
-    "L\n"
-    "L Copyright (c) 2019\n"
-    "rozmiar 100 80\n"
-    "W mazowieckie\tM0 0l50 0 0 80-50 0z\n"
-    "W małopolskie\tM50 0l50 0 0 80-50 0z\n"
-    "P mazowieckie\tWarszawa\t20\t30\tM10 10l20 0 0 30-20 0z\n"
-    "P małopolskie\tKraków\t70\t30\tM60 10l20 0 0 30-20 0z\n"
-    "P dolnośląskie\tjeleniogórski\t5\t70\tM0 60l10 0 0 10z\n";
+constexpr std::string_view kMap = "# outlines\n"
+                                  "L Licence <of the outlines>\n"
+                                  "L\n"
+                                  "L Copyright (c) 2019\n"
+                                  "rozmiar 100 80\n"
+                                  "W mazowieckie\tM0 0l50 0 0 80-50 0z\n"
+                                  "W małopolskie\tM50 0l50 0 0 80-50 0z\n"
+                                  "P mazowieckie\tWarszawa\t20\t30\tM10 10l20 0 0 30-20 0z\n"
+                                  "P małopolskie\tKraków\t70\t30\tM60 10l20 0 0 30-20 0z\n"
+                                  "P dolnośląskie\tjeleniogórski\t5\t70\tM0 60l10 0 0 10z\n";
 
 TEST(CountyMap, FindsEachRegionsCountyByItsNames) {
     const auto map = award::CountyMap::Parse(kMap);
@@ -329,10 +337,10 @@ TEST(CountyMap, FindsEachRegionsCountyByItsNames) {
     ASSERT_EQ(map->provinces().size(), 2u);
     const std::tuple<std::string_view, std::string_view, std::string_view> cases[] = {
         {"mazowieckie", "Warszawa", "Warszawa"},
-        {"MAŁOPOLSKIE", "krakow", "Kraków"},         // case and marks aside
+        {"MAŁOPOLSKIE", "krakow", "Kraków"},             // case and marks aside
         {"dolnośląskie", "karkonoski", "jeleniogórski"}, // renamed since
         {"dolnośląskie", "jeleniogórski", "jeleniogórski"},
-        {"mazowieckie", "Kraków", ""},               // another province's
+        {"mazowieckie", "Kraków", ""}, // another province's
         {"wielkopolskie", "Poznań", ""},
     };
     for (const auto& [province, county, found] : cases) {
@@ -350,7 +358,8 @@ TEST(CountyMap, RefusesADamagedTable) {
         // path data that would leave its attribute on the page
         {"rozmiar 100 80\nP a\tb\t1\t1\tM0 0\"><script>\n",
          "mapa powiatów, wiersz 2: powiat to województwo, nazwa, x, y i ścieżka"},
-        {"rozmiar 100 80\nW a\tM0 0z<\n", "mapa powiatów, wiersz 2: województwo to nazwa i ścieżka"},
+        {"rozmiar 100 80\nW a\tM0 0z<\n",
+         "mapa powiatów, wiersz 2: województwo to nazwa i ścieżka"},
         {"rozmiar 100 80\nX\n", "mapa powiatów, wiersz 2: nieznany wiersz"},
         {"rozmiar 100 80\n", "mapa powiatów: brak rozmiaru albo powiatów"},
         {"rozmiar 100 80\nP a\tb\t1\t1\tM0 0z\n", "mapa powiatów: brak licencji granic"},
@@ -388,9 +397,10 @@ TEST_F(AwardTest, DrawsTheRegionsOnTheMap) {
                         "jeleniogórski (dolnośląskie) · bez regionu w bibliotece</title>"),
               std::string::npos);
     EXPECT_NE(html.find("<h2>Poza mapą (2)</h2>"), std::string::npos);
-    EXPECT_NE(html.find("<p>Gdańsk (pomorskie, ZORT GD: zaliczony), Poznań (wielkopolskie, ZORT PO: "
-                        "zaliczony)</p>"),
-              std::string::npos);
+    EXPECT_NE(
+        html.find("<p>Gdańsk (pomorskie, ZORT GD: zaliczony), Poznań (wielkopolskie, ZORT PO: "
+                  "zaliczony)</p>"),
+        std::string::npos);
     EXPECT_NE(html.find("<span class=\"big\">4 z 4</span>"), std::string::npos);
     // Every copy of the outlines carries their licence.
     EXPECT_NE(html.find("<pre>Licence &lt;of the outlines&gt;\n\nCopyright (c) 2019\n</pre>"),

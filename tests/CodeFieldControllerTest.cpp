@@ -62,7 +62,8 @@ TEST(CodeFieldController, KeyHookSeesCharactersFirst) {
             key = 0; // swallowed: the field does nothing with it
     });
     field.enteredByKeyboard();
-    for (char16_t c : std::u16string(u"1\x01" u"5\r2x"))
+    for (char16_t c : std::u16string(u"1\x01"
+                                     u"5\r2x"))
         field.typed(c);
     // A control character that is no key of the field's never reaches the
     // hook; a refused character beeps.

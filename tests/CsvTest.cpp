@@ -1,5 +1,5 @@
-#include "Cli.h"
 #include "Csv.h"
+#include "Cli.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +17,10 @@ using cli::CsvRecord;
 // quoted cell hiding the others.
 TEST(CsvReader, GuessesTheSeparatorFromTheFirstLine) {
     const std::pair<const char*, char> cases[] = {
-        {"a;b;c\n", ';'},           {"a,b,c\n", ','},
-        {"a\tb\n", '\t'},           {"\"x;y;z\",b\n", ','},
-        {"a\tb;c\n", ';'},
-        {"Monitor 24\";b;c\n", ';'}, {"one\n", ','},
-        {"\xEF\xBB\xBFkod;a\n", ';'},
+        {"a;b;c\n", ';'},  {"a,b,c\n", ','},
+        {"a\tb\n", '\t'},  {"\"x;y;z\",b\n", ','},
+        {"a\tb;c\n", ';'}, {"Monitor 24\";b;c\n", ';'},
+        {"one\n", ','},    {"\xEF\xBB\xBFkod;a\n", ';'},
     };
     for (const auto& [input, separator] : cases) {
         std::istringstream in(input);
@@ -40,9 +39,11 @@ TEST(CsvRoundTrip, EveryRowComesBackWithItsCells) {
                                       {1, "00001 49999 WA"},
                                       {10000, "WA A mazowieckie;Warszawa;Wola"}}));
     std::mt19937 random(20261215);
-    const std::vector<std::string> pieces = {"a", "Z", " ", ";", ",", "\"", "\n", "\r\n", "ł",
-                                             "=", "12", "\t", "Ż", "x y", "\"\""};
-    auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+    const std::vector<std::string> pieces = {"a", "Z", " ",  ";",  ",", "\"",  "\n",  "\r\n",
+                                             "ł", "=", "12", "\t", "Ż", "x y", "\"\""};
+    auto pick = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
     for (int round = 0; round < 200; ++round) {
         const char separator = pick(2) ? ';' : ',';
         const std::string end = pick(2) ? "\r\n" : "\n";
@@ -65,8 +66,8 @@ TEST(CsvRoundTrip, EveryRowComesBackWithItsCells) {
                 std::string value;
                 for (std::size_t n = pick(5); n > 0; --n)
                     value += pieces[pick(pieces.size())];
-                const bool mustQuote = value.find_first_of(std::string{separator, '"', '\r', '\n'}) !=
-                                       std::string::npos;
+                const bool mustQuote = value.find_first_of(std::string{separator, '"', '\r',
+                                                                       '\n'}) != std::string::npos;
                 if (mustQuote || pick(3) == 0) {
                     std::string quoted = "\"";
                     for (char c : value)

@@ -21,7 +21,6 @@ DataLibrary Library(const StringTable& strings) {
     return std::move(*library);
 }
 
-
 TEST(LoadDataString, CutsAtCapacityMinusOne) {
     const std::string s240(240, 'x');
     const DataLibrary library = Library(Strings({
@@ -205,7 +204,8 @@ namespace {
 // version text (its number as far as it is one), which the reader passes
 // over; one without a header carries none.
 TEST(LibraryWriter, VersionRecordFromTheHeader) {
-    auto contains = [](const std::vector<std::uint8_t>& bytes, const std::vector<std::uint8_t>& part) {
+    auto contains = [](const std::vector<std::uint8_t>& bytes,
+                       const std::vector<std::uint8_t>& part) {
         return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
     };
     std::vector<std::uint8_t> shown;
@@ -214,8 +214,8 @@ TEST(LibraryWriter, VersionRecordFromTheHeader) {
         shown.push_back(static_cast<std::uint8_t>(unit >> 8));
     }
     // The signature, the structure's version, then 1.5 as file version.
-    const std::vector<std::uint8_t> fixed = {0xBD, 0x04, 0xEF, 0xFE, 0x00, 0x00, 0x01, 0x00,
-                                             0x05, 0x00, 0x01, 0x00};
+    const std::vector<std::uint8_t> fixed = {0xBD, 0x04, 0xEF, 0xFE, 0x00, 0x00,
+                                             0x01, 0x00, 0x05, 0x00, 0x01, 0x00};
     const auto versioned =
         BuildStringLibrary(test::Strings({{0, "1.05 2006-01-15 ZORT01 *10000"}, {1, "x"}}));
     EXPECT_TRUE(contains(versioned, shown));

@@ -162,9 +162,8 @@ TEST_F(Form1BehaviourTest, SearchShowsItsOutcomeThenMovesTheFocus) {
         Log log;
     };
     const Case cases[] = {
-        {"00-950",
-         Cleared({"Label1=WA", "Label3=A", "Label4=mazowieckie", "Label2=Warszawa", "row Wola",
-                  "row Bemowo", "focus Button2", "focus MaskEdit1"})},
+        {"00-950", Cleared({"Label1=WA", "Label3=A", "Label4=mazowieckie", "Label2=Warszawa",
+                            "row Wola", "row Bemowo", "focus Button2", "focus MaskEdit1"})},
         {"99-999", Cleared({"box Informacja: Kod nie został znaleziony!", "focus Button2",
                             "focus MaskEdit1"})},
         {"50-500", Cleared({"focus Button2", "focus MaskEdit1"})}, // no region: silent
@@ -186,9 +185,9 @@ TEST_F(Form1BehaviourTest, RefusedExitKeepsTheFocusInTheField) {
     char16_t enter = 13;
     behaviour_.MaskEdit1KeyPress(enter);
     EXPECT_EQ(enter, 0); // swallowed: the field never sees it
-    EXPECT_EQ(controls_.log, Cleared({"Label1=WA", "Label3=A", "Label4=mazowieckie",
-                                      "Label2=Warszawa", "row Wola", "row Bemowo",
-                                      "focus Button2"}));
+    EXPECT_EQ(controls_.log,
+              Cleared({"Label1=WA", "Label3=A", "Label4=mazowieckie", "Label2=Warszawa", "row Wola",
+                       "row Bemowo", "focus Button2"}));
 }
 
 TEST_F(Form1BehaviourTest, LibraryGoneAtSearchTimeGivesTheErrorDialog) {
@@ -226,14 +225,29 @@ TEST_F(Form1BehaviourTest, FindTownPutsTheRegionsCodeInTheField) {
     create();
     controls_.typed = {"", "  ", "wo", "Atlantyda", "BEMOWO"};
     behaviour_.Command(WindowCommand::FindTown);
-    EXPECT_EQ(controls_.log,
-              (Log{"exit allowed", "find dialog", ":", "  :",
-                   "wo: Wola|Warszawa|mazowieckie|A|WA|00-001 Bemowo|Warszawa|mazowieckie|A|WA|00-001",
-                   "Atlantyda: (Nie znaleziono)",
-                   "BEMOWO: Bemowo|Warszawa|mazowieckie|A|WA|00-001", "field 00-001",
-                   "Label1=", "Label3=", "Label2=", "Label4=", "clear list", "Label1=WA",
-                   "Label3=A", "Label4=mazowieckie", "Label2=Warszawa", "row Wola", "row Bemowo",
-                   "focus Button2", "focus MaskEdit1"}));
+    EXPECT_EQ(
+        controls_.log,
+        (Log{"exit allowed",
+             "find dialog",
+             ":",
+             "  :",
+             "wo: Wola|Warszawa|mazowieckie|A|WA|00-001 Bemowo|Warszawa|mazowieckie|A|WA|00-001",
+             "Atlantyda: (Nie znaleziono)",
+             "BEMOWO: Bemowo|Warszawa|mazowieckie|A|WA|00-001",
+             "field 00-001",
+             "Label1=",
+             "Label3=",
+             "Label2=",
+             "Label4=",
+             "clear list",
+             "Label1=WA",
+             "Label3=A",
+             "Label4=mazowieckie",
+             "Label2=Warszawa",
+             "row Wola",
+             "row Bemowo",
+             "focus Button2",
+             "focus MaskEdit1"}));
 
     // Closed: the window stays as it was.
     controls_.log.clear();
@@ -269,8 +283,8 @@ TEST_F(Form1BehaviourTest, AwardWritesThePageAndOpensIt) {
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
         return dir_ / name;
     };
-    controls_.chosenLog = write("mój dziennik.adi",
-                                "<EOH><CALL:6>SP5ABC<DXCC:3>269<ADDRESS:6>00-950<EOR>");
+    controls_.chosenLog =
+        write("mój dziennik.adi", "<EOH><CALL:6>SP5ABC<DXCC:3>269<ADDRESS:6>00-950<EOR>");
     behaviour_.Command(WindowCommand::AwardFromLog);
     EXPECT_EQ(controls_.log, (Log{"exit allowed", "open dialog", "busy", "idle",
                                   "browser dyplom-mój_dziennik.html"}));

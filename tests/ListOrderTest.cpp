@@ -1,5 +1,5 @@
-#include "Cp1250.h"
 #include "ListOrder.h"
+#include "Cp1250.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +16,22 @@ namespace {
 // The same table on every system: Windows' own collation and ICU's order.
 TEST(ListOrder, PolishOnEverySystem) {
     const std::pair<const char*, const char*> inOrder[] = {
-        {"Lublin", "Łódź"},       {"Łódź", "Mielec"},           {"Sanok", "Śrem"},
-        {"Śrem", "Tarnów"},       {"Zabrze", "Źródła"},         {"Źródła", "Żary"},
-        {"Ząbki", "Żabno"},       {"Ełk", "Ęba"},               {"Ostrów", "Ósemka"},
-        {"Ń", "O"},               {"łódź", "Łódź"},             {"", "A"},
-        {"Bielsk Podlaski", "Bielsko-Biała"}, {"Bielsko-Biała", "Biłgoraj"},
-        {"Nowa Wieś", "Nowa Wola"}, {"Kędzierzyn-Koźle", "Kędzierzyn-Zdrój"},
+        {"Lublin", "Łódź"},
+        {"Łódź", "Mielec"},
+        {"Sanok", "Śrem"},
+        {"Śrem", "Tarnów"},
+        {"Zabrze", "Źródła"},
+        {"Źródła", "Żary"},
+        {"Ząbki", "Żabno"},
+        {"Ełk", "Ęba"},
+        {"Ostrów", "Ósemka"},
+        {"Ń", "O"},
+        {"łódź", "Łódź"},
+        {"", "A"},
+        {"Bielsk Podlaski", "Bielsko-Biała"},
+        {"Bielsko-Biała", "Biłgoraj"},
+        {"Nowa Wieś", "Nowa Wola"},
+        {"Kędzierzyn-Koźle", "Kędzierzyn-Zdrój"},
     };
     for (const auto& [first, second] : inOrder) {
         EXPECT_LT(ComparePolish(first, second), 0) << first << " < " << second;

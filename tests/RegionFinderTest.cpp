@@ -40,20 +40,30 @@ TEST(FindRegions, IgnoresCaseAndDiacriticsWholeWordsFirst) {
     // Texts in Windows-1250, as the command line hands them over. The
     // whole name first, then names that start with the text, then whole
     // words inside names, then parts of words; blanks and hyphens alike.
-    const std::string lodz = "\xA3\xF3" "d\x9F"; // Łódź
+    const std::string lodz = "\xA3\xF3"
+                             "d\x9F"; // Łódź
     const std::pair<std::string, std::vector<std::string>> cases[] = {
         {"lodz",
          {lodz + " EL exact 90001-95999", lodz + "ko WL start", "Stara " + lodz + " WL whole"}},
-        {"  \xA3\xD3" "D\x8F ", // " ŁÓDŹ ", with blanks around
+        {"  \xA3\xD3"
+         "D\x8F ", // " ŁÓDŹ ", with blanks around
          {lodz + " EL exact 90001-95999", lodz + "ko WL start", "Stara " + lodz + " WL whole"}},
-        {"ZORY", {"\xAF" "ory ZR exact 43200-43299"}},
+        {"ZORY",
+         {"\xAF"
+          "ory ZR exact 43200-43299"}},
         {"huta", {"Nowa Huta KR whole 30001-31999"}},
         {"nowa h", {"Nowa Huta KR start 30001-31999"}},
         {"balut", {"Ba\xB3uty EL start 90001-95999"}},
         {"luty", {"Ba\xB3uty EL part 90001-95999"}},
-        {"bielsko biala", {"Bielsko-Bia\xB3" "a WL exact"}},
-        {"bielsko-biala", {"Bielsko-Bia\xB3" "a WL exact"}},
-        {"biala", {"Bielsko-Bia\xB3" "a WL whole"}},
+        {"bielsko biala",
+         {"Bielsko-Bia\xB3"
+          "a WL exact"}},
+        {"bielsko-biala",
+         {"Bielsko-Bia\xB3"
+          "a WL exact"}},
+        {"biala",
+         {"Bielsko-Bia\xB3"
+          "a WL whole"}},
         {"xyz", {}},
         {"", {}},
         {" - ", {}},

@@ -12,9 +12,9 @@ namespace zort::test {
 
 TempDir::TempDir() {
     // A new name each time: creating the directory is what claims it.
-    std::mt19937_64 names(std::random_device{}() ^
-                          static_cast<std::uint64_t>(
-                              std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::mt19937_64 names(
+        std::random_device{}() ^
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     for (int attempt = 0; attempt < 100; ++attempt) {
         auto candidate = std::filesystem::temp_directory_path() /
                          ("zort-test-" + std::to_string(names() % 1000000000));

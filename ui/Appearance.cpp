@@ -24,7 +24,7 @@ bool IsGrey(design::Rgb colour) {
 // The first candidate that reads on the background; else, of the designed
 // colour and the candidates, the one that stands out most.
 design::Rgb FirstReadable(design::Rgb designed, design::Rgb background,
-                         std::initializer_list<design::Rgb> candidates) {
+                          std::initializer_list<design::Rgb> candidates) {
     design::Rgb best = designed;
     for (design::Rgb candidate : candidates) {
         if (ContrastRatio(candidate, background) >= kMinimumContrast)

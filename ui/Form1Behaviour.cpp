@@ -40,8 +40,8 @@ Form1Behaviour::Form1Behaviour(Form1Controls& controls, std::filesystem::path li
     : controls_(controls), libraryPath_(std::move(libraryPath)) {}
 
 void Form1Behaviour::ClearResults() {
-    for (ControlId label : {ControlId::Label1, ControlId::Label3, ControlId::Label2,
-                            ControlId::Label4})
+    for (ControlId label :
+         {ControlId::Label1, ControlId::Label3, ControlId::Label2, ControlId::Label4})
         controls_.setCaption(label, {});
     controls_.clearList();
 }
@@ -150,9 +150,8 @@ void Form1Behaviour::Command(WindowCommand command) {
 void Form1Behaviour::FindTownCommand() {
     if (!controls_.mayLeaveField())
         return;
-    const auto code = controls_.findTown([this](std::string_view text) {
-        return SearchTowns(libraryPath_, lastRegionID_, text);
-    });
+    const auto code = controls_.findTown(
+        [this](std::string_view text) { return SearchTowns(libraryPath_, lastRegionID_, text); });
     if (!code)
         return;
     controls_.setFieldText(*code);

@@ -37,8 +37,7 @@ class Form1Controls {
     // focus and refuses to be left; it has then said so itself.
     virtual bool moveFocus(ControlId target) = 0;
     // A modal box with one OK button; text and caption as given.
-    virtual void messageBox(std::string_view text, std::string_view caption,
-                            MessageIcon icon) = 0;
+    virtual void messageBox(std::string_view text, std::string_view caption, MessageIcon icon) = 0;
     // The standard error dialog: caption "Error", stop icon, one OK button
     // answering Enter and Escape, centred on the screen.
     virtual void errorDialog(std::string_view text) = 0;
@@ -80,10 +79,10 @@ class Form1Behaviour {
     Form1Behaviour(Form1Controls& controls, std::filesystem::path libraryPath);
 
     void FormCreate();
-    void Button2Click();                 // "Szukaj", and Enter in the code field
+    void Button2Click();                   // "Szukaj", and Enter in the code field
     void MaskEdit1KeyPress(char16_t& key); // sees each character typed in the code field
-    void Button1Click();                 // "Koniec"; closing the window does the same
-    void Button3Click();                 // "Info"
+    void Button1Click();                   // "Koniec"; closing the window does the same
+    void Button3Click();                   // "Info"
     // A click on one of the buttons: its handler.
     void Click(ControlId button);
 
@@ -117,8 +116,8 @@ class Form1Behaviour {
 
     Form1Controls& controls_;
     std::filesystem::path libraryPath_;
-    std::int32_t lastRegionID_ = 0;                             // set by the start-up check
-    bool commandRunning_ = false; // a command's dialogs may let the window's events through
+    std::int32_t lastRegionID_ = 0; // set by the start-up check
+    bool commandRunning_ = false;   // a command's dialogs may let the window's events through
     std::string libraryVersion_ = std::string(design::ControlOf(ControlId::Label11).caption);
 };
 

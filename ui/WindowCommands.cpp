@@ -10,8 +10,8 @@
 #include "Paths.h"
 #include "RangeRule.h"
 #include "RegionFinder.h"
-#include "Texts.h"
 #include "TextInput.h"
+#include "Texts.h"
 
 #include <sstream>
 #include <system_error>
@@ -52,13 +52,12 @@ Result<std::string> PageOf(const PageRequest& request, const std::string& logNam
         return Error{ErrorKind::CannotWrite, tally.keptFailure()};
     }
     if (tally.recordsRead() == 0)
-        return Error{ErrorKind::CannotRead,
-                     logName + ": w dzienniku nie ma żadnej łączności"};
-    const auto map = award::CountyMap::Load(request.library.parent_path() /
-                                            award::CountyMap::kFileName);
+        return Error{ErrorKind::CannotRead, logName + ": w dzienniku nie ma żadnej łączności"};
+    const auto map =
+        award::CountyMap::Load(request.library.parent_path() / award::CountyMap::kFileName);
     std::ostringstream page;
-    if (auto written = award::WritePage(page, tally, map ? &*map : nullptr,
-                                        {logName, award::TodayDate()});
+    if (auto written =
+            award::WritePage(page, tally, map ? &*map : nullptr, {logName, award::TodayDate()});
         !written)
         return written.error();
     return page.str();
@@ -80,11 +79,10 @@ TownSearch SearchTowns(const std::filesystem::path& libraryPath, std::int32_t la
     for (const FoundRegion& found : FindRegions(*library, lastRegionId, wanted)) {
         if (found.codes.empty())
             continue; // no code leads to it: nothing to put in the field
-        search.rows.push_back({Cp1250ToUtf8(found.match), Cp1250ToUtf8(found.countyName),
-                               Cp1250ToUtf8(found.provinceName),
-                               Cp1250ToUtf8(found.polskaDesignator),
-                               Cp1250ToUtf8(found.zortDesignator),
-                               CodeText(found.codes.front().first)});
+        search.rows.push_back(
+            {Cp1250ToUtf8(found.match), Cp1250ToUtf8(found.countyName),
+             Cp1250ToUtf8(found.provinceName), Cp1250ToUtf8(found.polskaDesignator),
+             Cp1250ToUtf8(found.zortDesignator), CodeText(found.codes.front().first)});
     }
     if (search.rows.empty())
         search.status = kTownNotFound;

@@ -48,7 +48,8 @@ void PostalCodeEdit::setKeyPressHandler(KeyPressHandler handler) {
 }
 
 void PostalCodeEdit::show(std::string_view displayText, int anchor, int cursor) {
-    const QString shown = QString::fromLatin1(displayText.data(), static_cast<qsizetype>(displayText.size()));
+    const QString shown =
+        QString::fromLatin1(displayText.data(), static_cast<qsizetype>(displayText.size()));
     showing_ = true;
     if (QLineEdit::text() != shown)
         setText(shown);
@@ -197,9 +198,9 @@ void PostalCodeEdit::contextMenuEvent(QContextMenuEvent* event) {
          controller_.menu(!QGuiApplication::clipboard()->text().isEmpty())) {
         if (entry.separatorBefore)
             menu.addSeparator();
-        menu.addAction(FromUtf8(entry.caption), this, [this, command = entry.command] {
-                controller_.command(command);
-            })->setEnabled(entry.enabled);
+        menu.addAction(FromUtf8(entry.caption), this,
+                       [this, command = entry.command] { controller_.command(command); })
+            ->setEnabled(entry.enabled);
     }
     menu.exec(event->globalPos());
 }

@@ -23,7 +23,8 @@ class FocusedRowFrame : public QStyledItemDelegate {
             return;
         const bool selected = option.state & QStyle::State_Selected;
         painter->save();
-        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setPen(
+            option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
         painter->restore();
     }

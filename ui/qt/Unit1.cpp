@@ -221,8 +221,9 @@ void TForm1::CreateCommands() {
         auto* action = new QAction(FromUtf8(entry.caption), this);
         action->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(entry.letter)));
         action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this,
-                [this, command = entry.command] { Run([this, command] { behaviour_.Command(command); }); });
+        connect(action, &QAction::triggered, this, [this, command = entry.command] {
+            Run([this, command] { behaviour_.Command(command); });
+        });
         addAction(action);
         commands_.append(action);
     }
@@ -273,9 +274,8 @@ void TForm1::KeepOnScreen() {
         return;
     const QRect frame = frameGeometry();
     const QRect free = holder->availableGeometry();
-    const design::Rect placed =
-        PlaceOnScreen({frame.x(), frame.y(), frame.width(), frame.height()},
-                      {free.x(), free.y(), free.width(), free.height()});
+    const design::Rect placed = PlaceOnScreen({frame.x(), frame.y(), frame.width(), frame.height()},
+                                              {free.x(), free.y(), free.width(), free.height()});
     if (placed.left != frame.x() || placed.top != frame.y())
         move(placed.left, placed.top);
 }
@@ -302,8 +302,8 @@ void TForm1::showEvent(QShowEvent* event) {
 
 bool TForm1::event(QEvent* event) {
     const bool handled = QWidget::event(event);
-    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
-        placing_.isValid() && !placing_.hasExpired(kFramingMilliseconds))
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && placing_.isValid() &&
+        !placing_.hasExpired(kFramingMilliseconds))
         KeepOnScreen();
     return handled;
 }
@@ -372,8 +372,8 @@ std::optional<std::filesystem::path> TForm1::chooseLog() {
     QString patterns;
     for (std::string_view pattern : kLogFilePatterns)
         patterns += (patterns.isEmpty() ? "" : " ") + FromUtf8(pattern);
-    const QString filters = FromUtf8(kLogFilesName) + " (" + patterns + ");;" +
-                            FromUtf8(kAllFilesName) + " (*)";
+    const QString filters =
+        FromUtf8(kLogFilesName) + " (" + patterns + ");;" + FromUtf8(kAllFilesName) + " (*)";
     const QString chosen =
         QFileDialog::getOpenFileName(this, FromUtf8(kLogDialogTitle), QString(), filters);
     if (chosen.isEmpty())

@@ -107,7 +107,7 @@ class TForm1 : public QWidget, private Form1Controls {
     Form1Behaviour behaviour_;
     std::array<QWidget*, design::kControls.size()> widgets_{};
     FieldExitGuard* focus_ = nullptr;
-    QElapsedTimer placing_; // since the window was first shown
+    QElapsedTimer placing_;     // since the window was first shown
     QTimer* framing_ = nullptr; // looks again while the window manager frames it
     QList<QAction*> commands_;
     QPointer<QProgressDialog> progress_;

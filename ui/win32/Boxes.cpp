@@ -48,8 +48,7 @@ LRESULT CALLBACK CentreOnScreen(int code, WPARAM wParam, LPARAM lParam) {
 
 } // namespace
 
-void ShowMessageBox(HWND owner, std::string_view text, std::string_view caption,
-                    MessageIcon icon) {
+void ShowMessageBox(HWND owner, std::string_view text, std::string_view caption, MessageIcon icon) {
     ::MessageBoxW(owner, Wide(text).c_str(), Wide(caption).c_str(),
                   MB_OK | MB_APPLMODAL | IconFlags(icon));
 }

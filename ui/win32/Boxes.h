@@ -9,8 +9,7 @@
 namespace zort::win {
 
 // A modal system message box owned by `owner`, with one OK button.
-void ShowMessageBox(HWND owner, std::string_view text, std::string_view caption,
-                    MessageIcon icon);
+void ShowMessageBox(HWND owner, std::string_view text, std::string_view caption, MessageIcon icon);
 
 // The standard error dialog: caption "Error", the stop icon, one OK button
 // that answers Enter and Escape, centred on the screen that holds `owner`.

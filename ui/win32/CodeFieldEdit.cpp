@@ -200,7 +200,7 @@ LRESULT CodeFieldEdit::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_UNDO:
     case WM_SETTEXT:
     case EM_REPLACESEL:
-        return 0; // the field's text is the controller's alone
+        return 0;   // the field's text is the controller's alone
     case EM_SETSEL: // from outside: a selection like any other
         controller_.selectedByMouse(static_cast<int>(wParam), static_cast<int>(lParam));
         controller_.redraw();

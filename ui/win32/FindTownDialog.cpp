@@ -47,10 +47,10 @@ void FindTownDialog::create() {
     RECT ownerFrame{};
     ::GetWindowRect(owner_, &ownerFrame);
     const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-    window_ = ::CreateWindowExW(WS_EX_DLGMODALFRAME, kWindowClass, Wide(kFindTownTitle).c_str(),
-                                style, ownerFrame.left + AtDpi(20, dpi),
-                                ownerFrame.top + AtDpi(20, dpi), width, height, owner_, nullptr,
-                                instance_, this);
+    window_ =
+        ::CreateWindowExW(WS_EX_DLGMODALFRAME, kWindowClass, Wide(kFindTownTitle).c_str(), style,
+                          ownerFrame.left + AtDpi(20, dpi), ownerFrame.top + AtDpi(20, dpi), width,
+                          height, owner_, nullptr, instance_, this);
 
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
@@ -59,9 +59,9 @@ void FindTownDialog::create() {
 
     const auto child = [&](const wchar_t* kind, const std::wstring& text, DWORD style,
                            DWORD extended) {
-        const HWND created = ::CreateWindowExW(extended, kind, text.c_str(),
-                                               WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, window_,
-                                               nullptr, instance_, nullptr);
+        const HWND created =
+            ::CreateWindowExW(extended, kind, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0,
+                              0, window_, nullptr, instance_, nullptr);
         ::SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         return created;
     };
@@ -135,8 +135,7 @@ void FindTownDialog::showMatches() {
         ++column;
     }
     if (!codes_.empty())
-        ListView_SetItemState(rows_, 0, LVIS_SELECTED | LVIS_FOCUSED,
-                              LVIS_SELECTED | LVIS_FOCUSED);
+        ListView_SetItemState(rows_, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     ::SendMessageW(rows_, WM_SETREDRAW, TRUE, 0);
     ::InvalidateRect(rows_, nullptr, TRUE);
     ::SetWindowTextW(status_, Wide(found.status).c_str());
@@ -208,8 +207,8 @@ std::optional<std::string> FindTownDialog::run() {
 LRESULT CALLBACK FindTownDialog::WindowProc(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        auto* self = static_cast<FindTownDialog*>(
-            reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        auto* self =
+            static_cast<FindTownDialog*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
     auto* self = reinterpret_cast<FindTownDialog*>(::GetWindowLongPtrW(window, GWLP_USERDATA));

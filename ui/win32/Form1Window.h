@@ -86,7 +86,7 @@ class Form1Window : private Form1Controls, private FieldHost {
     Form1Behaviour behaviour_;
     HINSTANCE instance_;
     HWND window_ = nullptr;
-    HWND progress_ = nullptr;    // shown once a long job takes long
+    HWND progress_ = nullptr; // shown once a long job takes long
     HWND progressBar_ = nullptr;
     std::array<HWND, design::kControls.size()> controls_{};
     std::array<HFONT, design::kControls.size()> fonts_{};
