@@ -4,6 +4,7 @@
 // that matter with their targets:
 //   full miss / floor          (target at most 2)
 //   full scan by ID / floor    (target at most 4)
+//   each ID alone / floor      (target at most 8)
 //   batch per code / full miss (target at most 0.02)
 #include "DataLibrary.h"
 #include "PostalIndex.h"
@@ -102,6 +103,28 @@ void FullScanById(benchmark::State& state, const char* path) {
     }
 }
 
+// The same strings read the way a reader through the system's loader reads
+// them: each ID on its own, by its number, with no cursor.
+void EachIdAlone(benchmark::State& state, const char* path) {
+    for (auto _ : state) {
+        auto library = zort::DataLibrary::Open(path);
+        if (!library) {
+            state.SkipWithError("cannot open");
+            break;
+        }
+        std::size_t total = 0;
+        for (std::uint32_t id = zort::kFirstRangeId; id <= zort::kLastRangeId; ++id)
+            total += zort::LoadDataString(*library, static_cast<std::uint16_t>(id),
+                                          zort::kRecordCapacity)
+                         .size();
+        for (std::int32_t id = zort::kFirstRegionId; id <= kLastRegionId; ++id)
+            total += zort::LoadDataString(*library, static_cast<std::uint16_t>(id),
+                                          zort::kRecordCapacity)
+                         .size();
+        benchmark::DoNotOptimize(total);
+    }
+}
+
 std::vector<std::string> RandomCodes() {
     std::mt19937 random(20261215);
     std::vector<std::string> codes;
@@ -149,6 +172,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("LastRangeLastRegion" + suffix).c_str(), LastRangeLastRegion,
                                      path);
         benchmark::RegisterBenchmark(("FullScanById" + suffix).c_str(), FullScanById, path);
+        benchmark::RegisterBenchmark(("EachIdAlone" + suffix).c_str(), EachIdAlone, path);
         benchmark::RegisterBenchmark(("Batch" + suffix).c_str(), Batch, path)
             ->Unit(benchmark::kMillisecond);
     }
@@ -161,6 +185,8 @@ int main(int argc, char** argv) {
                        "<= 2");
         reporter.Print(name, "full scan by ID / floor", "FullScanById" + suffix, "Floor" + suffix,
                        1, "<= 4");
+        reporter.Print(name, "each ID alone / floor  ", "EachIdAlone" + suffix, "Floor" + suffix, 1,
+                       "<= 8");
         reporter.Print(name, "batch per code / miss  ", "Batch" + suffix, "FullMiss" + suffix,
                        kBatchCodes, "<= 0.02");
     }

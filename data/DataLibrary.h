@@ -121,6 +121,12 @@ class DataLibrary {
     std::vector<Block> blocks_; // sorted by number, at most one per number
     std::uint64_t directoryEntriesRead_ = 0;
     std::string damage_;
+    // Where each string of a block starts, found when a string of the block
+    // is first read by its ID: a read by ID then costs the same for the
+    // last string of a block as for the first. Empty until then; the open
+    // pays nothing for it.
+    mutable std::vector<std::uint64_t> offsets_; // kStringsPerBlock a block
+    mutable std::vector<bool> offsetsFound_;     // one a block
 };
 
 // The string with this ID as the ANSI string API hands it to a caller's

@@ -138,6 +138,36 @@ TEST(OpenDataLibrary, DamagedResourcesOpenAndReadEmpty) {
     }
 }
 
+// A string read by its ID reads the same whichever string of its block was
+// read first; a length that runs past its block leaves that string and the
+// ones after it empty, and the ones before it whole.
+TEST(LoadDataString, ReadsByIdInAnyOrder) {
+    const std::vector<std::uint8_t> good = BuildStringLibrary(
+        Strings({{0, "a"}, {1, "bb"}, {3, "dddd"}, {15, "last"}, {16, "next block"}}));
+    std::vector<std::uint8_t> damaged = good;
+    const std::u16string marker = u"dddd";
+    const auto* units = reinterpret_cast<const std::uint8_t*>(marker.data());
+    const auto at = std::search(damaged.begin(), damaged.end(), units, units + 8);
+    ASSERT_NE(at, damaged.end());
+    *(at - 2) = 0xFF; // the length before "dddd", now past the block's end
+    *(at - 1) = 0x7F;
+    struct Case {
+        const std::vector<std::uint8_t>* bytes;
+        std::vector<std::pair<std::uint16_t, const char*>> reads; // in this order
+    };
+    const Case cases[] = {
+        {&good, {{15, "last"}, {3, "dddd"}, {0, "a"}, {2, ""}, {1, "bb"}, {16, "next block"}}},
+        {&good, {{1, "bb"}, {15, "last"}, {0, "a"}}},
+        {&damaged, {{15, ""}, {3, ""}, {1, "bb"}, {4, ""}, {0, "a"}, {16, "next block"}}},
+    };
+    for (const auto& c : cases) {
+        auto library = DataLibrary::FromBytes(*c.bytes);
+        ASSERT_TRUE(library);
+        for (const auto& [id, expected] : c.reads)
+            EXPECT_EQ(LoadDataString(*library, id, kRecordCapacity), expected) << "ID " << id;
+    }
+}
+
 // No damage may crash the reader or make it read outside the file (the
 // sanitizer build checks the latter): every prefix of a library, and many
 // byte flips, either fail to open or read strings within bounds.
