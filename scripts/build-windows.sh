@@ -12,7 +12,7 @@ source scripts/common.sh
 zort_install_missing "${ZORT_BUILD_PACKAGES[@]}" "${ZORT_WINDOWS_PACKAGES[@]}"
 
 # The host's zort-cli makes the sample library, and the host the icon.
-[ -d build-windows ] || zort_first_build_notice "the Windows programs and their tests" 3
+[ -d build-windows ] || zort_first_build_notice "the Windows programs" "a minute and a half"
 cmake -S . -B build -G Ninja >&2
 cmake --build build -j "$(zort_jobs)" --target zort-cli windows_icon >&2
 cmake -S . -B build-windows -G Ninja --toolchain cmake/mingw-w64-x86_64.cmake \

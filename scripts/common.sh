@@ -56,7 +56,7 @@ zort_generate_locale() {
 }
 
 # Said before a first build, so that a newcomer knows how long to wait:
-# minutes measured on a quiet machine of 2 cores.
-zort_first_build_notice() { # what minutes
-    echo "Building $1 for the first time: about $2 minutes on 2 cores; later builds take seconds." >&2
+# measured on a quiet machine of 2 cores, the packages already installed.
+zort_first_build_notice() { # what how-long
+    echo "Building $1 for the first time: about $2 on 2 cores; later builds take seconds." >&2
 }

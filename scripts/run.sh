@@ -10,7 +10,7 @@ zort_install_missing "${ZORT_BUILD_PACKAGES[@]}"
 # Only the programs, the sample library and the man pages are built; the
 # tests' settings of the shared build directory stay as ./scripts/test.sh
 # left them.
-[ -d build ] || zort_first_build_notice "the programs" 1
+[ -d build ] || zort_first_build_notice "the programs" "a minute"
 cmake -S . -B build -G Ninja >&2
 cmake --build build -j "$(zort_jobs)" --target zort zort-cli sample_library zort_docs >&2
 

@@ -32,7 +32,7 @@ tools() {
 }
 
 linux_build() {
-    [ -d build ] || zort_first_build_notice "the programs and their tests" 2
+    [ -d build ] || zort_first_build_notice "the programs and their tests" "a minute and a half"
     cmake -S . -B build -G Ninja -DBUILD_TESTING=ON && cmake --build build -j "$(zort_jobs)"
 }
 
