@@ -173,7 +173,7 @@ TEST_F(Form1BehaviourTest, SearchShowsItsOutcomeThenMovesTheFocus) {
     for (const auto& c : cases) {
         controls_.field = c.field;
         controls_.log.clear();
-        behaviour_.Button2Click();
+        behaviour_.SearchClick();
         EXPECT_EQ(controls_.log, c.log) << c.field;
     }
 }
@@ -183,7 +183,7 @@ TEST_F(Form1BehaviourTest, RefusedExitKeepsTheFocusInTheField) {
     controls_.field = "04-   ";
     controls_.refuseExit = true;
     char16_t enter = 13;
-    behaviour_.MaskEdit1KeyPress(enter);
+    behaviour_.CodeInputKeyPress(enter);
     EXPECT_EQ(enter, 0); // swallowed: the field never sees it
     EXPECT_EQ(controls_.log,
               Cleared({"Label1=WA", "Label3=A", "Label4=mazowieckie", "Label2=Warszawa", "row Wola",
@@ -194,7 +194,7 @@ TEST_F(Form1BehaviourTest, LibraryGoneAtSearchTimeGivesTheErrorDialog) {
     create();
     std::filesystem::remove(library());
     controls_.field = "00-950";
-    behaviour_.Click(ControlId::Button2);
+    behaviour_.Click(ControlId::SearchButton);
     EXPECT_EQ(controls_.log, Cleared({"error dialog: Błąd przy wczytywaniu biblioteki ZORT.DLL.",
                                       "focus Button2", "focus MaskEdit1"}));
 }
@@ -202,15 +202,15 @@ TEST_F(Form1BehaviourTest, LibraryGoneAtSearchTimeGivesTheErrorDialog) {
 TEST_F(Form1BehaviourTest, OtherKeysAndButtons) {
     create();
     char16_t digit = u'5';
-    behaviour_.MaskEdit1KeyPress(digit);
+    behaviour_.CodeInputKeyPress(digit);
     EXPECT_EQ(digit, u'5');
     EXPECT_TRUE(controls_.log.empty());
 
-    behaviour_.Click(ControlId::Button1);
+    behaviour_.Click(ControlId::EndButton);
     EXPECT_EQ(controls_.log, Log{"end 0"});
 
     controls_.log.clear();
-    behaviour_.Click(ControlId::Button3);
+    behaviour_.Click(ControlId::InfoButton);
     ASSERT_EQ(controls_.log.size(), 2u);
     EXPECT_TRUE(controls_.log[0].starts_with("box Informacja: Program do określania danych"));
     EXPECT_NE(controls_.log[0].find("Wersja biblioteki ZORT.DLL - 1.05  2006-01-15\n\n"

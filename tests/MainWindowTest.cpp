@@ -50,7 +50,7 @@ class MainWindowTest : public QObject {
         form_->show();
         form_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-        QCOMPARE(QApplication::focusWidget(), form_->MaskEdit1);
+        QCOMPARE(QApplication::focusWidget(), form_->CodeInput);
     }
     QWindow* handle() const { return form_->windowHandle(); }
     void clickOn(QWidget* widget) {
@@ -70,9 +70,10 @@ class MainWindowTest : public QObject {
         QVERIFY(platform_.boxes[index].icon == icon);
     }
     void expectResultsBlank() {
-        for (QLabel* label : {form_->Label1, form_->Label2, form_->Label3, form_->Label4})
+        for (QLabel* label : {form_->ZortDesignator, form_->CountyName, form_->PolskaDesignator,
+                              form_->ProvinceName})
             QCOMPARE(label->text(), QString());
-        QCOMPARE(form_->ListBox1->count(), 0);
+        QCOMPARE(form_->Localities->count(), 0);
     }
     static QString invalidInput() {
         return QStringLiteral("Invalid input value.  Use escape key to abandon changes.");
@@ -108,21 +109,21 @@ class MainWindowTest : public QObject {
         start();
         QCOMPARE(form_->windowTitle(), QStringLiteral("ZORT - kody pocztowe"));
         QCOMPARE(form_->pos(), QPoint(215, 174));
-        QCOMPARE(form_->GroupBox1->title(), QStringLiteral(" Powiat "));
-        QCOMPARE(form_->GroupBox2->title(), QStringLiteral(" Województwo "));
-        QCOMPARE(form_->MaskEdit1->geometry(), QRect(128, 24, 65, 28));
-        QCOMPARE(form_->Button2->geometry(), QRect(216, 176, 203, 25));
-        QVERIFY(!form_->Label11->isVisible());
-        QCOMPARE(form_->Label11->text(), QStringLiteral("1.05  2006-01-15"));
+        QCOMPARE(form_->CountyGroup->title(), QStringLiteral(" Powiat "));
+        QCOMPARE(form_->ProvinceGroup->title(), QStringLiteral(" Województwo "));
+        QCOMPARE(form_->CodeInput->geometry(), QRect(128, 24, 65, 28));
+        QCOMPARE(form_->SearchButton->geometry(), QRect(216, 176, 203, 25));
+        QVERIFY(!form_->LibraryVersion->isVisible());
+        QCOMPARE(form_->LibraryVersion->text(), QStringLiteral("1.05  2006-01-15"));
         QCOMPARE(form_->lastRegionID(), 10001);
         expectResultsBlank();
         QVERIFY(platform_.boxes.empty());
         QCOMPARE(platform_.terminationRequests, 0);
         // Tab order: field, Szukaj, Koniec, the list, Info, and round again.
         for (QWidget* next :
-             {static_cast<QWidget*>(form_->Button2), static_cast<QWidget*>(form_->Button1),
-              static_cast<QWidget*>(form_->ListBox1), static_cast<QWidget*>(form_->Button3),
-              static_cast<QWidget*>(form_->MaskEdit1)}) {
+             {static_cast<QWidget*>(form_->SearchButton), static_cast<QWidget*>(form_->EndButton),
+              static_cast<QWidget*>(form_->Localities), static_cast<QWidget*>(form_->InfoButton),
+              static_cast<QWidget*>(form_->CodeInput)}) {
             press(Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
         }
@@ -163,7 +164,7 @@ class MainWindowTest : public QObject {
                   QStringLiteral("Błąd"), MessageIcon::None);
         QCOMPARE(platform_.terminationRequests, 1);
         QCOMPARE(platform_.lastExitCode, 3);
-        QCOMPARE(form_->Label11->text(), QStringLiteral("Label11"));
+        QCOMPARE(form_->LibraryVersion->text(), QStringLiteral("Label11"));
 
         platform_.clear();
         test::WriteLibrary(library(), SampleTable("OTHER1"));
@@ -174,7 +175,7 @@ class MainWindowTest : public QObject {
                   QStringLiteral("Błąd"), MessageIcon::Stop);
         QCOMPARE(platform_.terminationRequests, 1);
         QCOMPARE(platform_.lastExitCode, 3);
-        QCOMPARE(form_->Label11->text(), QStringLiteral("1.05  2006-01-15")); // still read
+        QCOMPARE(form_->LibraryVersion->text(), QStringLiteral("1.05  2006-01-15")); // still read
     }
 
     void startupIsSilentWhenTheLibraryCannotBeOpened() {
@@ -183,7 +184,7 @@ class MainWindowTest : public QObject {
         QVERIFY(platform_.boxes.empty());
         QCOMPARE(platform_.terminationRequests, 0);
         QCOMPARE(form_->lastRegionID(), 0);
-        clickOn(form_->Button3);
+        clickOn(form_->InfoButton);
         expectBox(0, information(QStringLiteral("Label11")), QStringLiteral("Informacja"),
                   MessageIcon::Information);
     }
@@ -193,17 +194,17 @@ class MainWindowTest : public QObject {
         type("00950");
         press(Qt::Key_Return);
         QVERIFY(platform_.boxes.empty());
-        QCOMPARE(form_->Label1->text(), QStringLiteral("WA"));
-        QCOMPARE(form_->Label3->text(), QStringLiteral("A"));
-        QCOMPARE(form_->Label4->text(), QStringLiteral("mazowieckie"));
-        QCOMPARE(form_->Label2->text(), QStringLiteral("Warszawa & okolice")); // no mnemonic
-        QCOMPARE(form_->ListBox1->rows(),
+        QCOMPARE(form_->ZortDesignator->text(), QStringLiteral("WA"));
+        QCOMPARE(form_->PolskaDesignator->text(), QStringLiteral("A"));
+        QCOMPARE(form_->ProvinceName->text(), QStringLiteral("mazowieckie"));
+        QCOMPARE(form_->CountyName->text(), QStringLiteral("Warszawa & okolice")); // no mnemonic
+        QCOMPARE(form_->Localities->rows(),
                  QStringList({"", "Bemowo", "Bemowo", "Lublin", "Łomianki", "Ząbki", "Żoliborz"}));
-        QCOMPARE(QApplication::focusWidget(), form_->MaskEdit1);
-        QCOMPARE(form_->MaskEdit1->selectedText(), QStringLiteral("00-950"));
+        QCOMPARE(QApplication::focusWidget(), form_->CodeInput);
+        QCOMPARE(form_->CodeInput->selectedText(), QStringLiteral("00-950"));
         // Typing replaces the selected code.
         type("3");
-        QCOMPARE(form_->MaskEdit1->fieldText(), QStringLiteral("3 -   "));
+        QCOMPARE(form_->CodeInput->fieldText(), QStringLiteral("3 -   "));
     }
 
     void failuresShowTheirMessagesAndLeaveTheResultsBlank() {
@@ -215,7 +216,7 @@ class MainWindowTest : public QObject {
         expectBox(0, QStringLiteral("Kod nie został znaleziony!"), QStringLiteral("Informacja"),
                   MessageIcon::Exclamation);
         expectResultsBlank();
-        QCOMPARE(form_->MaskEdit1->selectedText(), QStringLiteral("99-999"));
+        QCOMPARE(form_->CodeInput->selectedText(), QStringLiteral("99-999"));
 
         platform_.clear();
         type("50500");
@@ -228,7 +229,7 @@ class MainWindowTest : public QObject {
         press(Qt::Key_Return);
         QCOMPARE(platform_.errorDialogs,
                  QStringList{QStringLiteral("Błąd przy wczytywaniu biblioteki ZORT.DLL.")});
-        QCOMPARE(QApplication::focusWidget(), form_->MaskEdit1);
+        QCOMPARE(QApplication::focusWidget(), form_->CodeInput);
     }
 
     // An untouched field, or one edited and emptied again, reads "  -   ":
@@ -261,17 +262,17 @@ class MainWindowTest : public QObject {
         if (edited) {
             type("1");
             press(Qt::Key_Backspace);
-            QCOMPARE(form_->MaskEdit1->fieldText(), QStringLiteral("  -   "));
+            QCOMPARE(form_->CodeInput->fieldText(), QStringLiteral("  -   "));
         }
         if (byClick)
-            clickOn(form_->Button2);
+            clickOn(form_->SearchButton);
         else
             press(Qt::Key_Return);
         QCOMPARE(platform_.boxes.size(), std::size_t{1});
         expectBox(0, text, caption, MessageIcon::Stop);
         QWidget* const focused = focus == QStringLiteral("Button2")
-                                     ? static_cast<QWidget*>(form_->Button2)
-                                     : static_cast<QWidget*>(form_->MaskEdit1);
+                                     ? static_cast<QWidget*>(form_->SearchButton)
+                                     : static_cast<QWidget*>(form_->CodeInput);
         QCOMPARE(QApplication::focusWidget(), focused);
         expectResultsBlank();
     }
@@ -282,8 +283,8 @@ class MainWindowTest : public QObject {
         press(Qt::Key_Return); // "04   " lies in 00001..04999
         QCOMPARE(platform_.boxes.size(), std::size_t{1});
         expectBox(0, invalidInput(), QStringLiteral("ZORT - kody pocztowe"), MessageIcon::Stop);
-        QCOMPARE(form_->Label1->text(), QStringLiteral("WA"));
-        QCOMPARE(QApplication::focusWidget(), form_->MaskEdit1);
+        QCOMPARE(form_->ZortDesignator->text(), QStringLiteral("WA"));
+        QCOMPARE(QApplication::focusWidget(), form_->CodeInput);
 
         platform_.clear();
         press(Qt::Key_Escape);
@@ -295,9 +296,9 @@ class MainWindowTest : public QObject {
         expectBox(1, invalidInput(), QStringLiteral("ZORT - kody pocztowe"), MessageIcon::Stop);
 
         platform_.clear();
-        for (QWidget* button : {form_->Button2, form_->Button1, form_->Button3}) {
+        for (QWidget* button : {form_->SearchButton, form_->EndButton, form_->InfoButton}) {
             clickOn(button);
-            QCOMPARE(QApplication::focusWidget(), form_->MaskEdit1);
+            QCOMPARE(QApplication::focusWidget(), form_->CodeInput);
         }
         QCOMPARE(platform_.boxes.size(), std::size_t{3}); // only the refusals
         for (std::size_t i = 0; i < 3; ++i)
@@ -308,11 +309,11 @@ class MainWindowTest : public QObject {
     void infoShowsTheVersionsAndReturnsToTheField() {
         start();
         type("00950");
-        clickOn(form_->Button3);
+        clickOn(form_->InfoButton);
         expectBox(0, information(QStringLiteral("1.05  2006-01-15")), QStringLiteral("Informacja"),
                   MessageIcon::Information);
-        QCOMPARE(QApplication::focusWidget(), form_->MaskEdit1);
-        QCOMPARE(form_->MaskEdit1->selectedText(), QStringLiteral("00-950"));
+        QCOMPARE(QApplication::focusWidget(), form_->CodeInput);
+        QCOMPARE(form_->CodeInput->selectedText(), QStringLiteral("00-950"));
     }
 
     void enterOrSpaceOnAFocusedButtonClicksIt() {
@@ -328,7 +329,7 @@ class MainWindowTest : public QObject {
 
     void koniecAndTheCloseBoxEndTheProgram() {
         start();
-        clickOn(form_->Button1);
+        clickOn(form_->EndButton);
         QCOMPARE(platform_.terminationRequests, 1);
         type("12"); // an edited, incomplete code does not keep the window open
         form_->close();
@@ -364,7 +365,7 @@ class MainWindowTest : public QObject {
                 box->accept();
             });
             QChar enter(13);
-            form.MaskEdit1KeyPress(enter);
+            form.CodeInputKeyPress(enter);
             [&] {
                 QVERIFY(enter.isNull());
                 QVERIFY2(seen.found, "no message box was open");

@@ -56,23 +56,26 @@ inline constexpr Rect kWindow{215, 174, 449, 250};
 inline constexpr int kClientWidth = 441;
 inline constexpr int kClientHeight = 223;
 
+// The window's controls, named for what they are for; each one's entry in
+// kControls keeps the form's own name (Label1, Button2 ...), which the
+// window's object names and the accessibility names use.
 enum class ControlId {
-    Label5,
-    Label6,
-    Label1,
-    Label3,
-    Label7,
-    Label8,
-    Label11,
-    ListBox1,
-    Button2,
-    GroupBox1,
-    Label2,
-    GroupBox2,
-    Label4,
-    MaskEdit1,
-    Button1,
-    Button3,
+    CodeCaption,
+    LocalitiesCaption,
+    ZortDesignator,
+    PolskaDesignator,
+    PolskaCaption,
+    ZortCaption,
+    LibraryVersion,
+    Localities,
+    SearchButton,
+    CountyGroup,
+    CountyName,
+    ProvinceGroup,
+    ProvinceName,
+    CodeInput,
+    EndButton,
+    InfoButton,
 };
 
 enum class Kind { Label, ListBox, Button, GroupBox, CodeField };
@@ -103,12 +106,17 @@ inline constexpr std::string_view kLocalitiesCaption = "Ważniejsze miejscowośc
 inline constexpr std::string_view kCountyCaption = " Powiat ";
 inline constexpr std::string_view kProvinceCaption = " Województwo ";
 
-// In the order the window creates them. Label7 asks for an 8-pixel font
+// In the order the window creates them. PolskaCaption asks for an 8-pixel font
 // but shows in the window's, the face having no smaller size.
 inline constexpr std::array<Control, 16> kControls = {{
-    {ControlId::Label5, "Label5", Kind::Label, {}, {24, 32, 70, 13}, kCodeCaption},
-    {ControlId::Label6, "Label6", Kind::Label, {}, {216, 64, 119, 13}, kLocalitiesCaption},
-    {ControlId::Label1,
+    {ControlId::CodeCaption, "Label5", Kind::Label, {}, {24, 32, 70, 13}, kCodeCaption},
+    {ControlId::LocalitiesCaption,
+     "Label6",
+     Kind::Label,
+     {},
+     {216, 64, 119, 13},
+     kLocalitiesCaption},
+    {ControlId::ZortDesignator,
      "Label1",
      Kind::Label,
      {},
@@ -118,7 +126,7 @@ inline constexpr std::array<Control, 16> kControls = {{
      {kNavy},
      true,
      "ZORT"},
-    {ControlId::Label3,
+    {ControlId::PolskaDesignator,
      "Label3",
      Kind::Label,
      {},
@@ -128,9 +136,9 @@ inline constexpr std::array<Control, 16> kControls = {{
      {kNavy},
      true,
      "POLSKA"},
-    {ControlId::Label7, "Label7", Kind::Label, {}, {224, 32, 45, 13}, "POLSKA:"},
-    {ControlId::Label8, "Label8", Kind::Label, {}, {320, 32, 31, 13}, "ZORT:"},
-    {ControlId::Label11,
+    {ControlId::PolskaCaption, "Label7", Kind::Label, {}, {224, 32, 45, 13}, "POLSKA:"},
+    {ControlId::ZortCaption, "Label8", Kind::Label, {}, {320, 32, 31, 13}, "ZORT:"},
+    {ControlId::LibraryVersion,
      "Label11",
      Kind::Label,
      {},
@@ -139,7 +147,7 @@ inline constexpr std::array<Control, 16> kControls = {{
      kVersionFont,
      {kBlue},
      false},
-    {ControlId::ListBox1,
+    {ControlId::Localities,
      "ListBox1",
      Kind::ListBox,
      {},
@@ -149,30 +157,35 @@ inline constexpr std::array<Control, 16> kControls = {{
      kWindowText,
      true,
      "Ważniejsze miejscowości"},
-    {ControlId::Button2, "Button2", Kind::Button, {}, {216, 176, 203, 25}, "Szukaj"},
-    {ControlId::GroupBox1, "GroupBox1", Kind::GroupBox, {}, {24, 56, 169, 49}, kCountyCaption},
-    {ControlId::Label2,
+    {ControlId::SearchButton, "Button2", Kind::Button, {}, {216, 176, 203, 25}, "Szukaj"},
+    {ControlId::CountyGroup, "GroupBox1", Kind::GroupBox, {}, {24, 56, 169, 49}, kCountyCaption},
+    {ControlId::CountyName,
      "Label2",
      Kind::Label,
-     ControlId::GroupBox1,
+     ControlId::CountyGroup,
      {8, 20, 39, 13},
      "Label2",
      kNameFont,
      {kBlack},
      true,
      "Powiat"},
-    {ControlId::GroupBox2, "GroupBox2", Kind::GroupBox, {}, {24, 112, 169, 49}, kProvinceCaption},
-    {ControlId::Label4,
+    {ControlId::ProvinceGroup,
+     "GroupBox2",
+     Kind::GroupBox,
+     {},
+     {24, 112, 169, 49},
+     kProvinceCaption},
+    {ControlId::ProvinceName,
      "Label4",
      Kind::Label,
-     ControlId::GroupBox2,
+     ControlId::ProvinceGroup,
      {8, 20, 42, 13},
      "lABEL4",
      kNameFont,
      kWindowText,
      true,
      "Województwo"},
-    {ControlId::MaskEdit1,
+    {ControlId::CodeInput,
      "MaskEdit1",
      Kind::CodeField,
      {},
@@ -182,15 +195,15 @@ inline constexpr std::array<Control, 16> kControls = {{
      kWindowText,
      true,
      "Kod pocztowy"},
-    {ControlId::Button1, "Button1", Kind::Button, {}, {120, 176, 75, 25}, "Koniec"},
-    {ControlId::Button3, "Button3", Kind::Button, {}, {24, 176, 75, 25}, "Info"},
+    {ControlId::EndButton, "Button1", Kind::Button, {}, {120, 176, 75, 25}, "Koniec"},
+    {ControlId::InfoButton, "Button3", Kind::Button, {}, {24, 176, 75, 25}, "Info"},
 }};
 
 // The order Tab walks: code field, Szukaj, Koniec, the list, Info. The
 // group boxes are no tab stops; the labels take no focus.
-inline constexpr std::array<ControlId, 5> kTabOrder = {ControlId::MaskEdit1, ControlId::Button2,
-                                                       ControlId::Button1, ControlId::ListBox1,
-                                                       ControlId::Button3};
+inline constexpr std::array<ControlId, 5> kTabOrder = {
+    ControlId::CodeInput, ControlId::SearchButton, ControlId::EndButton, ControlId::Localities,
+    ControlId::InfoButton};
 
 constexpr const Control& ControlOf(ControlId id) {
     return kControls[static_cast<std::size_t>(id)];

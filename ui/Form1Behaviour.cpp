@@ -40,8 +40,8 @@ Form1Behaviour::Form1Behaviour(Form1Controls& controls, std::filesystem::path li
     : controls_(controls), libraryPath_(std::move(libraryPath)) {}
 
 void Form1Behaviour::ClearResults() {
-    for (ControlId label :
-         {ControlId::Label1, ControlId::Label3, ControlId::Label2, ControlId::Label4})
+    for (ControlId label : {ControlId::ZortDesignator, ControlId::PolskaDesignator,
+                            ControlId::CountyName, ControlId::ProvinceName})
         controls_.setCaption(label, {});
     controls_.clearList();
 }
@@ -64,20 +64,20 @@ void Form1Behaviour::FormCreate() {
         break;
     }
     libraryVersion_ = Cp1250ToUtf8(check.header->versionText);
-    controls_.setCaption(ControlId::Label11, libraryVersion_);
+    controls_.setCaption(ControlId::LibraryVersion, libraryVersion_);
     lastRegionID_ = check.header->lastRegionId;
 }
 
 void Form1Behaviour::ShowResult(const TLookupResult& result) {
-    controls_.setCaption(ControlId::Label1, Cp1250ToUtf8(result.zortDesignator));
-    controls_.setCaption(ControlId::Label3, Cp1250ToUtf8(result.polskaDesignator));
-    controls_.setCaption(ControlId::Label4, Cp1250ToUtf8(result.provinceName));
-    controls_.setCaption(ControlId::Label2, Cp1250ToUtf8(result.countyName));
+    controls_.setCaption(ControlId::ZortDesignator, Cp1250ToUtf8(result.zortDesignator));
+    controls_.setCaption(ControlId::PolskaDesignator, Cp1250ToUtf8(result.polskaDesignator));
+    controls_.setCaption(ControlId::ProvinceName, Cp1250ToUtf8(result.provinceName));
+    controls_.setCaption(ControlId::CountyName, Cp1250ToUtf8(result.countyName));
     for (const auto& locality : result.localities)
         controls_.addToList(Cp1250ToUtf8(locality));
 }
 
-void Form1Behaviour::Button2Click() {
+void Form1Behaviour::SearchClick() {
     ClearResults();
     const TLookupResult result =
         SearchPostalCode(controls_.fieldText(), lastRegionID_, libraryPath_);
@@ -98,31 +98,31 @@ void Form1Behaviour::Button2Click() {
         break;
     }
     // Leaving the field runs its exit test; coming back selects the whole code.
-    if (controls_.moveFocus(ControlId::Button2))
-        controls_.moveFocus(ControlId::MaskEdit1);
+    if (controls_.moveFocus(ControlId::SearchButton))
+        controls_.moveFocus(ControlId::CodeInput);
 }
 
-void Form1Behaviour::MaskEdit1KeyPress(char16_t& key) {
+void Form1Behaviour::CodeInputKeyPress(char16_t& key) {
     if (key == 13) {
         key = 0;
-        Button2Click();
+        SearchClick();
     }
 }
 
-void Form1Behaviour::Button1Click() {
+void Form1Behaviour::EndClick() {
     controls_.requestTermination(0);
 }
 
 void Form1Behaviour::Click(ControlId button) {
     switch (button) {
-    case ControlId::Button2:
-        Button2Click();
+    case ControlId::SearchButton:
+        SearchClick();
         break;
-    case ControlId::Button1:
-        Button1Click();
+    case ControlId::EndButton:
+        EndClick();
         break;
-    case ControlId::Button3:
-        Button3Click();
+    case ControlId::InfoButton:
+        InfoClick();
         break;
     default:
         break;
@@ -155,7 +155,7 @@ void Form1Behaviour::FindTownCommand() {
     if (!code)
         return;
     controls_.setFieldText(*code);
-    Button2Click();
+    SearchClick();
 }
 
 void Form1Behaviour::AwardCommand() {
@@ -187,10 +187,10 @@ void Form1Behaviour::AwardCommand() {
                              MessageIcon::Exclamation);
 }
 
-void Form1Behaviour::Button3Click() {
+void Form1Behaviour::InfoClick() {
     controls_.messageBox(InformationText(libraryVersion_), kInformationCaption,
                          MessageIcon::Information);
-    controls_.moveFocus(ControlId::MaskEdit1);
+    controls_.moveFocus(ControlId::CodeInput);
 }
 
 } // namespace zort

@@ -79,10 +79,10 @@ class Form1Behaviour {
     Form1Behaviour(Form1Controls& controls, std::filesystem::path libraryPath);
 
     void FormCreate();
-    void Button2Click();                   // "Szukaj", and Enter in the code field
-    void MaskEdit1KeyPress(char16_t& key); // sees each character typed in the code field
-    void Button1Click();                   // "Koniec"; closing the window does the same
-    void Button3Click();                   // "Info"
+    void SearchClick();                    // "Szukaj", and Enter in the code field
+    void CodeInputKeyPress(char16_t& key); // sees each character typed in the code field
+    void EndClick();                       // "Koniec"; closing the window does the same
+    void InfoClick();                      // "Info"
     // A click on one of the buttons: its handler.
     void Click(ControlId button);
 
@@ -107,7 +107,7 @@ class Form1Behaviour {
     }
 
     std::int32_t lastRegionID() const { return lastRegionID_; }
-    // The library version text, as the hidden Label11 holds it.
+    // The library version text, as the hidden version label holds it.
     const std::string& libraryVersion() const { return libraryVersion_; }
 
   private:
@@ -118,7 +118,7 @@ class Form1Behaviour {
     std::filesystem::path libraryPath_;
     std::int32_t lastRegionID_ = 0; // set by the start-up check
     bool commandRunning_ = false;   // a command's dialogs may let the window's events through
-    std::string libraryVersion_ = std::string(design::ControlOf(ControlId::Label11).caption);
+    std::string libraryVersion_ = std::string(design::ControlOf(ControlId::LibraryVersion).caption);
 };
 
 // The information box's text, with the library version text filled in.

@@ -37,10 +37,10 @@ int main(int argc, char** argv) {
     form.show();
     form.activateWindow();
     QApplication::processEvents();
-    form.MaskEdit1->setFocus(Qt::TabFocusReason);
+    form.CodeInput->setFocus(Qt::TabFocusReason);
     for (QChar c : code)
-        Press(form.MaskEdit1, static_cast<Qt::Key>(c.unicode()), QString(c));
-    Press(form.MaskEdit1, Qt::Key_Return, QStringLiteral("\r"));
+        Press(form.CodeInput, static_cast<Qt::Key>(c.unicode()), QString(c));
+    Press(form.CodeInput, Qt::Key_Return, QStringLiteral("\r"));
     QApplication::processEvents();
     if (!form.grab().save(QString::fromLocal8Bit(argv[1]))) {
         std::cerr << "zort-screenshot: " << argv[1] << ": cannot write\n";

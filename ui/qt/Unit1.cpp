@@ -155,7 +155,7 @@ QWidget* TForm1::CreateControl(const design::Control& control) {
     case design::Kind::CodeField: {
         auto* field = new PostalCodeEdit(platform_, parent);
         field->setTextMargins(0, 0, 0, 0);
-        field->setKeyPressHandler([this](QChar& key) { Run([&] { MaskEdit1KeyPress(key); }); });
+        field->setKeyPressHandler([this](QChar& key) { Run([&] { CodeInputKeyPress(key); }); });
         created = field;
         break;
     }
@@ -191,28 +191,28 @@ void TForm1::CreateControls() {
         widgets_[static_cast<std::size_t>(control.id)] = CreateControl(control);
     ApplyThemeColours();
     auto label = [this](ControlId id) { return static_cast<QLabel*>(widget(id)); };
-    Label5 = label(ControlId::Label5);
-    Label6 = label(ControlId::Label6);
-    Label1 = label(ControlId::Label1);
-    Label3 = label(ControlId::Label3);
-    Label7 = label(ControlId::Label7);
-    Label8 = label(ControlId::Label8);
-    Label11 = label(ControlId::Label11);
-    ListBox1 = static_cast<SortedListBox*>(widget(ControlId::ListBox1));
-    Button2 = static_cast<QPushButton*>(widget(ControlId::Button2));
-    GroupBox1 = static_cast<QGroupBox*>(widget(ControlId::GroupBox1));
-    Label2 = label(ControlId::Label2);
-    GroupBox2 = static_cast<QGroupBox*>(widget(ControlId::GroupBox2));
-    Label4 = label(ControlId::Label4);
-    MaskEdit1 = static_cast<PostalCodeEdit*>(widget(ControlId::MaskEdit1));
-    Button1 = static_cast<QPushButton*>(widget(ControlId::Button1));
-    Button3 = static_cast<QPushButton*>(widget(ControlId::Button3));
+    CodeCaption = label(ControlId::CodeCaption);
+    LocalitiesCaption = label(ControlId::LocalitiesCaption);
+    ZortDesignator = label(ControlId::ZortDesignator);
+    PolskaDesignator = label(ControlId::PolskaDesignator);
+    PolskaCaption = label(ControlId::PolskaCaption);
+    ZortCaption = label(ControlId::ZortCaption);
+    LibraryVersion = label(ControlId::LibraryVersion);
+    Localities = static_cast<SortedListBox*>(widget(ControlId::Localities));
+    SearchButton = static_cast<QPushButton*>(widget(ControlId::SearchButton));
+    CountyGroup = static_cast<QGroupBox*>(widget(ControlId::CountyGroup));
+    CountyName = label(ControlId::CountyName);
+    ProvinceGroup = static_cast<QGroupBox*>(widget(ControlId::ProvinceGroup));
+    ProvinceName = label(ControlId::ProvinceName);
+    CodeInput = static_cast<PostalCodeEdit*>(widget(ControlId::CodeInput));
+    EndButton = static_cast<QPushButton*>(widget(ControlId::EndButton));
+    InfoButton = static_cast<QPushButton*>(widget(ControlId::InfoButton));
 
     for (std::size_t i = 1; i < design::kTabOrder.size(); ++i)
         setTabOrder(widget(design::kTabOrder[i - 1]), widget(design::kTabOrder[i]));
-    focus_ = new FieldExitGuard(this, MaskEdit1);
+    focus_ = new FieldExitGuard(this, CodeInput);
     // The focus starts in the code field, entered as by the keyboard.
-    focus_->moveFocus(MaskEdit1);
+    focus_->moveFocus(CodeInput);
     CreateCommands();
 }
 
@@ -308,9 +308,9 @@ bool TForm1::event(QEvent* event) {
     return handled;
 }
 
-void TForm1::MaskEdit1KeyPress(QChar& key) {
+void TForm1::CodeInputKeyPress(QChar& key) {
     char16_t unit = key.unicode();
-    behaviour_.MaskEdit1KeyPress(unit);
+    behaviour_.CodeInputKeyPress(unit);
     key = QChar(unit);
 }
 
@@ -323,15 +323,15 @@ void TForm1::setCaption(ControlId label, std::string_view text) {
 }
 
 void TForm1::clearList() {
-    ListBox1->clear();
+    Localities->clear();
 }
 
 void TForm1::addToList(std::string_view text) {
-    ListBox1->addSorted(FromUtf8(text));
+    Localities->addSorted(FromUtf8(text));
 }
 
 std::string TForm1::fieldText() const {
-    return MaskEdit1->fieldText().toStdString();
+    return CodeInput->fieldText().toStdString();
 }
 
 bool TForm1::moveFocus(ControlId target) {
@@ -355,11 +355,11 @@ void TForm1::requestTermination(int exitCode) {
 }
 
 bool TForm1::mayLeaveField() {
-    return MaskEdit1->mayLeaveFor(this);
+    return CodeInput->mayLeaveFor(this);
 }
 
 void TForm1::setFieldText(std::string_view code) {
-    MaskEdit1->setCode(FromUtf8(code));
+    CodeInput->setCode(FromUtf8(code));
 }
 
 std::optional<std::string> TForm1::findTown(const TownSearcher& search) {
@@ -419,7 +419,7 @@ bool TForm1::openPage(const std::filesystem::path& page) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    Run([this] { behaviour_.Button1Click(); });
+    Run([this] { behaviour_.EndClick(); });
     event->accept();
 }
 

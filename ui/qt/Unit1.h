@@ -36,30 +36,31 @@ class TForm1 : public QWidget, private Form1Controls {
     TForm1(Platform& platform, std::filesystem::path libraryPath, QWidget* parent = nullptr);
 
     void FormCreate() { behaviour_.FormCreate(); }
-    void Button2Click() { behaviour_.Button2Click(); }
-    void MaskEdit1KeyPress(QChar& key);
-    void Button1Click() { behaviour_.Button1Click(); }
-    void Button3Click() { behaviour_.Button3Click(); }
+    void SearchClick() { behaviour_.SearchClick(); }
+    void CodeInputKeyPress(QChar& key);
+    void EndClick() { behaviour_.EndClick(); }
+    void InfoClick() { behaviour_.InfoClick(); }
 
     std::int32_t lastRegionID() const { return behaviour_.lastRegionID(); }
 
-    // The controls, in the order the window creates them.
-    QLabel* Label5;
-    QLabel* Label6;
-    QLabel* Label1; // ZORT designator
-    QLabel* Label3; // POLSKA designator
-    QLabel* Label7;
-    QLabel* Label8;
-    QLabel* Label11; // never visible: holds the library version text
-    SortedListBox* ListBox1;
-    QPushButton* Button2;
-    QGroupBox* GroupBox1;
-    QLabel* Label2; // county
-    QGroupBox* GroupBox2;
-    QLabel* Label4; // province
-    PostalCodeEdit* MaskEdit1;
-    QPushButton* Button1;
-    QPushButton* Button3;
+    // The controls, in the order the window creates them, named for what
+    // they are for (the design table keeps the form's own names).
+    QLabel* CodeCaption;
+    QLabel* LocalitiesCaption;
+    QLabel* ZortDesignator;
+    QLabel* PolskaDesignator;
+    QLabel* PolskaCaption;
+    QLabel* ZortCaption;
+    QLabel* LibraryVersion; // never visible: holds the library version text
+    SortedListBox* Localities;
+    QPushButton* SearchButton;
+    QGroupBox* CountyGroup;
+    QLabel* CountyName;
+    QGroupBox* ProvinceGroup;
+    QLabel* ProvinceName;
+    PostalCodeEdit* CodeInput;
+    QPushButton* EndButton;
+    QPushButton* InfoButton;
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -124,7 +124,7 @@ Form1Window::Form1Window(HINSTANCE instance, std::filesystem::path libraryPath)
     nameForAssistiveTechnology();
     addToSystemMenu();
     // The focus starts in the code field, entered as by the keyboard.
-    moveFocus(ControlId::MaskEdit1);
+    moveFocus(ControlId::CodeInput);
     behaviour_.Run([this] { behaviour_.FormCreate(); });
 }
 
@@ -159,11 +159,11 @@ void Form1Window::createControls(HINSTANCE instance) {
         controls_[static_cast<std::size_t>(designed.id)] = created;
     }
     // A group box lies under the labels it frames.
-    for (ControlId group : {ControlId::GroupBox1, ControlId::GroupBox2})
+    for (ControlId group : {ControlId::CountyGroup, ControlId::ProvinceGroup})
         ::SetWindowPos(control(group), HWND_BOTTOM, 0, 0, 0, 0,
                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     FieldHost& host = *this;
-    field_ = std::make_unique<CodeFieldEdit>(control(ControlId::MaskEdit1), host);
+    field_ = std::make_unique<CodeFieldEdit>(control(ControlId::CodeInput), host);
 }
 
 design::Rect Form1Window::frameFor(const design::Rect& clientAtDesign) const {
@@ -203,8 +203,8 @@ void Form1Window::applyFonts() {
     }
     // The code's six characters fill the field: no margins (a new font
     // brings the system's back).
-    ::SendMessageW(control(ControlId::MaskEdit1), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
-    ::SendMessageW(control(ControlId::ListBox1), LB_SETITEMHEIGHT, 0,
+    ::SendMessageW(control(ControlId::CodeInput), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+    ::SendMessageW(control(ControlId::Localities), LB_SETITEMHEIGHT, 0,
                    Scaled(design::kListItemHeight, static_cast<int>(dpi_)));
 }
 
@@ -281,7 +281,8 @@ void Form1Window::drawLabel(const DRAWITEMSTRUCT& item) {
     ::SetTextColor(item.hDC, RGB(colour.red, colour.green, colour.blue));
     ::SetBkMode(item.hDC, TRANSPARENT);
     const HGDIOBJ old = ::SelectObject(
-        item.hDC, fonts_[static_cast<std::size_t>(designed ? designed->id : ControlId::Label5)]);
+        item.hDC,
+        fonts_[static_cast<std::size_t>(designed ? designed->id : ControlId::CodeCaption)]);
     RECT area = item.rcItem;
     const std::wstring text = WindowText(item.hwndItem);
     ::DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &area, kLabelText);
@@ -462,7 +463,7 @@ LRESULT Form1Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CLOSE:
         // Ends the program whatever the code field holds: no focus moves.
-        behaviour_.Run([this] { behaviour_.Button1Click(); });
+        behaviour_.Run([this] { behaviour_.EndClick(); });
         return 0;
     default:
         break;
@@ -481,13 +482,13 @@ void Form1Window::setCaption(ControlId label, std::string_view text) {
 }
 
 void Form1Window::clearList() {
-    ::SendMessageW(control(ControlId::ListBox1), LB_RESETCONTENT, 0, 0);
+    ::SendMessageW(control(ControlId::Localities), LB_RESETCONTENT, 0, 0);
 }
 
 // The list keeps the localities' list order, Polish whatever the user's
 // language.
 void Form1Window::addToList(std::string_view text) {
-    const HWND list = control(ControlId::ListBox1);
+    const HWND list = control(ControlId::Localities);
     const std::wstring added = Wide(text);
     const int count = static_cast<int>(::SendMessageW(list, LB_GETCOUNT, 0, 0));
     const int row = ListPosition(count, [&](int i) {
@@ -678,7 +679,7 @@ bool Form1Window::openPage(const std::filesystem::path& page) {
 }
 
 void Form1Window::fieldKeyPress(char16_t& key) {
-    behaviour_.Run([&] { behaviour_.MaskEdit1KeyPress(key); });
+    behaviour_.Run([&] { behaviour_.CodeInputKeyPress(key); });
 }
 
 } // namespace zort::win
