@@ -66,6 +66,7 @@ qt)
             QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$work/app/zort" >/dev/null 2>&1 &
     }
     window_texts() { timeout 30 /usr/bin/python3 "$here/accessibility.py" texts "$1" 2>/dev/null; }
+    takes_keys() { true; } # Qt takes keys once the window manager focuses it
     dialog_path() { printf "%s" "$1"; }
     startup_wait=1200
     ;;
@@ -77,6 +78,8 @@ windows)
     program_file=zort.exe
     launch() { "$here/../windows/wine.sh" "$wine_prefix" "$work/app/zort.exe" >/dev/null 2>&1 & }
     window_texts() { "$here/../windows/wine.sh" "$wine_prefix" "$peek" "$1" 2>/dev/null; }
+    # Wine routes keys to a window once it has made it its active one.
+    takes_keys() { window_texts "$1" | grep -qx "active	yes"; }
     dialog_path() { printf "Z:%s" "${1//\//\\}"; }
     # A page opens as on Windows, through the .html files' program; Wine's
     # then hands it to the browser named here.
@@ -102,8 +105,10 @@ start_program() {
         return 1
     fi
     main_window="$(xdotool search --onlyvisible --name "^$title\$" | head -1)"
-    # Keys typed before the window manager gives it the focus would be lost.
-    wait_for_focus "$title" "$patience" || fail "the window did not get the focus"
+    # Keys typed before the window manager gives it the focus, and the
+    # program takes it, would be lost.
+    wait_for_focus "$title" "$patience" && eventually "$patience" takes_keys "$title" ||
+        fail "the window did not get the focus"
 }
 no_window_named() { [ "$(windows_named "$1")" -le "${2:-0}" ]; }
 stop_program() {
@@ -137,18 +142,25 @@ box_focused() { # title count
 # Waits for a dialog titled TITLE to be shown and to have the focus, so
 # that the keys typed next go to it.
 wait_for_dialog() { # title [expected count of windows with that title]
-    wait_for_windows "$1" "${2:-1}" "$patience" && eventually "$patience" box_focused "$1" "${2:-1}"
+    wait_for_windows "$1" "${2:-1}" "$patience" &&
+        eventually "$patience" box_focused "$1" "${2:-1}" && eventually "$patience" takes_keys "$1"
 }
 
 # Closes the box with this title by Enter, after checking it is there, and
-# waits until it is gone.
+# waits until it is gone. A window manager may show a box as focused a
+# moment before the program takes keys in it: while the box stays, Enter is
+# pressed again, as a user would.
 close_box() { # title [expected count of windows with that title]
-    local count="${2:-1}"
+    local count="${2:-1}" tries
     if ! wait_for_dialog "$1" "$count"; then
         fail "no box \"$1\""
         return
     fi
-    xdotool key Return
+    for tries in 1 2 3 4 5 6; do
+        xdotool key Return
+        eventually 50 no_window_named "$1" $((count - 1)) && return
+        box_focused "$1" "$count" || break
+    done
     eventually "$patience" no_window_named "$1" $((count - 1)) || fail "the box \"$1\" stayed"
 }
 

@@ -76,6 +76,14 @@ int wmain(int argc, wchar_t** argv) {
     ::EnumWindows(Collect, reinterpret_cast<LPARAM>(&search));
     for (HWND window : search.found) {
         Print("window", search.title);
+        // Whether the program itself has made the window its active one,
+        // so that the keys typed go to it: a window manager may show it
+        // focused a moment before.
+        GUITHREADINFO thread{};
+        thread.cbSize = sizeof thread;
+        if (::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &thread) &&
+            thread.hwndActive == window)
+            Print("active", L"yes");
         ::EnumChildWindows(window, PrintControl, 0);
     }
     return search.found.empty() ? 1 : 0;

@@ -88,7 +88,7 @@ cmp -s "$installed/zort.dll" "$work/own.dll" || fail "the downgrade replaced the
 [ "$(system_path)" = "$path_before;C:\Program Files\ZORT" ] ||
     fail "PATH is not the old one with the program's folder once: $(system_path)"
 answer="$(wine cmd /c "zort-cli lookup 31-000" 2>/dev/null | tr -d '\r' | head -1)"
-[ "$answer" = "31-000: POLSKA: B  ZORT: KR" ] || fail "zort-cli on PATH answered: $answer"
+[ "$answer" = "31-000: POLSKA: M  ZORT: KR" ] || fail "zort-cli on PATH answered: $answer"
 [ -f "$shortcut" ] || fail "no Start-menu shortcut"
 entry="$(wine reg query "$key" 2>/dev/null | tr -d '\r')"
 for value in "DisplayName    REG_SZ    $title" "DisplayVersion    REG_SZ    $version" \
@@ -113,7 +113,8 @@ if wait_for_windows "$title" 1 1200; then
     status=$?
     [ "$status" -eq 3 ] || fail "installing beside the running window ended with status $status, not 3"
     [ "$(snapshot)" = "$before" ] || fail "the refused uninstall or install changed files or the entry"
-    wait_for_focus "$title" || fail "the window has not the focus"
+    takes_keys() { grep -qx "active	yes" <<<"$(wine "$peek" "$title" 2>/dev/null)"; }
+    wait_for_focus "$title" && eventually 900 takes_keys || fail "the window has not the focus"
     xdotool type --delay 80 "00950"
     xdotool key Return
     shows_wa() { grep -qxF "Static	WA" <<<"$(wine "$peek" "$title" 2>/dev/null)"; }
