@@ -33,7 +33,7 @@ void FindUpdate(benchmark::State& state, const std::string& text, std::size_t ex
 }
 
 void FindManyRegions(benchmark::State& state) {
-    FindUpdate(state, "b", 188);
+    FindUpdate(state, "b", 634);
 }
 void FindOneTown(benchmark::State& state) {
     FindUpdate(state, "Zakopane", 1);

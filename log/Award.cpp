@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <set>
 
@@ -126,10 +127,41 @@ std::vector<std::string> TownNames(std::string_view qth) {
 } // namespace
 
 const std::vector<std::string_view> kReadFields = {
-    "CALL",          "QSO_DATE",     "TIME_ON", "BAND",     "FREQ",
-    "MODE",          "DXCC",         "COUNTRY", "QSL_RCVD", "LOTW_QSL_RCVD",
-    "EQSL_QSL_RCVD", "ADDRESS_INTL", "ADDRESS", "QTH_INTL", "QTH",
+    "CALL",    "QSO_DATE", "TIME_ON",  "BAND",          "FREQ",          "MODE",
+    "DXCC",    "COUNTRY",  "QSL_RCVD", "LOTW_QSL_RCVD", "EQSL_QSL_RCVD", "ADDRESS_INTL",
+    "ADDRESS", "QTH_INTL", "QTH",      "STATE",
 };
+
+std::optional<std::string_view> ProvinceOfState(std::string_view state) {
+    // ADIF's Primary Administrative Subdivisions of Poland (DXCC 269).
+    static constexpr std::pair<char, std::string_view> kProvinces[] = {
+        {'B', "lubuskie"},
+        {'C', "łódzkie"},
+        {'D', "dolnośląskie"},
+        {'F', "pomorskie"},
+        {'G', "śląskie"},
+        {'J', "warmińsko-mazurskie"},
+        {'K', "podkarpackie"},
+        {'L', "lubelskie"},
+        {'M', "małopolskie"},
+        {'O', "podlaskie"},
+        {'P', "kujawsko-pomorskie"},
+        {'R', "mazowieckie"},
+        {'S', "świętokrzyskie"},
+        {'U', "opolskie"},
+        {'W', "wielkopolskie"},
+        {'Z', "zachodniopomorskie"},
+    };
+    const std::string_view letter = Trimmed(state);
+    if (letter.size() != 1)
+        return std::nullopt;
+    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0])));
+    for (const auto& [code, province] : kProvinces) {
+        if (code == upper)
+            return province;
+    }
+    return std::nullopt;
+}
 
 std::string LocationOfCall(std::string_view call) {
     std::vector<std::string> parts;
@@ -279,7 +311,8 @@ Places::Places(const DataLibrary& library, std::int32_t lastRegionId)
         if (regions_.contains(key))
             continue;
         const TLookupResult split = SplitRegionRecord(record, key);
-        regions_.emplace(key, RegionOf(split));
+        const Region& region = regions_.emplace(key, RegionOf(split)).first->second;
+        polskaOfProvince_.emplace(region.province, region.polska);
         auto add = [&](std::map<std::string, std::vector<std::string>>& names,
                        const std::string& name) {
             const std::string folded = FoldForMatch(name);
@@ -293,6 +326,11 @@ Places::Places(const DataLibrary& library, std::int32_t lastRegionId)
         for (const std::string& locality : split.localities)
             add(localities_, locality);
     }
+}
+
+const std::string* Places::polskaOf(std::string_view province) const {
+    const auto found = polskaOfProvince_.find(province);
+    return found == polskaOfProvince_.end() ? nullptr : &found->second;
 }
 
 Placement Places::byCode(const std::string& code, std::string_view field, Source source) {

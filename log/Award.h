@@ -38,6 +38,10 @@ bool IsPolishStation(const Fields& fields);
 // that of SP1ABC, for DL/SP1ABC "DL".
 std::string LocationOfCall(std::string_view call);
 
+// The voivodeship a Polish station's ADIF STATE names (its letter, any
+// case: "M" is małopolskie), or nothing when it names none.
+std::optional<std::string_view> ProvinceOfState(std::string_view state);
+
 // Whether a QSL card, LoTW or eQSL confirmed the contact: Y (received) or
 // V (verified), in any case.
 bool IsConfirmed(const Fields& fields);
@@ -98,6 +102,8 @@ class Places {
 
     // Every region the search can reach, by key.
     const std::map<std::string, Region>& regions() const { return regions_; }
+    // The POLSKA designator this library gives a province, when it has one.
+    const std::string* polskaOf(std::string_view province) const;
 
   private:
     Placement byCode(const std::string& code, std::string_view field, Source source);
@@ -107,6 +113,7 @@ class Places {
 
     PostalIndex index_;
     std::map<std::string, Region> regions_;
+    std::map<std::string, std::string, std::less<>> polskaOfProvince_;
     // The names of counties and of localities, folded as find folds them
     // (Windows-1250), to the keys of the regions that have them.
     std::map<std::string, std::vector<std::string>> counties_;

@@ -1,5 +1,6 @@
 #include "AwardReport.h"
 
+#include "Attribution.h"
 #include "ListOrder.h"
 
 #include <algorithm>
@@ -38,6 +39,14 @@ Counts CountsOf(const Tally& tally, const std::vector<const Region*>& regions) {
             confirmedZort.insert(region->zort);
             confirmedPolska.insert(region->polska);
         }
+    }
+    // What only a contact's STATE placed counts for POLSKA.
+    for (const auto& [designator, progress] : tally.polskaByState()) {
+        if (!polska.contains(designator))
+            continue;
+        workedPolska.insert(designator);
+        if (progress.confirmed)
+            confirmedPolska.insert(designator);
     }
     return {CountOf(zort, workedZort, confirmedZort),
             CountOf(polska, workedPolska, confirmedPolska)};
@@ -345,7 +354,8 @@ Result<void> WritePage(std::ostream& out, Tally& tally, const CountyMap* map,
         });
         out << "</ol>\n";
     }
-    out << "</section>\n<footer>Zrobione przez zort-cli award.";
+    out << "</section>\n<footer>Zrobione przez zort-cli award. " << Escaped(kPostalCodesAttribution)
+        << ".";
     if (map)
         out << " Mapa: granice powiatów i województw z państwowego rejestru granic (PRG), "
                "uproszczone.\n<details><summary>Licencja granic</summary><pre>"

@@ -53,6 +53,24 @@ bool Earlier(const Contact& a, const Contact& b) {
 
 Tally::Tally(Places& places, Options options) : places_(places), options_(std::move(options)) {}
 
+namespace {
+
+void Advance(Progress& progress, const Contact& contact) {
+    if (!progress.worked || Earlier(contact, *progress.worked))
+        progress.worked = contact;
+    if (contact.confirmed && (!progress.confirmed || Earlier(contact, *progress.confirmed)))
+        progress.confirmed = contact;
+}
+
+} // namespace
+
+bool Tally::chosen(const Contact& contact) const {
+    return (!options_.band || contact.band == *options_.band) &&
+           (!options_.mode || ModeGroupOf(contact.mode) == options_.mode);
+}
+
+// Every band and mode group counts the contact; the regions themselves
+// count the band and mode chosen alone.
 void Tally::count(const Contact& contact, const std::string& regionKey) {
     const std::string& polska = places_.regions().at(regionKey).polska;
     auto reach = [&](Reached& reached) {
@@ -67,16 +85,22 @@ void Tally::count(const Contact& contact, const std::string& regionKey) {
         reach(bands_[contact.band]);
     if (const auto group = ModeGroupOf(contact.mode))
         reach(modes_[*group]);
-    // The regions themselves count the band and mode chosen alone.
-    if (options_.band && contact.band != *options_.band)
-        return;
-    if (options_.mode && ModeGroupOf(contact.mode) != options_.mode)
-        return;
-    Progress& progress = regions_[regionKey];
-    if (!progress.worked || Earlier(contact, *progress.worked))
-        progress.worked = contact;
-    if (contact.confirmed && (!progress.confirmed || Earlier(contact, *progress.confirmed)))
-        progress.confirmed = contact;
+    if (chosen(contact))
+        Advance(regions_[regionKey], contact);
+}
+
+void Tally::countForPolska(const Contact& contact, const std::string& polska) {
+    auto reach = [&](Reached& reached) {
+        reached.workedPolska.insert(polska);
+        if (contact.confirmed)
+            reached.confirmedPolska.insert(polska);
+    };
+    if (!contact.band.empty())
+        reach(bands_[contact.band]);
+    if (const auto group = ModeGroupOf(contact.mode))
+        reach(modes_[*group]);
+    if (chosen(contact))
+        Advance(polskaByState_[polska], contact);
 }
 
 bool Tally::keepUnresolved(const Contact& contact, const std::string& reason) {
@@ -238,12 +262,29 @@ Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, boo
             const Placement placement = places_.place(fields, options_.codeField);
             contact.source = placement.sourceField;
             contact.code = placement.code;
-            const bool chosen = (!options_.band || contact.band == *options_.band) &&
-                                (!options_.mode || ModeGroupOf(contact.mode) == options_.mode);
+            const std::string& state = fields["STATE"];
+            const auto stateProvince = ProvinceOfState(state);
+            const std::string* statePolska =
+                stateProvince ? places_.polskaOf(*stateProvince) : nullptr;
+            const std::string where = log.name() + ", rekord " + std::to_string(record.number);
             if (placement.regionKey) {
                 region = &places_.regions().at(*placement.regionKey);
                 count(contact, *placement.regionKey);
-            } else if (chosen && !keepUnresolved(contact, placement.reason)) {
+                // Never overridden in silence: the region found stands, and
+                // the two are said.
+                if (stateProvince && *stateProvince != region->province && notes)
+                    notes(where + ": STATE „" + state + "” (" + std::string(*stateProvince) +
+                          ") nie zgadza się z regionem z " + placement.sourceField + " (" +
+                          region->county + ", " + region->province + "); liczę ten region");
+            } else if (statePolska) {
+                countForPolska(contact, *statePolska);
+                if (chosen(contact) &&
+                    !keepUnresolved(contact, placement.reason +
+                                                 "; do dyplomu POLSKA liczy się "
+                                                 "według STATE „" +
+                                                 state + "” (" + std::string(*stateProvince) + ")"))
+                    return Outcome::Unkept;
+            } else if (chosen(contact) && !keepUnresolved(contact, placement.reason)) {
                 return Outcome::Unkept;
             }
         }

@@ -94,6 +94,9 @@ class Tally {
     const Options& options() const { return options_; }
     // By region key, for the regions reached.
     const std::map<std::string, Progress>& regions() const { return regions_; }
+    // By POLSKA designator, the contacts that only their STATE placed (no
+    // code or town did): they count for POLSKA, not for ZORT.
+    const std::map<std::string, Progress>& polskaByState() const { return polskaByState_; }
     // Every band and mode group of the contacts that count, whatever
     // --band and --mode choose.
     const std::map<std::string, Reached>& bands() const { return bands_; }
@@ -107,6 +110,8 @@ class Tally {
 
   private:
     void count(const Contact& contact, const std::string& regionKey);
+    void countForPolska(const Contact& contact, const std::string& polska);
+    bool chosen(const Contact& contact) const;
     bool keepUnresolved(const Contact& contact, const std::string& reason);
     void annotate(const adif::Record& record, const Region* region, const TextDecoder& decoder,
                   bool lengthsInCharacters, const Sink& sink) const;
@@ -114,6 +119,7 @@ class Tally {
     Places& places_;
     Options options_;
     std::map<std::string, Progress> regions_;
+    std::map<std::string, Progress> polskaByState_;
     std::map<std::string, Reached> bands_;
     std::map<ModeGroup, Reached> modes_;
     std::optional<TemporaryFile> unresolved_;

@@ -205,6 +205,39 @@ TEST_F(AwardTest, ReportsBothDiplomasByProvinceBandAndMode) {
     EXPECT_EQ(json.exit, kExitUnresolved);
 }
 
+// A Polish station's ADIF STATE (a voivodeship's letter) counts for POLSKA
+// when nothing else places the contact, which stays unresolved for ZORT;
+// one that disagrees with the region found is said, and the region stands.
+TEST_F(AwardTest, StateCountsForPolskaWhenNothingElsePlaces) {
+    const std::string log = "<EOH>"
+                            "<CALL:6>SP9AAA<QSO_DATE:8>20240501<BAND:3>40m<MODE:2>CW<DXCC:3>269"
+                            "<QSL_RCVD:1>Y<STATE:1>m<QTH:8>Atlantis<EOR>"
+                            "<CALL:6>SP5BBB<QSO_DATE:8>20240502<BAND:3>20m<MODE:3>SSB<DXCC:3>269"
+                            "<STATE:1>M<ADDRESS:6>00-950<EOR>"
+                            "<CALL:6>SP5CCC<QSO_DATE:8>20240503<BAND:3>20m<MODE:3>SSB<DXCC:3>269"
+                            "<STATE:2>XX<QTH:8>Atlantis<EOR>";
+    const Outcome result = Run({"award", "-"}, log);
+    EXPECT_TRUE(result.out.starts_with(
+        "Dyplom ZORT: zaliczone 1 z 4 regionów, potwierdzone 0, potrzebne 3.\n"
+        "Dyplom POLSKA: zaliczone 2 z 4 wyróżników, potwierdzone 1, potrzebne 2.\n"))
+        << result.out;
+    EXPECT_NE(result.out.find("  małopolskie: ZORT 0/0 z 1, POLSKA 1/1 z 1\n"), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("  pasmo 40m: ZORT 0/0, POLSKA 1/1\n"), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("Łączności bez regionu (2):\n"
+                              "  SP9AAA 2024-05-01 40m CW (rekord 1): miejscowość „Atlantis” "
+                              "nieznana, a kodu pocztowego brak; do dyplomu POLSKA liczy się "
+                              "według STATE „m” (małopolskie)\n"
+                              "  SP5CCC 2024-05-03 20m SSB (rekord 3): miejscowość „Atlantis” "
+                              "nieznana, a kodu pocztowego brak\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(result.err, "zort-cli: standardowe wejście, rekord 2: STATE „M” (małopolskie) nie "
+                          "zgadza się z regionem z ADDRESS (Warszawa, mazowieckie); liczę ten "
+                          "region\n");
+}
+
 // Only the band or the mode group chosen counts; --confirmed only what a
 // card, LoTW or eQSL confirmed.
 TEST_F(AwardTest, BandAndModeChooseTheContacts) {

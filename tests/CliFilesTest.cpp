@@ -103,7 +103,7 @@ TEST(CliFiles, NoFileIsDestroyedAndNoInputHangs) {
          "$CLI lookup --csv --input a.csv | cut -f1-4",
          0,
          "",
-         "\xEF\xBB\xBFKod\tŁódź\tstatus\tpolska\n00-950\tx\tfound\tA\n",
+         "\xEF\xBB\xBFKod\tŁódź\tstatus\tpolska\n00-950\tx\tfound\tR\n",
          ""},
         {"a UTF-16 list through process substitution",
          {{"kody.txt", Utf16(u"00-950\n")}},
@@ -242,7 +242,7 @@ TEST(CliFiles, NoFileIsDestroyedAndNoInputHangs) {
          "$CLI check ins.dll",
          3,
          "zort-cli: ins.dll: plik biblioteki jest ucięty albo uszkodzony: blok napisów "
-         "10032–10047: napisy nie wypełniają go dokładnie",
+         "512–527: napisy nie wypełniają go dokładnie",
          "",
          ""},
         {"a damaged UTF-16 log, said by its offset in the file",

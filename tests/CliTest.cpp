@@ -356,7 +356,7 @@ TEST_F(CliTest, FindByTown) {
 TEST_F(CliTest, CheckExitsOnFindings) {
     const Outcome sample = Run({"check", ZORT_SAMPLE_LIBRARY});
     EXPECT_EQ(sample.exit, kExitOk) << sample.out; // the sample library is clean
-    EXPECT_TRUE(sample.out.starts_with("ID 0: wersja biblioteki „demo  2026-12-15”\n"
+    EXPECT_TRUE(sample.out.starts_with("ID 0: wersja biblioteki „GN26  2026-11-01”\n"
                                        "ID 0: znacznik „ZORT01”: ten program ją przyjmie\n"))
         << sample.out;
     const Outcome ours = Run({"check", library().string()});

@@ -93,7 +93,8 @@ class MainWindowTest : public QObject {
                libraryVersion +
                QStringLiteral("\n\nWersja programu:  2.00                2006-09-27\n\n"
                               "Korekty i uwagi proszę przesyłać na adres: ") +
-               FromUtf8(kContactEmail);
+               FromUtf8(kContactEmail) +
+               QStringLiteral("\n\nKody pocztowe: GeoNames (www.geonames.org), CC BY 4.0");
     }
 
   private slots:

@@ -1,4 +1,5 @@
 #include "PostalSearch.h"
+#include "Cp1250.h"
 #include "DataLibrary.h"
 #include "TestSupport.h"
 
@@ -174,6 +175,51 @@ TEST(SplitRegionRecord, SplitsNamesAndLocalities) {
         EXPECT_EQ(result.provinceName, c.province) << c.record;
         EXPECT_EQ(result.countyName, c.county) << c.record;
         EXPECT_EQ(result.localities, c.localities) << c.record;
+    }
+}
+
+} // namespace
+} // namespace zort
+
+namespace zort {
+namespace {
+
+// The library the program ships answers real postal codes: a code its
+// county's, special codes of a city's main post office its city's, a code
+// that serves two counties the county of most of its localities, and a
+// number no county reaches "not found".
+TEST(ShippedLibrary, AnswersRealCodes) {
+    struct Case {
+        const char* code;
+        TLookupStatus status;
+        const char* county; // UTF-8
+        const char* polska;
+        const char* zort;
+    };
+    const Case cases[] = {
+        {"00-950", lsFound, "Warszawa", "R", "WA"},
+        {"00-001", lsFound, "Warszawa", "R", "WA"}, // before the city's first listed code
+        {"00-200", lsFound, "Warszawa", "R", "WA"}, // the source puts it 80 km away
+        {"31-000", lsFound, "Kraków", "M", "KR"},   // special
+        {"25-001", lsFound, "Kielce", "S", "TK"},   // special
+        {"10-001", lsFound, "Olsztyn", "J", "NO"},  // special
+        {"85-001", lsFound, "Bydgoszcz", "P", "CB"},
+        {"58-302", lsFound, "Wałbrzych", "D", "D3"},
+        {"34-500", lsFound, "tatrzański", "M", "KZ"}, // a mountain county
+        {"33-300", lsFound, "Nowy Sącz", "M", "KN"},  // shared with the villages around
+        {"05-610", lsFound, "grójecki", "R", "WJ"},   // 11 localities there, 10 in białobrzeski
+        {"80-001", lsFound, "Gdańsk", "F", "GD"},
+        {"65-001", lsFound, "Zielona Góra", "B", "FZ"},
+        {"99-999", lsNotFound, "", "", ""}, // past every county's codes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const TLookupResult found =
+            SearchPostalCode(c.code, 10379, std::filesystem::path(ZORT_SAMPLE_LIBRARY));
+        EXPECT_EQ(found.status, c.status);
+        EXPECT_EQ(Cp1250ToUtf8(found.countyName), c.county);
+        EXPECT_EQ(found.polskaDesignator, c.polska);
+        EXPECT_EQ(found.zortDesignator, c.zort);
     }
 }
 

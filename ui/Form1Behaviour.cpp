@@ -1,5 +1,6 @@
 #include "Form1Behaviour.h"
 
+#include "Attribution.h"
 #include "Cp1250.h"
 #include "Paths.h"
 #include "PostalSearch.h"
@@ -25,6 +26,8 @@ std::string InformationText(std::string_view libraryVersion) {
     text += "\n\n";
     text += kInformationCorrections;
     text += kContactEmail;
+    text += "\n\n";
+    text += kPostalCodesAttribution;
     return text;
 }
 

@@ -64,7 +64,8 @@ inline constexpr std::string_view kNoBrowserMessage =
     "Nie udało się otworzyć przeglądarki. Strona jest w pliku:\n";
 
 // The information box: the introduction, the library's version, the
-// program's line, then where to send corrections (the project's address).
+// program's line, where to send corrections (the project's address), then
+// where the postal codes come from.
 inline constexpr std::string_view kInformationIntroduction =
     "Program do określania danych do dyplomów POLSKA i ZORT \n"
     "na podstawie kodu pocztowego miejscowości.\n"

@@ -73,7 +73,7 @@ def check_tree(application):
     ]:
         named(application, role, name)
     for node in nodes(application):
-        if node.name in ("Label11", "demo  2026-12-15") or text_of(node) == "demo  2026-12-15":
+        if node.name in ("Label11", "GN26  2026-11-01") or text_of(node) == "GN26  2026-11-01":
             failures.append(f"the hidden version label is in the tree as a {node.getRoleName()}")
 
 

@@ -146,7 +146,7 @@ find_a_town_shows_its_region() {
     xdotool key Return
     expect_no_box "$find_title" 0
     expect_no_box "Informacja" 0
-    expect_selected "34-500"
+    expect_selected "34-405" # the first code of tatrzański
     expect_text "$title" "tatrzański"
     expect_text "$title" "KZ"
 }
@@ -203,7 +203,7 @@ award_from_a_log_opens_its_page() {
     local page
     page="$(opened_page)" || { fail "the browser was not asked to open a page"; return; }
     [ -f "$page" ] || { fail "the page $page does not exist"; return; }
-    grep -qF "tatrzański (małopolskie) · ZORT KZ, POLSKA B · zaliczony: SQ9KLM" "$page" ||
+    grep -qF "tatrzański (małopolskie) · ZORT KZ, POLSKA M · zaliczony: SQ9KLM" "$page" ||
         fail "the page does not hold the worked region"
     expect_no_box "Dyplom z dziennika" 0
 }

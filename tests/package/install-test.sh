@@ -47,7 +47,7 @@ in_root apt-get install -y -qq --no-install-recommends /tmp/zort.deb >"$work/ins
 
 out="$(in_root /usr/bin/zort-cli lookup 00-950)" || fail "zort-cli lookup 00-950 exited $?"
 echo "$out" | head -3
-[[ "$out" == "00-950: POLSKA: A  ZORT: WA"* ]] || fail "unexpected answer: $out"
+[[ "$out" == "00-950: POLSKA: R  ZORT: WA"* ]] || fail "unexpected answer: $out"
 in_root /usr/bin/zort-cli --version | grep -qx "zort-cli [0-9.]*" || fail "zort-cli --version"
 
 listed="$(in_root dpkg -L zort)"

@@ -29,20 +29,20 @@ check() { # NAME EXPECTED ACTUAL
     fi
 }
 
-check "a Polish argument" "Łódź: POLSKA: I  ZORT: EL" "$(zort find Łódź | head -1)"
-check "a code" "$(printf '00-950: POLSKA: A  ZORT: WA\n  Województwo: mazowieckie\n  Powiat: Warszawa')" \
+check "a Polish argument" "Łódź: POLSKA: C  ZORT: EL" "$(zort find Łódź | head -1)"
+check "a code" "$(printf '00-950: POLSKA: R  ZORT: WA\n  Województwo: mazowieckie\n  Powiat: Warszawa')" \
     "$(zort lookup 00-950 | head -3)"
 check "award on a Polish path" \
-    "KR  B  małopolskie / Kraków: zaliczony: SQ9XYZ 2024-05-02 08:00 40m CW (QTH)" \
+    "KR  M  małopolskie / Kraków: zaliczony: SQ9XYZ 2024-05-02 08:00 40m CW (QTH)" \
     "$(zort award 'C:\Użytkownicy\Łukasz\dziennik.adi' | grep zaliczony: | head -1)"
 zort award 'C:\Użytkownicy\Łukasz\dziennik.adi' >/dev/null
 check "award's exit status (a contact without a region)" 1 "$?"
-check "a library on a Polish path" "31-000: POLSKA: B  ZORT: KR" \
+check "a library on a Polish path" "31-000: POLSKA: M  ZORT: KR" \
     "$(zort lookup --library 'C:\Użytkownicy\Łukasz\moja.dll' 31-000 | head -1)"
 # Windows-1250 in, UTF-8 with a BOM out, CRLF rows, a quoted cell's own
 # CRLF and doubled quotes kept as they stood.
 printf 'Nazwa;Kod\r\n\xa3\xf3d\x9f;90-001\r\n"a\r\n""b""";99-999\r\n' >"$work/in.csv"
-expected="$(printf '\xef\xbb\xbfNazwa;Kod;status;polska;zort;wojewodztwo;powiat;miejscowosci\r\nŁódź;90-001;found;I;EL;łódzkie;Łódź;"Bałuty; Górna; Łódź; Polesie; Śródmieście; Widzew"\r\n"a\r\n""b""";99-999;not-found;;;;;\r\nEND')"
+expected="$(printf '\xef\xbb\xbfNazwa;Kod;status;polska;zort;wojewodztwo;powiat;miejscowosci\r\nŁódź;90-001;found;C;EL;łódzkie;Łódź;"Bałuty; Górna; Łódź; Polesie; Śródmieście; Widzew"\r\n"a\r\n""b""";99-999;not-found;;;;;\r\nEND')"
 check "a Windows-1250 CSV through a pipe" "$expected" \
     "$(cat "$work/in.csv" | zort lookup --csv --encoding cp1250; echo END)"
 check "the version" "zort-cli 2.0.0" "$(zort --version)"
