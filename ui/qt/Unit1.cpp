@@ -289,21 +289,34 @@ void TForm1::showEvent(QShowEvent* event) {
     if (placing_.isValid())
         return;
     placing_.start();
+    settled_.start();
     KeepOnScreen();
     framing_ = new QTimer(this);
     framing_->setInterval(kFramingCheckMilliseconds);
     connect(framing_, &QTimer::timeout, this, [this] {
         KeepOnScreen();
-        if (placing_.hasExpired(kFramingMilliseconds))
+        if (framingSettled())
             framing_->stop();
     });
     framing_->start();
 }
 
+// Whether the window manager has framed the window and left the frame as
+// it is for kFramingMilliseconds, or the cap has passed.
+bool TForm1::framingSettled() {
+    const QRect frame = frameGeometry();
+    if (frame != lastFrame_ || frame == geometry()) {
+        lastFrame_ = frame;
+        settled_.restart();
+    }
+    return settled_.hasExpired(kFramingMilliseconds) ||
+           placing_.hasExpired(kFramingCapMilliseconds);
+}
+
 bool TForm1::event(QEvent* event) {
     const bool handled = QWidget::event(event);
-    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && placing_.isValid() &&
-        !placing_.hasExpired(kFramingMilliseconds))
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && framing_ &&
+        framing_->isActive())
         KeepOnScreen();
     return handled;
 }

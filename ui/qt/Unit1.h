@@ -110,10 +110,18 @@ class TForm1 : public QWidget, private Form1Controls {
     FieldExitGuard* focus_ = nullptr;
     QElapsedTimer placing_;     // since the window was first shown
     QTimer* framing_ = nullptr; // looks again while the window manager frames it
+    QRect lastFrame_;           // the frame as last looked at
+    QElapsedTimer settled_;     // since the frame last changed
     QList<QAction*> commands_;
     QPointer<QProgressDialog> progress_;
+    // The frame is kept on the screen until the window manager has framed
+    // the window and the frame has stayed as it is this long; a busy machine
+    // frames later, so no fixed time ends it before then, only the cap (a
+    // session without a window manager never frames it).
     static constexpr qint64 kFramingMilliseconds = 2000;
+    static constexpr qint64 kFramingCapMilliseconds = 60000;
     static constexpr int kFramingCheckMilliseconds = 100;
+    bool framingSettled();
 };
 
 // The application's name, version, desktop entry and icon, that the
