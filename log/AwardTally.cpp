@@ -69,15 +69,17 @@ bool Tally::chosen(const Contact& contact) const {
            (!options_.mode || ModeGroupOf(contact.mode) == options_.mode);
 }
 
-// Every band and mode group counts the contact; the regions themselves
-// count the band and mode chosen alone.
-void Tally::count(const Contact& contact, const std::string& regionKey) {
-    const std::string& polska = places_.regions().at(regionKey).polska;
+// Every band and mode group counts the contact: its region, when it has
+// one, and its POLSKA designator.
+void Tally::reachBandAndMode(const Contact& contact, const std::string* regionKey,
+                             const std::string& polska) {
     auto reach = [&](Reached& reached) {
-        reached.workedRegions.insert(regionKey);
+        if (regionKey)
+            reached.workedRegions.insert(*regionKey);
         reached.workedPolska.insert(polska);
         if (contact.confirmed) {
-            reached.confirmedRegions.insert(regionKey);
+            if (regionKey)
+                reached.confirmedRegions.insert(*regionKey);
             reached.confirmedPolska.insert(polska);
         }
     };
@@ -85,20 +87,17 @@ void Tally::count(const Contact& contact, const std::string& regionKey) {
         reach(bands_[contact.band]);
     if (const auto group = ModeGroupOf(contact.mode))
         reach(modes_[*group]);
+}
+
+// The regions themselves count the band and mode chosen alone.
+void Tally::count(const Contact& contact, const std::string& regionKey) {
+    reachBandAndMode(contact, &regionKey, places_.regions().at(regionKey).polska);
     if (chosen(contact))
         Advance(regions_[regionKey], contact);
 }
 
 void Tally::countForPolska(const Contact& contact, const std::string& polska) {
-    auto reach = [&](Reached& reached) {
-        reached.workedPolska.insert(polska);
-        if (contact.confirmed)
-            reached.confirmedPolska.insert(polska);
-    };
-    if (!contact.band.empty())
-        reach(bands_[contact.band]);
-    if (const auto group = ModeGroupOf(contact.mode))
-        reach(modes_[*group]);
+    reachBandAndMode(contact, nullptr, polska);
     if (chosen(contact))
         Advance(polskaByState_[polska], contact);
 }

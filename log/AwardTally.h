@@ -109,6 +109,8 @@ class Tally {
     unresolved(const std::function<void(const Contact&, const std::string& reason)>& each);
 
   private:
+    void reachBandAndMode(const Contact& contact, const std::string* regionKey,
+                          const std::string& polska);
     void count(const Contact& contact, const std::string& regionKey);
     void countForPolska(const Contact& contact, const std::string& polska);
     bool chosen(const Contact& contact) const;
