@@ -265,14 +265,14 @@ Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, boo
             const auto stateProvince = ProvinceOfState(state);
             const std::string* statePolska =
                 stateProvince ? places_.polskaOf(*stateProvince) : nullptr;
-            const std::string where = log.name() + ", rekord " + std::to_string(record.number);
             if (placement.regionKey) {
                 region = &places_.regions().at(*placement.regionKey);
                 count(contact, *placement.regionKey);
                 // Never overridden in silence: the region found stands, and
                 // the two are said.
                 if (stateProvince && *stateProvince != region->province && notes)
-                    notes(where + ": STATE „" + state + "” (" + std::string(*stateProvince) +
+                    notes(log.name() + ", rekord " + std::to_string(record.number) + ": STATE „" +
+                          state + "” (" + std::string(*stateProvince) +
                           ") nie zgadza się z regionem z " + placement.sourceField + " (" +
                           region->county + ", " + region->province + "); liczę ten region");
             } else if (statePolska) {

@@ -6,9 +6,9 @@ import importlib.util
 import sys
 import unittest
 
-spec = importlib.util.spec_from_file_location("make_data_library", sys.argv.pop(1))
-generator = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(generator)
+found = importlib.util.spec_from_file_location("make_data_library", sys.argv.pop(1))
+generator = importlib.util.module_from_spec(found)
+found.loader.exec_module(generator)
 
 LAND, OTHER, CITY = "1401", "1402", "1465"  # TERYT: two land counties, a city county
 
