@@ -5,7 +5,7 @@
 // against the lookup of the same codes.
 //   build/zort_bench_cli [--benchmark_repetitions=N]
 #include "Cli.h"
-#include "Csv.h"
+#include "CsvReader.h"
 #include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>

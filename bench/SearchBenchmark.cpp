@@ -69,14 +69,14 @@ void Expect(benchmark::State& state, zort::TLookupStatus got, zort::TLookupStatu
 void FullMiss(benchmark::State& state, const char* path) {
     for (auto _ : state)
         Expect(state, zort::SearchPostalCode(kMissCode, kLastRegionId, path).status,
-               zort::lsNotFound);
+               zort::TLookupStatus::lsNotFound);
 }
 
 // The worst hit: the last range and the last region record.
 void LastRangeLastRegion(benchmark::State& state, const char* path) {
     for (auto _ : state) {
         const auto result = zort::SearchPostalCode(kLastRangeCode, kLastRegionId, path);
-        Expect(state, result.status, zort::lsFound);
+        Expect(state, result.status, zort::TLookupStatus::lsFound);
         if (result.zortDesignator != "OO")
             state.SkipWithError("not the last region");
     }
@@ -152,7 +152,7 @@ void Batch(benchmark::State& state, const char* path) {
         zort::PostalIndex index(*library, kLastRegionId);
         int found = 0;
         for (const auto& code : codes)
-            found += index.Search(code).status == zort::lsFound;
+            found += index.Search(code).status == zort::TLookupStatus::lsFound;
         if (found == 0)
             state.SkipWithError("nothing found");
     }

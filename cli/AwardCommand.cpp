@@ -3,14 +3,18 @@
 // still needed, on each band and in each mode group, which contacts could
 // not be placed, and why; and the same as a page with the county map.
 #include "Ascii.h"
-#include "AwardReports.h"
+#include "AwardRun.h"
 #include "Cli.h"
 #include "Commands.h"
+#include "Csv.h"
 #include "Inputs.h"
+#include "Json.h"
 #include "Library.h"
 #include "Output.h"
 #include "OutputFile.h"
+#include "Page.h"
 #include "Paths.h"
+#include "Text.h"
 
 #include <ostream>
 #include <sstream>
@@ -49,6 +53,18 @@ const CommandDescription kDescription{
     }};
 
 enum class Format { Human, Json, Csv, Page };
+
+// The exit status for a log that could not be read through.
+int ExitFor(ErrorKind kind) {
+    switch (kind) {
+    case ErrorKind::CannotWrite:
+        return kExitOutput;
+    case ErrorKind::NoRecords:
+        return kExitDamagedLog;
+    default:
+        return kExitUsage;
+    }
+}
 
 // An output file of the command: refused when it is any file the command
 // reads (a log, standard input, the library) or the other output.
@@ -133,6 +149,7 @@ int Award(const Arguments& arguments, Context& context) {
                           : csv         ? Format::Csv
                           : html == "-" ? Format::Page
                                         : Format::Human;
+    using award::RegionsListed;
     const RegionsListed listed = arguments.isSet("needed")   ? RegionsListed::Needed
                                  : arguments.isSet("worked") ? RegionsListed::Worked
                                                              : RegionsListed::All;
@@ -184,8 +201,7 @@ int Award(const Arguments& arguments, Context& context) {
         !OutputIsNoInput(context, *html, "stronę", logs, libraryName, annotate))
         return kExitUsage;
 
-    award::Places places(library->library, library->header.lastRegionId);
-    award::Tally tally(places, options);
+    award::AwardRun run(library->library, library->header.lastRegionId, std::move(options));
     std::optional<OutputTo> annotated =
         annotate ? OutputTo::Open(*annotate, context) : std::nullopt;
     if (annotate && !annotated)
@@ -193,29 +209,18 @@ int Award(const Arguments& arguments, Context& context) {
     const award::Tally::Sink sink = [&](std::string_view bytes) {
         annotated->write(bytes, context);
     };
-    const TextDecoder::Notes notes = [&](const std::string& note) {
-        context.err << "zort-cli: " << note << "\n";
-    };
-    bool damaged = false;
-    for (TextInput& input : inputs) {
-        const auto outcome =
-            tally.read(input, encoding, inputs.size() > 1, annotated ? &sink : nullptr, notes);
-        switch (outcome) {
-        case award::Tally::Outcome::Whole:
-            break;
-        case award::Tally::Outcome::Damaged:
-            context.err << "zort-cli: " << input.name() << ": " << adif::DamageText(tally.damage())
-                        << "; rekordy przed nim są policzone\n";
-            damaged = true;
-            break;
-        case award::Tally::Outcome::Unreadable:
-            InputWhole(input, context.err);
-            return kExitUsage;
-        case award::Tally::Outcome::Unkept:
-            context.err << "zort-cli: " << tally.keptFailure() << "\n";
-            return kExitOutput;
-        }
+    award::Reading reading;
+    reading.encoding = encoding;
+    reading.annotated = annotated ? &sink : nullptr;
+    reading.notes = [&](const std::string& note) { context.err << "zort-cli: " << note << "\n"; };
+    const auto read = run.read(inputs, reading);
+    if (!read) {
+        context.err << "zort-cli: " << read.error().message << "\n";
+        return ExitFor(read.error().kind);
     }
+    for (const std::string& damage : read->damages)
+        context.err << "zort-cli: " << damage << "; rekordy przed nim są policzone\n";
+    const bool damaged = !read->damages.empty();
     if (annotated && annotated->failed())
         return kExitOutput;
     // A damaged log is not annotated: its copy would lose what follows.
@@ -225,45 +230,46 @@ int Award(const Arguments& arguments, Context& context) {
         return kExitOutput;
 
     if (html) {
-        // The map beside the program, as the library is found.
-        const auto map =
-            context.defaultLibrary.empty()
-                ? Result<award::CountyMap>(Error{ErrorKind::CannotRead, context.noDefaultLibrary})
-                : award::CountyMap::Load(context.defaultLibrary.parent_path() /
-                                         award::CountyMap::kFileName);
-        if (!map)
-            context.err << "zort-cli: " << TextOf(context.defaultLibrary.parent_path())
-                        << ": strona bez mapy: " << map.error().message << "\n";
-        std::ostringstream page;
         const std::string logName = logs.size() == 1
                                         ? (logs[0] == "-" ? "standardowe wejście" : logs[0])
                                         : std::to_string(logs.size()) + " dzienniki";
-        if (auto written =
-                award::WritePage(page, tally, map ? &*map : nullptr, {logName, award::TodayDate()});
-            !written) {
-            context.err << "zort-cli: " << written.error().message << "\n";
+        const Result<std::filesystem::path> programLibrary =
+            context.defaultLibrary.empty() ? Result<std::filesystem::path>(Error{
+                                                 ErrorKind::CannotRead, context.noDefaultLibrary})
+                                           : Result<std::filesystem::path>(context.defaultLibrary);
+        const auto page =
+            report::AwardPage(run.tally(), logName, programLibrary, [&](const std::string& reason) {
+                context.err << "zort-cli: strona bez mapy: " << reason << "\n";
+            });
+        if (!page) {
+            context.err << "zort-cli: " << page.error().message << "\n";
             return kExitOutput;
         }
         auto output = OutputTo::Open(*html, context);
-        if (!output || !output->write(page.str(), context) || !output->commit(context))
+        if (!output || !output->write(*page, context) || !output->commit(context))
             return kExitOutput;
     }
-    int reported = kExitOk;
+    award::Tally& tally = run.tally();
+    Result<void> reported;
     switch (format) {
     case Format::Human:
-        reported = WriteHumanReport(context, tally, listed);
+        reported = report::WriteAwardText(context.out, tally, listed);
         break;
     case Format::Json:
-        reported = WriteJsonReport(context, tally, listed);
+        reported = report::WriteAwardJson(context.out, tally, listed);
         break;
     case Format::Csv:
-        reported = WriteCsvReport(context, tally, listed);
+        reported = report::WriteAwardCsv(context.out, tally, listed);
         break;
     case Format::Page:
         break;
     }
-    if (reported != kExitOk)
-        return reported;
+    if (!reported && !reported.error().message.empty()) {
+        context.err << "zort-cli: " << reported.error().message << "\n";
+        return kExitOutput;
+    }
+    if (!Written(context.out, context.err))
+        return kExitOutput;
     if (damaged)
         return kExitDamagedLog;
     return tally.unresolvedCount() > 0 ? kExitUnresolved : kExitOk;

@@ -26,30 +26,6 @@ const CommandDescription kDescription{
         kHelpOption,
     }};
 
-const char* KindName(FoundRegion::Kind kind) {
-    switch (kind) {
-    case FoundRegion::Kind::Exact:
-        return "exact";
-    case FoundRegion::Kind::Start:
-        return "start";
-    case FoundRegion::Kind::Word:
-        return "word";
-    case FoundRegion::Kind::Part:
-        break;
-    }
-    return "part";
-}
-
-std::string CodeSpans(const std::vector<CodeSpan>& spans, const char* separator) {
-    std::string text;
-    for (const auto& [first, last] : spans) {
-        if (!text.empty())
-            text += separator;
-        text += CodeText(first) + "–" + CodeText(last);
-    }
-    return text;
-}
-
 int Find(const Arguments& arguments, Context& context) {
     std::string text;
     for (const auto& word : arguments.positional)
@@ -64,30 +40,8 @@ int Find(const Arguments& arguments, Context& context) {
     const auto found = FindRegions(library->library, library->header.lastRegionId, cp1250);
     std::ostream& out = context.out;
     for (const FoundRegion& region : found) {
-        if (arguments.isSet("json")) {
-            Json codes = Json::array();
-            for (const auto& span : region.codes)
-                codes.push_back(CodeSpans({span}, ""));
-            const Json object = {{"match", FromLibrary(region.match)},
-                                 {"kind", KindName(region.kind)},
-                                 {"whole_word", region.wholeWord},
-                                 {"zort", FromLibrary(region.zortDesignator)},
-                                 {"polska", FromLibrary(region.polskaDesignator)},
-                                 {"province", FromLibrary(region.provinceName)},
-                                 {"county", FromLibrary(region.countyName)},
-                                 {"codes", std::move(codes)}};
-            out << JsonLine(object) << "\n";
-        } else {
-            out << Printable(FromLibrary(region.match))
-                << ": POLSKA: " << Printable(FromLibrary(region.polskaDesignator))
-                << "  ZORT: " << Printable(FromLibrary(region.zortDesignator)) << "\n"
-                << "  Województwo: " << Printable(FromLibrary(region.provinceName)) << "\n"
-                << "  Powiat: " << Printable(FromLibrary(region.countyName)) << "\n"
-                << "  Kody: "
-                << (region.codes.empty() ? "żaden kod tu nie prowadzi"
-                                         : CodeSpans(region.codes, ", "))
-                << "\n";
-        }
+        out << (arguments.isSet("json") ? report::JsonLine(report::JsonOf(region)) + "\n"
+                                        : report::HumanFound(region));
         if (!Written(out, context.err))
             return kExitOutput;
     }

@@ -7,10 +7,13 @@
 #include "Commands.h"
 #include "Cp1250.h"
 #include "Csv.h"
+#include "CsvReader.h"
 #include "Inputs.h"
+#include "Json.h"
 #include "Library.h"
 #include "Output.h"
 #include "RegionFinder.h"
+#include "Text.h"
 #include "TextCodec.h"
 
 #include <algorithm>
@@ -47,9 +50,9 @@ struct Settings {
 
 void Write(const Line& line, const Settings& settings, std::ostream& out) {
     if (settings.json)
-        out << JsonLine(JsonOf(line)) << "\n";
+        out << report::JsonLine(report::JsonOf(line)) << "\n";
     else
-        out << (settings.oneLine ? HumanLine(line) : HumanBlock(line));
+        out << (settings.oneLine ? report::HumanLine(line) : report::HumanBlock(line));
 }
 
 // Answers every line of an input that is not empty, one answer a line.
@@ -272,9 +275,9 @@ int LookupCsv(TextInput& input, const Settings& settings, Searcher& searcher, Cs
                 return std::string();
             if (asWritten && !record.unclosed)
                 return record.cells[i].raw; // every byte as it stood
-            return CsvField(record.cells[i].value, output.separator);
+            return report::CsvField(record.cells[i].value, output.separator);
         };
-        std::vector<std::string> added = kCsvColumns;
+        std::vector<std::string> added = report::kLookupCsvColumns;
         if (!header) {
             const bool hasCode = column.column < record.cells.size() && !record.tooLong;
             Line line =
@@ -282,7 +285,7 @@ int LookupCsv(TextInput& input, const Settings& settings, Searcher& searcher, Cs
                                  : std::string(),
                          searcher);
             allFound = allFound && line.answer == Answer::Found;
-            added = CsvColumns(line);
+            added = report::CsvColumns(line);
             if (settings.terminal)
                 std::transform(added.begin(), added.end(), added.begin(), Printable);
         }
@@ -293,7 +296,7 @@ int LookupCsv(TextInput& input, const Settings& settings, Searcher& searcher, Cs
         for (std::size_t i = 0; i < output.width; ++i)
             fields.push_back(userCell(i));
         for (const std::string& value : added)
-            fields.push_back(CsvField(value, output.separator));
+            fields.push_back(report::CsvField(value, output.separator));
         for (std::size_t i = output.width; i < record.cells.size(); ++i)
             fields.push_back(userCell(i));
         for (std::size_t i = 0; i < fields.size(); ++i) {

@@ -1,8 +1,6 @@
 #include "Output.h"
 
-#include "Cp1250.h"
 #include "SystemReason.h"
-#include "TextCodec.h"
 
 #include <cerrno>
 #include <iostream>
@@ -25,18 +23,6 @@ bool StillWriting(std::ostream& out, std::ostream& err, bool interactive) {
     if (interactive)
         return Written(out, err);
     return out.good() ? true : WriteFailed(err);
-}
-
-std::string Printable(std::string_view utf8) {
-    return EscapeDumpText(Utf8ToUtf16(utf8));
-}
-
-std::string FromLibrary(std::string_view cp1250) {
-    return Cp1250ToUtf8(cp1250);
-}
-
-std::string JsonLine(const Json& object) {
-    return object.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 } // namespace zort::cli

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include "Json.h"
+#include "Text.h"
 
 #include <iosfwd>
 #include <string>
@@ -15,19 +16,9 @@ namespace zort::cli {
 bool Written(std::ostream& out, std::ostream& err);
 bool StillWriting(std::ostream& out, std::ostream& err, bool interactive);
 
-// UTF-8 text for a terminal: control characters escaped as the dump
-// escapes them, so that nothing in a record can act on the terminal.
-std::string Printable(std::string_view utf8);
-
-// Library text (Windows-1250) as UTF-8.
-std::string FromLibrary(std::string_view cp1250);
-
-// A JSON object: its keys in sorted order, as every record zort-cli writes
-// has them.
-using Json = nlohmann::json;
-
-// One JSON Lines record, compact, without its line break; text that is not
-// UTF-8 is written with U+FFFD in its place.
-std::string JsonLine(const Json& object);
+// The reports' writers (report/), for the commands.
+using report::Json;
+using report::JsonLine;
+using report::Printable;
 
 } // namespace zort::cli

@@ -13,6 +13,7 @@ enum class ErrorKind {
     NotPeImage,    // the bytes are not a PE image
     InvalidSource, // a library source text is malformed
     CannotWrite,   // an output file could not be written
+    NoRecords,     // a file read as a radio log holds no record of one
 };
 
 struct Error {

@@ -3,10 +3,11 @@
 // UTF-16, NUL bytes), tallied against a small library with and without the
 // annotated copy, and written as the page.
 #include "Award.h"
-#include "AwardReport.h"
+#include "AwardSummary.h"
 #include "AwardTally.h"
 #include "LibraryWriter.h"
 #include "NamedFile.h"
+#include "Page.h"
 #include "TextCodec.h"
 
 #include <cstddef>
@@ -55,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)tally.read(*input, std::nullopt, false, annotate ? &sink : nullptr, {});
         (void)tally.unresolved([](const zort::award::Contact&, const std::string&) {});
         std::ostringstream page;
-        (void)zort::award::WritePage(page, tally, nullptr, {"log", "2026-12-15"});
+        (void)zort::report::WritePage(page, tally, nullptr, {"log", "2026-12-15"});
     }
     return 0;
 }

@@ -35,11 +35,6 @@ bool IsOperatingSuffix(std::string_view part) {
     return part.size() == 1 && IsDigit(part[0]);
 }
 
-Region RegionOf(const TLookupResult& result) {
-    return {Cp1250ToUtf8(result.zortDesignator), Cp1250ToUtf8(result.polskaDesignator),
-            Cp1250ToUtf8(result.provinceName), Cp1250ToUtf8(result.countyName)};
-}
-
 // The bands ADIF names, with their edges in MHz.
 struct Band {
     std::string_view name;
@@ -299,22 +294,11 @@ std::string BandOf(std::string_view band, std::string_view frequency) {
 
 Places::Places(const DataLibrary& library, std::int32_t lastRegionId)
     : index_(library, lastRegionId) {
-    // The region records the search reads: the first of each key.
-    const std::int32_t lastId = std::min<std::int32_t>(lastRegionId, kLastStringId);
-    DataLibrary::Cursor cursor(library, kFirstRegionId);
-    for (std::int32_t id = kFirstRegionId; id <= lastId; ++id) {
-        const auto units = cursor.next();
-        if (units.count == 0)
-            continue;
-        const std::string record = ConvertString(units, kRecordCapacity);
-        const std::string key(Field(record, 1, 2));
-        if (regions_.contains(key))
-            continue;
-        const TLookupResult split = SplitRegionRecord(record, key);
-        const Region& region = regions_.emplace(key, RegionOf(split)).first->second;
-        polskaOfProvince_.emplace(region.province, region.polska);
+    ForEachRegion(library, lastRegionId, [&](std::uint16_t, const RegionRecord& record) {
+        Region region = RegionOf(record);
+        const std::string key = region.zortDesignator;
         auto add = [&](std::map<std::string, std::vector<std::string>>& names,
-                       const std::string& name) {
+                       std::string_view name) {
             const std::string folded = FoldForMatch(name);
             if (folded.empty())
                 return;
@@ -322,10 +306,12 @@ Places::Places(const DataLibrary& library, std::int32_t lastRegionId)
             if (std::find(keys.begin(), keys.end(), key) == keys.end())
                 keys.push_back(key);
         };
-        add(counties_, split.countyName);
-        for (const std::string& locality : split.localities)
+        add(counties_, record.county());
+        for (const std::string_view locality : record.localities())
             add(localities_, locality);
-    }
+        polskaOfProvince_.emplace(region.provinceName, region.polskaDesignator);
+        regions_.emplace(key, std::move(region));
+    });
 }
 
 const std::string* Places::polskaOf(std::string_view province) const {
@@ -340,10 +326,10 @@ Placement Places::byCode(const std::string& code, std::string_view field, Source
     placement.code = code;
     const TLookupResult& found = index_.Search(code);
     switch (found.status) {
-    case lsFound:
+    case TLookupStatus::lsFound:
         placement.regionKey = found.zortDesignator;
         break;
-    case lsNoRegion:
+    case TLookupStatus::lsNoRegion:
         placement.reason = "kod " + code + " bez regionu w bibliotece";
         break;
     default:

@@ -2,6 +2,7 @@
 
 #include "DataLibrary.h"
 #include "PostalIndex.h"
+#include "Records.h"
 
 #include <cstdint>
 #include <map>
@@ -14,14 +15,6 @@
 // region each one worked, and the rules of bands and modes. Texts are UTF-8
 // throughout; the caller decodes the log's fields.
 namespace zort::award {
-
-// A region as the reports show it.
-struct Region {
-    std::string zort; // the region's key
-    std::string polska;
-    std::string province;
-    std::string county;
-};
 
 // The fields of one contact that the award reads, by their ADIF names in
 // upper case (kReadFields, and the field named for the code).
@@ -100,7 +93,7 @@ class Places {
     // or German names of the largest cities ("Warsaw", "Cracow").
     Placement place(const Fields& fields, const std::optional<std::string>& codeField);
 
-    // Every region the search can reach, by key.
+    // Every region the search can reach, by key (its ZORT designator).
     const std::map<std::string, Region>& regions() const { return regions_; }
     // The POLSKA designator this library gives a province, when it has one.
     const std::string* polskaOf(std::string_view province) const;

@@ -91,7 +91,7 @@ void Tally::reachBandAndMode(const Contact& contact, const std::string* regionKe
 
 // The regions themselves count the band and mode chosen alone.
 void Tally::count(const Contact& contact, const std::string& regionKey) {
-    reachBandAndMode(contact, &regionKey, places_.regions().at(regionKey).polska);
+    reachBandAndMode(contact, &regionKey, places_.regions().at(regionKey).polskaDesignator);
     if (chosen(contact))
         Advance(regions_[regionKey], contact);
 }
@@ -202,10 +202,10 @@ void Tally::annotate(const adif::Record& record, const Region* region, const Tex
                                            : value.size();
             bytes += "<" + std::string(name) + ":" + std::to_string(length) + ">" + value;
         };
-        field("APP_ZORT_ZORT", region->zort);
-        field("APP_ZORT_POLSKA", region->polska);
-        field("APP_ZORT_PROVINCE", region->province);
-        field("APP_ZORT_COUNTY", region->county);
+        field("APP_ZORT_ZORT", region->zortDesignator);
+        field("APP_ZORT_POLSKA", region->polskaDesignator);
+        field("APP_ZORT_PROVINCE", region->provinceName);
+        field("APP_ZORT_COUNTY", region->countyName);
     }
     bytes.append(record.bytes, record.endOfRecord);
     sink(bytes);
@@ -270,11 +270,11 @@ Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, boo
                 count(contact, *placement.regionKey);
                 // Never overridden in silence: the region found stands, and
                 // the two are said.
-                if (stateProvince && *stateProvince != region->province && notes)
+                if (stateProvince && *stateProvince != region->provinceName && notes)
                     notes(log.name() + ", rekord " + std::to_string(record.number) + ": STATE „" +
                           state + "” (" + std::string(*stateProvince) +
                           ") nie zgadza się z regionem z " + placement.sourceField + " (" +
-                          region->county + ", " + region->province + "); liczę ten region");
+                          region->countyName + ", " + region->provinceName + "); liczę ten region");
             } else if (statePolska) {
                 countForPolska(contact, *statePolska);
                 if (chosen(contact) &&

@@ -106,7 +106,7 @@ class Checker {
             leadTo.insert(run.range);
         for (std::uint16_t id : leadTo) {
             if (id != 0)
-                regionKeys_.try_emplace(std::string(Field(ranges.record(id), 13, 2)), id);
+                regionKeys_.try_emplace(std::string(ranges.record(id).regionKey()), id);
         }
         DataLibrary::Cursor cursor(library_, kFirstRangeId);
         for (std::uint32_t id = kFirstRangeId; id <= kLastRangeId; ++id) {
@@ -114,7 +114,7 @@ class Checker {
             if (!stored)
                 continue;
             const std::string& text = *stored;
-            const auto keys = RangeKeysOf(text);
+            const auto keys = RangeKeysOf(RangeRecord(text));
             if (!keys) {
                 finding(id, "zakres " + Quoted(text) +
                                 ": klucze na pozycjach 1–5 i 7–11 nie są "
@@ -146,32 +146,30 @@ class Checker {
 
     void checkRegions() {
         const std::int64_t lastId = std::min<std::int64_t>(header_.lastRegionId, kLastStringId);
-        std::map<std::string, std::uint32_t> seen;
-        DataLibrary::Cursor cursor(library_, kFirstRegionId);
-        for (std::uint32_t id = kFirstRegionId; id <= kLastStringId; ++id) {
-            const auto stored = Next(cursor);
-            if (!stored)
-                continue;
-            const std::string key(Field(*stored, 1, 2));
-            if (id > lastId) {
-                finding(id, "rekord regionu " + Quoted(key) + " za ostatnim numerem regionu (" +
-                                std::to_string(header_.lastRegionId) + "): program go nie czyta");
-                continue;
+        WalkRegionRecords(library_, kLastStringId, [&](const RegionEntry& entry) {
+            if (!entry.stored)
+                return;
+            const std::string key(entry.key());
+            if (entry.id > lastId) {
+                finding(entry.id,
+                        "rekord regionu " + Quoted(key) + " za ostatnim numerem regionu (" +
+                            std::to_string(header_.lastRegionId) + "): program go nie czyta");
+                return;
             }
-            const auto [it, fresh] = seen.try_emplace(key, id);
-            if (!fresh) {
-                finding(id, "rekord regionu " + Quoted(key) + " powtarza klucz rekordu ID " +
-                                std::to_string(it->second) + ": program go nie czyta");
-                continue;
+            if (!entry.firstOfKey()) {
+                finding(entry.id, "rekord regionu " + Quoted(key) + " powtarza klucz rekordu ID " +
+                                      std::to_string(entry.firstIdOfKey) +
+                                      ": program go nie czyta");
+                return;
             }
             if (!regionKeys_.contains(key))
-                finding(id, "rekord regionu " + Quoted(key) +
-                                ": żaden kod tu nie prowadzi (żaden zakres, który coś znajduje, "
-                                "nie ma tego klucza)");
-            checkFields(id, *stored, key);
-        }
+                finding(entry.id, "rekord regionu " + Quoted(key) +
+                                      ": żaden kod tu nie prowadzi (żaden zakres, który coś "
+                                      "znajduje, nie ma tego klucza)");
+            checkFields(entry.id, entry.record());
+        });
         for (const auto& [key, rangeId] : regionKeys_) {
-            if (!seen.contains(key))
+            if (!reachable_.contains(key))
                 finding(rangeId, "klucz regionu " + Quoted(key) +
                                      " nie ma rekordu regionu do ostatniego numeru regionu: "
                                      "kody tego zakresu kończą się brakiem danych");
@@ -180,12 +178,13 @@ class Checker {
 
     // The values the window shows: the POLSKA designator at position 4, and
     // from position 6 the province and the county, each ended by ";".
-    void checkFields(std::uint32_t id, std::string_view record, const std::string& key) {
+    void checkFields(std::uint32_t id, const RegionRecord& record) {
+        reachable_.insert(std::string(record.key()));
         std::vector<std::string> missing;
-        const std::string_view polska = Field(record, 4, 1);
+        const std::string_view polska = record.polska();
         if (polska.empty() || polska == " ")
             missing.push_back("wyróżnika POLSKA (pozycja 4)");
-        const std::string_view tail = FieldFrom(record, 6);
+        const std::string_view tail = record.names();
         const auto separators = std::count(tail.begin(), tail.end(), ';');
         if (separators == 0)
             missing.push_back("województwa i powiatu (od pozycji 6, każde zakończone „;”)");
@@ -196,7 +195,7 @@ class Checker {
         std::string list;
         for (const std::string& what : missing)
             list += (list.empty() ? "" : " ani ") + what;
-        finding(id, "rekord regionu " + Quoted(key) + " nie ma " + list +
+        finding(id, "rekord regionu " + Quoted(record.key()) + " nie ma " + list +
                         ": program pokaże puste pola");
     }
 
@@ -224,6 +223,7 @@ class Checker {
     LibraryHeader header_;
     std::vector<FirstRanges::Run> runs_;
     std::map<std::string, std::uint32_t> regionKeys_; // key -> first range a code leads to
+    std::set<std::string> reachable_;                 // keys of the region records a search reads
     std::vector<CheckLine> lines_;
 };
 

@@ -1,10 +1,5 @@
 #include "PostalIndex.h"
 
-#include "DataString.h"
-
-#include <algorithm>
-#include <array>
-
 namespace zort {
 namespace {
 
@@ -17,12 +12,12 @@ std::uint32_t RegionKeyCode(std::string_view key) {
 
 const TLookupResult& Fixed(TLookupStatus status) {
     static const TLookupResult results[] = {
-        {lsEmptyCode, {}, {}, {}, {}, {}},
-        {lsLibraryError, {}, {}, {}, {}, {}},
-        {lsNotFound, {}, {}, {}, {}, {}},
-        {lsNoRegion, {}, {}, {}, {}, {}},
+        {{}, TLookupStatus::lsEmptyCode},
+        {{}, TLookupStatus::lsLibraryError},
+        {{}, TLookupStatus::lsNotFound},
+        {{}, TLookupStatus::lsNoRegion},
     };
-    return results[status];
+    return results[static_cast<int>(status)];
 }
 
 } // namespace
@@ -33,37 +28,31 @@ PostalIndex::PostalIndex(const DataLibrary& library, std::int32_t lastRegionId)
 }
 
 void PostalIndex::IndexRegions(std::int32_t lastRegionId) {
-    if (lastRegionId < kFirstRegionId)
-        return;
-    const std::int32_t lastId = std::min(lastRegionId, kLastStringId);
-    DataLibrary::Cursor cursor(library_, kFirstRegionId);
-    for (std::int32_t id = kFirstRegionId; id <= lastId; ++id) {
-        std::array<char, 2> start;
-        const std::size_t length = ConvertPrefix(cursor.next(), kRecordCapacity, start);
-        regionByKey_.try_emplace(RegionKeyCode({start.data(), length}),
-                                 static_cast<std::uint16_t>(id));
-    }
+    WalkRegionRecords(library_, lastRegionId, [&](const RegionEntry& entry) {
+        if (entry.firstOfKey())
+            regionByKey_.emplace(RegionKeyCode(entry.key()), entry.id);
+    });
 }
 
-const TLookupResult& PostalIndex::RegionResult(std::string_view range) {
-    const std::string_view regionKey = Field(range, 13, 2);
-    auto region = regionByKey_.find(RegionKeyCode(regionKey));
+const TLookupResult& PostalIndex::RegionResult(const RangeRecord& range) {
+    auto region = regionByKey_.find(RegionKeyCode(range.regionKey()));
     if (region == regionByKey_.end()) // also when no region ID is searched at all
-        return Fixed(lsNoRegion);
+        return Fixed(TLookupStatus::lsNoRegion);
     auto [result, isNew] = results_.try_emplace(region->second);
     if (isNew) {
-        result->second = SplitRegionRecord(
-            LoadDataString(library_, region->second, kRecordCapacity), std::string(regionKey));
+        const std::string record = LoadDataString(library_, region->second, kRecordCapacity);
+        static_cast<Region&>(result->second) = RegionOf(RegionRecord(record));
+        result->second.status = TLookupStatus::lsFound;
     }
     return result->second;
 }
 
 const TLookupResult& PostalIndex::Search(std::string_view fieldText) {
     if (fieldText == kEmptyFieldText)
-        return Fixed(lsEmptyCode);
+        return Fixed(TLookupStatus::lsEmptyCode);
     const std::uint16_t id = ranges_.firstFor(SearchKey(fieldText));
     if (id == 0)
-        return Fixed(lsNotFound);
+        return Fixed(TLookupStatus::lsNotFound);
     return RegionResult(ranges_.record(id));
 }
 

@@ -26,7 +26,7 @@ class PostalIndex {
 
   private:
     void IndexRegions(std::int32_t lastRegionId);
-    const TLookupResult& RegionResult(std::string_view range);
+    const TLookupResult& RegionResult(const RangeRecord& range);
 
     const DataLibrary& library_;
     FirstRanges ranges_;

@@ -39,7 +39,7 @@ struct PackedKey {
 };
 
 int UsualRangeEncloses(const DataLibrary::Units& units, const PackedKey& key) {
-    constexpr std::uint32_t kRead = 11;
+    constexpr std::uint32_t kRead = RangeRecord::kKeysLength;
     if (!key.usable || units.count < kRead)
         return -1;
     auto stored = units.bytes.sub(0, 2 * std::uint64_t{kRead});
@@ -70,23 +70,11 @@ int UsualRangeEncloses(const DataLibrary::Units& units, const PackedKey& key) {
 }
 #endif
 
-// The first eleven characters of a range record as read: all the rule
-// looks at.
+// The start of a range record as read: all the rule looks at.
 bool UnitsEnclose(const DataLibrary::Units& units, std::string_view key) {
-    std::array<char, 11> start;
+    std::array<char, RangeRecord::kKeysLength> start;
     const std::size_t length = ConvertPrefix(units, kRecordCapacity, start);
-    return RangeEncloses({start.data(), length}, key);
-}
-
-// Takes the text before the next ';' and drops it with the ';'. Without a
-// ';' the name is empty and nothing is dropped.
-std::string TakeName(std::string_view& tail) {
-    const auto separator = tail.find(';');
-    if (separator == std::string_view::npos)
-        return {};
-    std::string name(tail.substr(0, separator));
-    tail.remove_prefix(separator + 1);
-    return name;
+    return RangeEncloses(RangeRecord({start.data(), length}), key);
 }
 
 TLookupResult Outcome(TLookupStatus status) {
@@ -97,24 +85,6 @@ TLookupResult Outcome(TLookupStatus status) {
 
 } // namespace
 
-TLookupResult SplitRegionRecord(std::string_view record, std::string regionKey) {
-    TLookupResult result;
-    result.status = lsFound;
-    result.zortDesignator = std::move(regionKey);
-    result.polskaDesignator = Field(record, 4, 1);
-    std::string_view tail = FieldFrom(record, 6);
-    result.provinceName = TakeName(tail);
-    result.countyName = TakeName(tail);
-    for (;;) {
-        const auto separator = tail.find(';');
-        result.localities.emplace_back(tail.substr(0, separator));
-        if (separator == std::string_view::npos)
-            break;
-        tail.remove_prefix(separator + 1);
-    }
-    return result;
-}
-
 std::string SearchKey(std::string_view fieldText) {
     return std::string(Field(fieldText, 1, 2)) + std::string(Field(fieldText, 4, 3));
 }
@@ -122,7 +92,7 @@ std::string SearchKey(std::string_view fieldText) {
 TLookupResult SearchPostalCode(std::string_view fieldText, std::int32_t lastRegionId,
                                const DataLibrary& library) {
     if (fieldText == kEmptyFieldText)
-        return Outcome(lsEmptyCode);
+        return Outcome(TLookupStatus::lsEmptyCode);
     const std::string key = SearchKey(fieldText);
 
     std::optional<std::string> regionKey; // of the first enclosing range
@@ -145,40 +115,31 @@ TLookupResult SearchPostalCode(std::string_view fieldText, std::int32_t lastRegi
         const bool encloses = UnitsEnclose(units, key);
 #endif
         if (encloses) {
-            std::array<char, 14> start; // the region key is at positions 13 to 14
+            std::array<char, RangeRecord::kReadLength> start;
             const std::size_t length = ConvertPrefix(units, kRecordCapacity, start);
-            regionKey = Field(std::string_view(start.data(), length), 13, 2);
+            regionKey = RangeRecord({start.data(), length}).regionKey();
             break;
         }
     }
     if (!regionKey)
-        return Outcome(lsNotFound);
-
-    const std::int32_t lastId = std::min<std::int32_t>(lastRegionId, kLastStringId);
-    DataLibrary::Cursor regions(library, kFirstRegionId);
-    for (;;) {
-        if (!regionKey->empty()) // nor does an absent region record match a key
-            regions.skipAbsentBlocks();
-        const std::uint32_t id = regions.nextId();
-        if (lastId < kFirstRegionId || id > static_cast<std::uint32_t>(lastId))
-            break;
-        std::array<char, 2> start;
-        const std::size_t length = ConvertPrefix(regions.next(), kRecordCapacity, start);
-        if (std::string_view(start.data(), length) == *regionKey)
-            return SplitRegionRecord(
-                LoadDataString(library, static_cast<std::uint16_t>(id), kRecordCapacity),
-                *regionKey);
-    }
-    return Outcome(lsNoRegion);
+        return Outcome(TLookupStatus::lsNotFound);
+    const auto regionId = FirstRegionWithKey(library, lastRegionId, *regionKey);
+    if (!regionId)
+        return Outcome(TLookupStatus::lsNoRegion);
+    const std::string record = LoadDataString(library, *regionId, kRecordCapacity);
+    TLookupResult result;
+    static_cast<Region&>(result) = RegionOf(RegionRecord(record));
+    result.status = TLookupStatus::lsFound;
+    return result;
 }
 
 TLookupResult SearchPostalCode(std::string_view fieldText, std::int32_t lastRegionId,
                                const std::filesystem::path& libraryPath) {
     if (fieldText == kEmptyFieldText)
-        return Outcome(lsEmptyCode);
+        return Outcome(TLookupStatus::lsEmptyCode);
     auto library = DataLibrary::Open(libraryPath);
     if (!library)
-        return Outcome(lsLibraryError);
+        return Outcome(TLookupStatus::lsLibraryError);
     return SearchPostalCode(fieldText, lastRegionId, *library);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CodeField.h"
+#include "Records.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -12,7 +13,7 @@ namespace zort {
 
 class DataLibrary;
 
-enum TLookupStatus {
+enum class TLookupStatus {
     lsEmptyCode,    // the field was never filled
     lsLibraryError, // the data library could not be opened
     lsNotFound,     // no range encloses the code
@@ -20,22 +21,11 @@ enum TLookupStatus {
     lsFound,
 };
 
-// The outcome of one search. Texts are Windows-1250, as read from the
-// library; all are empty unless the status is lsFound.
-struct TLookupResult {
-    TLookupStatus status = lsEmptyCode;
-    std::string zortDesignator;
-    std::string polskaDesignator;
-    std::string provinceName;
-    std::string countyName;
-    std::vector<std::string> localities; // in record order
+// The outcome of one search: the region, whose values are all empty unless
+// the status is lsFound.
+struct TLookupResult : Region {
+    TLookupStatus status = TLookupStatus::lsEmptyCode;
 };
-
-inline constexpr std::uint16_t kFirstRangeId = 1;
-inline constexpr std::uint16_t kLastRangeId = 5150;
-inline constexpr std::int32_t kFirstRegionId = 10000;
-// A string table has no IDs above this, whatever the header says.
-inline constexpr std::int32_t kLastStringId = 0xFFFF;
 
 // The five characters the ranges are compared with: the field's characters
 // 1 to 2 and 4 to 6, the code without its dash.
@@ -50,8 +40,5 @@ std::string SearchKey(std::string_view fieldText);
 // is lsEmptyCode there too).
 [[nodiscard]] TLookupResult SearchPostalCode(std::string_view fieldText, std::int32_t lastRegionId,
                                              const DataLibrary& library);
-
-// Splits a region record into the result's values.
-TLookupResult SplitRegionRecord(std::string_view record, std::string regionKey);
 
 } // namespace zort

@@ -1,8 +1,6 @@
 #include "RangeRule.h"
 
 #include "Ascii.h"
-#include "DataString.h"
-#include "PostalSearch.h"
 
 #include <cstdio>
 #include <numeric>
@@ -85,8 +83,8 @@ std::optional<std::uint32_t> FiveDigits(std::string_view key) {
 
 } // namespace
 
-bool RangeEncloses(std::string_view record, std::string_view key) {
-    return !(Field(record, 1, 5) > key) && !(Field(record, 7, 5) < key);
+bool RangeEncloses(const RangeRecord& record, std::string_view key) {
+    return !(record.lowestKey() > key) && !(record.highestKey() < key);
 }
 
 std::string CodeText(std::uint32_t code) {
@@ -95,9 +93,9 @@ std::string CodeText(std::uint32_t code) {
     return text;
 }
 
-std::optional<CodeSpan> RangeKeysOf(std::string_view record) {
-    const auto first = FiveDigits(Field(record, 1, 5));
-    const auto last = FiveDigits(Field(record, 7, 5));
+std::optional<CodeSpan> RangeKeysOf(const RangeRecord& record) {
+    const auto first = FiveDigits(record.lowestKey());
+    const auto last = FiveDigits(record.highestKey());
     if (!first || !last)
         return std::nullopt;
     return CodeSpan{*first, *last};
@@ -122,9 +120,9 @@ FirstRanges::FirstRanges(const DataLibrary& library) : records_(kLastRangeId) {
         return rank;
     };
     for (std::uint32_t id = kFirstRangeId; id <= kLastRangeId; ++id) {
-        const std::string_view text = record(static_cast<std::uint16_t>(id));
-        const std::string_view high = Field(text, 7, 5);
-        const std::uint32_t first = KeysBelow(Field(text, 1, 5));
+        const RangeRecord range = record(static_cast<std::uint16_t>(id));
+        const std::string_view high = range.highestKey();
+        const std::uint32_t first = KeysBelow(range.lowestKey());
         const std::uint32_t end = KeysBelow(high) + (KeyRank(high) ? 1 : 0);
         for (std::uint32_t rank = find(first); rank < end; rank = find(rank)) {
             byKeyRank_[rank] = static_cast<std::uint16_t>(id);
@@ -133,9 +131,9 @@ FirstRanges::FirstRanges(const DataLibrary& library) : records_(kLastRangeId) {
     }
 }
 
-std::string_view FirstRanges::record(std::uint16_t id) const {
+RangeRecord FirstRanges::record(std::uint16_t id) const {
     const Record& r = records_[id - kFirstRangeId];
-    return {r.text.data(), r.length};
+    return RangeRecord({r.text.data(), r.length});
 }
 
 std::uint16_t FirstRanges::firstFor(std::string_view key) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataLibrary.h"
+#include "Records.h"
 
 #include <array>
 #include <cstdint>
@@ -14,11 +15,11 @@ namespace zort {
 
 // The rule a search finds a code's range by, in one place: a range record
 // (as read: Windows-1250, cut at 240 characters and at a NUL) encloses a
-// key when its lowest key, positions 1 to 5, is not above the key and its
-// highest key, positions 7 to 11, not below it, each compared with the key
+// key when its lowest key is not above the key and its highest key not
+// below it, each compared with the key
 // as a string (byte by byte, unsigned; a text that is the start of a longer
 // one comes first). A code's range is the first by ID that encloses it.
-bool RangeEncloses(std::string_view record, std::string_view key);
+bool RangeEncloses(const RangeRecord& record, std::string_view key);
 
 inline constexpr std::uint32_t kLastCode = 99999;
 // The first and last code of a run of codes, as numbers.
@@ -29,7 +30,7 @@ std::string CodeText(std::uint32_t code);
 
 // A range record's lowest and highest keys as numbers, when both are five
 // digits; the lowest may lie above the highest.
-std::optional<CodeSpan> RangeKeysOf(std::string_view record);
+std::optional<CodeSpan> RangeKeysOf(const RangeRecord& record);
 
 // Every key's first range, read once from the library's range records (IDs
 // 1 to 5150): for the batches, check, find and the award. The window's one
@@ -43,8 +44,8 @@ class FirstRanges {
     // code field makes (five characters, each a blank or a digit) are
     // looked up; any other text is compared with every range.
     std::uint16_t firstFor(std::string_view key) const;
-    // A range record's first 14 characters as read (its keys and region key).
-    std::string_view record(std::uint16_t id) const;
+    // A range record's start as read (its keys and region key).
+    RangeRecord record(std::uint16_t id) const;
 
     // The codes 00000 to 99999 in order, in runs that have the same first
     // range (0 where none encloses them).
@@ -57,7 +58,7 @@ class FirstRanges {
 
   private:
     struct Record {
-        std::array<char, 14> text;
+        std::array<char, RangeRecord::kReadLength> text;
         std::uint8_t length = 0;
     };
     std::vector<Record> records_;          // records_[id - 1]

@@ -2,8 +2,6 @@
 
 #include "Ascii.h"
 #include "Cp1250.h"
-#include "DataString.h"
-#include "PostalSearch.h"
 
 #include <algorithm>
 #include <array>
@@ -61,7 +59,7 @@ std::vector<FoundRegion> FindRegions(const DataLibrary& library, std::int32_t la
     for (const FirstRanges::Run& run : ranges.codeRuns()) {
         if (run.range == 0)
             continue;
-        auto& spans = codesOfKey[std::string(Field(ranges.record(run.range), 13, 2))];
+        auto& spans = codesOfKey[std::string(ranges.record(run.range).regionKey())];
         if (!spans.empty() && spans.back().second + 1 == run.first)
             spans.back().second = run.last;
         else
@@ -69,43 +67,29 @@ std::vector<FoundRegion> FindRegions(const DataLibrary& library, std::int32_t la
     }
 
     std::vector<FoundRegion> found;
-    std::set<std::string> keysSeen;
-    const std::int32_t lastId = std::min<std::int32_t>(lastRegionId, kLastStringId);
-    DataLibrary::Cursor cursor(library, kFirstRegionId);
-    for (std::int32_t id = kFirstRegionId; id <= lastId; ++id) {
-        const auto regionId = static_cast<std::uint16_t>(id);
-        const auto units = cursor.next();
-        if (units.count == 0)
-            continue;
-        const std::string record = ConvertString(units, kRecordCapacity);
-        std::string key(Field(record, 1, 2));
-        if (!keysSeen.insert(key).second)
-            continue; // the search never reads past the first record of a key
-        const TLookupResult region = SplitRegionRecord(record, key);
-        std::vector<std::string> names = {region.countyName};
-        names.insert(names.end(), region.localities.begin(), region.localities.end());
-        std::set<std::string> reported;
-        for (const std::string& name : names) {
+    ForEachRegion(library, lastRegionId, [&](std::uint16_t id, const RegionRecord& record) {
+        std::vector<std::string_view> names = record.localities();
+        names.insert(names.begin(), record.county());
+        const Region region = RegionOf(record);
+        std::set<std::string_view> reported;
+        for (const std::string_view name : names) {
             const std::string folded = FoldForMatch(name);
             const int strength = MatchStrength(folded, wanted);
             if (strength == 0 || !reported.insert(name).second)
                 continue;
             FoundRegion match;
-            match.regionId = regionId;
-            match.zortDesignator = region.zortDesignator;
-            match.polskaDesignator = region.polskaDesignator;
-            match.provinceName = region.provinceName;
-            match.countyName = region.countyName;
-            match.match = name;
+            match.regionId = id;
+            match.region = region;
+            match.match = Cp1250ToUtf8(name);
             match.wholeWord = strength == 2;
             match.kind = folded == wanted             ? FoundRegion::Kind::Exact
                          : folded.starts_with(wanted) ? FoundRegion::Kind::Start
                          : strength == 2              ? FoundRegion::Kind::Word
                                                       : FoundRegion::Kind::Part;
-            match.codes = codesOfKey[key];
+            match.codes = codesOfKey[std::string(record.key())];
             found.push_back(std::move(match));
         }
-    }
+    });
     std::stable_sort(found.begin(), found.end(),
                      [](const FoundRegion& a, const FoundRegion& b) { return a.kind < b.kind; });
     return found;

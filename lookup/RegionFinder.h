@@ -2,6 +2,7 @@
 
 #include "DataLibrary.h"
 #include "RangeRule.h"
+#include "Records.h"
 
 #include <cstdint>
 #include <string>
@@ -11,14 +12,10 @@
 namespace zort {
 
 // A region whose county or one of whose localities matches a searched text.
-// Texts are Windows-1250, as read from the library.
 struct FoundRegion {
     std::uint16_t regionId = 0;
-    std::string zortDesignator;
-    std::string polskaDesignator;
-    std::string provinceName;
-    std::string countyName;
-    std::string match; // the county or locality that matched
+    Region region;
+    std::string match; // the county or locality that matched (UTF-8)
     // How it matched, best first: the whole name, the name's start, whole
     // words inside it, part of a word.
     enum class Kind { Exact, Start, Word, Part };

@@ -144,8 +144,7 @@ TEST(CliFiles, NoFileIsDestroyedAndNoInputHangs) {
          {{"log.adi", std::string(1100000, 'x')}},
          "$CLI award --annotate out.adi log.adi > /dev/null",
          5,
-         "zort-cli: log.adi: bajt 0, rekord 1: nagłówek dłuższy niż 1 MiB i bez znacznika <EOH>; "
-         "rekordy przed nim są policzone",
+         "zort-cli: log.adi: bajt 0, rekord 1: nagłówek dłuższy niż 1 MiB i bez znacznika <EOH>",
          "",
          ""},
         {"lookup of /dev/zero",

@@ -1,5 +1,5 @@
-#include "Csv.h"
 #include "Cli.h"
+#include "CsvReader.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -89,8 +89,9 @@ TEST(CsvRoundTrip, EveryRowComesBackWithItsCells) {
             << err.str();
         std::istringstream back(out.str());
         CsvReader reader(*back.rdbuf());
-        if (width > 1)
+        if (width > 1) {
             ASSERT_EQ(reader.separator(), separator) << input;
+        }
         CsvRecord record;
         for (const auto& cells : written) {
             ASSERT_TRUE(reader.next(record)) << input;

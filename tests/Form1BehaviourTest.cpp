@@ -30,17 +30,39 @@ TEST(ErrorReport, EndsInAFullStop) {
         EXPECT_EQ(ErrorReportText(text), reported) << text;
 }
 
+// The controls the behaviour drives, by what they are for.
+std::string RoleOf(ControlId control) {
+    switch (control) {
+    case ControlId::ZortDesignator:
+        return "zort";
+    case ControlId::PolskaDesignator:
+        return "polska";
+    case ControlId::CountyName:
+        return "county";
+    case ControlId::ProvinceName:
+        return "province";
+    case ControlId::LibraryVersion:
+        return "version";
+    case ControlId::CodeInput:
+        return "code";
+    case ControlId::SearchButton:
+        return "search";
+    default:
+        return "control " + std::to_string(static_cast<int>(control));
+    }
+}
+
 // Writes down, in order, everything the behaviour asks of its window.
 class RecordingControls : public Form1Controls {
   public:
     void setCaption(ControlId label, std::string_view text) override {
-        log.push_back(std::string(design::ControlOf(label).name) + "=" + std::string(text));
+        log.push_back(RoleOf(label) + "=" + std::string(text));
     }
     void clearList() override { log.push_back("clear list"); }
     void addToList(std::string_view text) override { log.push_back("row " + std::string(text)); }
     std::string fieldText() const override { return field; }
     bool moveFocus(ControlId target) override {
-        log.push_back("focus " + std::string(design::ControlOf(target).name));
+        log.push_back("focus " + RoleOf(target));
         return !refuseExit;
     }
     void messageBox(std::string_view text, std::string_view caption, MessageIcon) override {
@@ -72,8 +94,9 @@ class RecordingControls : public Form1Controls {
             last = search(text);
             std::string shown = text + ":";
             for (const TownRow& row : last.rows)
-                shown += " " + row.town + "|" + row.county + "|" + row.province + "|" + row.polska +
-                         "|" + row.zort + "|" + row.code;
+                shown += " " + row.town + "|" + row.region.countyName + "|" +
+                         row.region.provinceName + "|" + row.region.polskaDesignator + "|" +
+                         row.region.zortDesignator + "|" + row.code;
             log.push_back(shown + (last.status.empty() ? "" : " (" + last.status + ")"));
         }
         if (!pick || last.rows.empty())
@@ -106,7 +129,7 @@ class RecordingControls : public Form1Controls {
 };
 
 using Log = std::vector<std::string>;
-const Log kCleared = {"Label1=", "Label3=", "Label2=", "Label4=", "clear list"};
+const Log kCleared = {"zort=", "polska=", "county=", "province=", "clear list"};
 
 Log Cleared(Log rest) {
     Log all = kCleared;
@@ -139,8 +162,8 @@ class Form1BehaviourTest : public testing::Test {
 
 TEST_F(Form1BehaviourTest, StartupClearsThenReadsTheHeader) {
     behaviour_.FormCreate();
-    EXPECT_EQ(controls_.log, Cleared({"Label11=1.05  2006-01-15"}));
-    EXPECT_EQ(behaviour_.lastRegionID(), 10000);
+    EXPECT_EQ(controls_.log, Cleared({"version=1.05  2006-01-15"}));
+    EXPECT_EQ(behaviour_.lastRegionId(), 10000);
 }
 
 TEST_F(Form1BehaviourTest, StartupEndsTheProgramWithoutItsLibrary) {
@@ -150,8 +173,9 @@ TEST_F(Form1BehaviourTest, StartupEndsTheProgramWithoutItsLibrary) {
               Cleared({"box Błąd: Brak pliku z danymi - ZORT.DLL\nDziałanie programu zostanie "
                        "przerwane!",
                        "end 3"}));
-    EXPECT_EQ(behaviour_.libraryVersion(), "Label11");
-    EXPECT_EQ(behaviour_.lastRegionID(), 0);
+    // The version label keeps the caption it was designed with.
+    EXPECT_EQ(behaviour_.libraryVersion(), design::ControlOf(ControlId::LibraryVersion).caption);
+    EXPECT_EQ(behaviour_.lastRegionId(), 0);
 }
 
 // Each outcome of a search in the order the window shows it: the results
@@ -162,11 +186,11 @@ TEST_F(Form1BehaviourTest, SearchShowsItsOutcomeThenMovesTheFocus) {
         Log log;
     };
     const Case cases[] = {
-        {"00-950", Cleared({"Label1=WA", "Label3=A", "Label4=mazowieckie", "Label2=Warszawa",
-                            "row Wola", "row Bemowo", "focus Button2", "focus MaskEdit1"})},
-        {"99-999", Cleared({"box Informacja: Kod nie został znaleziony!", "focus Button2",
-                            "focus MaskEdit1"})},
-        {"50-500", Cleared({"focus Button2", "focus MaskEdit1"})}, // no region: silent
+        {"00-950", Cleared({"zort=WA", "polska=A", "province=mazowieckie", "county=Warszawa",
+                            "row Wola", "row Bemowo", "focus search", "focus code"})},
+        {"99-999",
+         Cleared({"box Informacja: Kod nie został znaleziony!", "focus search", "focus code"})},
+        {"50-500", Cleared({"focus search", "focus code"})}, // no region: silent
         {"  -   ", Cleared({"box Błąd: Brak wprowadzonego\nkodu  pocztowego!"})},
     };
     create();
@@ -186,8 +210,8 @@ TEST_F(Form1BehaviourTest, RefusedExitKeepsTheFocusInTheField) {
     behaviour_.CodeInputKeyPress(enter);
     EXPECT_EQ(enter, 0); // swallowed: the field never sees it
     EXPECT_EQ(controls_.log,
-              Cleared({"Label1=WA", "Label3=A", "Label4=mazowieckie", "Label2=Warszawa", "row Wola",
-                       "row Bemowo", "focus Button2"}));
+              Cleared({"zort=WA", "polska=A", "province=mazowieckie", "county=Warszawa", "row Wola",
+                       "row Bemowo", "focus search"}));
 }
 
 TEST_F(Form1BehaviourTest, LibraryGoneAtSearchTimeGivesTheErrorDialog) {
@@ -196,7 +220,7 @@ TEST_F(Form1BehaviourTest, LibraryGoneAtSearchTimeGivesTheErrorDialog) {
     controls_.field = "00-950";
     behaviour_.Click(ControlId::SearchButton);
     EXPECT_EQ(controls_.log, Cleared({"error dialog: Błąd przy wczytywaniu biblioteki ZORT.DLL.",
-                                      "focus Button2", "focus MaskEdit1"}));
+                                      "focus search", "focus code"}));
 }
 
 TEST_F(Form1BehaviourTest, OtherKeysAndButtons) {
@@ -212,11 +236,19 @@ TEST_F(Form1BehaviourTest, OtherKeysAndButtons) {
     controls_.log.clear();
     behaviour_.Click(ControlId::InfoButton);
     ASSERT_EQ(controls_.log.size(), 2u);
-    EXPECT_TRUE(controls_.log[0].starts_with("box Informacja: Program do określania danych"));
-    EXPECT_NE(controls_.log[0].find("Wersja biblioteki ZORT.DLL - 1.05  2006-01-15\n\n"
-                                    "Wersja programu:  2.00                2006-09-27\n\n"),
-              std::string::npos);
-    EXPECT_EQ(controls_.log[1], "focus MaskEdit1");
+    // The address is the one the build was configured with.
+    EXPECT_EQ(controls_.log[0],
+              "box Informacja: Program do określania danych do dyplomów POLSKA i ZORT \n"
+              "na podstawie kodu pocztowego miejscowości.\n"
+              "Ze względu  na możliwe braki  lub pomyłki w kodach  pocztowych\n"
+              "bardzo proszę o przesyłanie wszelkich korekt i uwag na mój e-mail.\n"
+              "\n"
+              "Wersja biblioteki ZORT.DLL - 1.05  2006-01-15\n\n"
+              "Wersja programu:  2.00                2006-09-27\n\n"
+              "Korekty i uwagi proszę przesyłać na adres: " +
+                  std::string(kContactEmail) +
+                  "\n\nKody pocztowe: GeoNames (www.geonames.org), CC BY 4.0");
+    EXPECT_EQ(controls_.log[1], "focus code");
 }
 
 // The find dialog's rows as the user types, and the region chosen shown as
@@ -235,19 +267,19 @@ TEST_F(Form1BehaviourTest, FindTownPutsTheRegionsCodeInTheField) {
              "Atlantyda: (Nie znaleziono)",
              "BEMOWO: Bemowo|Warszawa|mazowieckie|A|WA|00-001",
              "field 00-001",
-             "Label1=",
-             "Label3=",
-             "Label2=",
-             "Label4=",
+             "zort=",
+             "polska=",
+             "county=",
+             "province=",
              "clear list",
-             "Label1=WA",
-             "Label3=A",
-             "Label4=mazowieckie",
-             "Label2=Warszawa",
+             "zort=WA",
+             "polska=A",
+             "province=mazowieckie",
+             "county=Warszawa",
              "row Wola",
              "row Bemowo",
-             "focus Button2",
-             "focus MaskEdit1"}));
+             "focus search",
+             "focus code"}));
 
     // Closed: the window stays as it was.
     controls_.log.clear();

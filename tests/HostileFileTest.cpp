@@ -109,7 +109,8 @@ TEST(HostileFiles, OpenRefusesWhatIsNoRegularFileOrTooLarge) {
         EXPECT_EQ(library.error().kind, ErrorKind::CannotRead) << device;
     }
     // The window's and the CLI's path: the library error, never an exception.
-    EXPECT_EQ(SearchPostalCode("00-950", 10000, dir / "huge.dll").status, lsLibraryError);
+    EXPECT_EQ(SearchPostalCode("00-950", 10000, dir / "huge.dll").status,
+              TLookupStatus::lsLibraryError);
     const auto check = CheckDataLibrary(dir / "huge.dll");
     EXPECT_EQ(check.status, StartupStatus::CannotOpen);
     EXPECT_EQ(check.reason, "plik ma 42949672960 bajtów, a biblioteka danych najwyżej 67108864");
@@ -150,7 +151,9 @@ TEST(HostileFiles, SwappingTheFileForAFifoNeverBlocks) {
     for (int round = 0; round < 2000; ++round) {
         const auto check = CheckDataLibrary(path);
         const auto result = SearchPostalCode("00-950", 10000, path);
-        EXPECT_TRUE(result.status == lsFound || result.status == lsLibraryError) << round;
+        EXPECT_TRUE(result.status == TLookupStatus::lsFound ||
+                    result.status == TLookupStatus::lsLibraryError)
+            << round;
         EXPECT_NE(check.status, StartupStatus::Foreign) << round;
     }
     stop = true;

@@ -81,20 +81,9 @@ class MainWindowTest : public QObject {
     static QString emptyCodeText() {
         return QStringLiteral("Brak wprowadzonego\nkodu  pocztowego!");
     }
-    // The information box's text; the address is the one the build was
-    // configured with.
+    // The information box's text, as the window's behaviour makes it.
     static QString information(const QString& libraryVersion) {
-        return QStringLiteral("Program do określania danych do dyplomów POLSKA i ZORT \n"
-                              "na podstawie kodu pocztowego miejscowości.\n"
-                              "Ze względu  na możliwe braki  lub pomyłki w kodach  pocztowych\n"
-                              "bardzo proszę o przesyłanie wszelkich korekt i uwag na mój e-mail.\n"
-                              "\n"
-                              "Wersja biblioteki ZORT.DLL - ") +
-               libraryVersion +
-               QStringLiteral("\n\nWersja programu:  2.00                2006-09-27\n\n"
-                              "Korekty i uwagi proszę przesyłać na adres: ") +
-               FromUtf8(kContactEmail) +
-               QStringLiteral("\n\nKody pocztowe: GeoNames (www.geonames.org), CC BY 4.0");
+        return FromUtf8(InformationText(libraryVersion.toStdString()));
     }
 
   private slots:
@@ -112,11 +101,15 @@ class MainWindowTest : public QObject {
         QCOMPARE(form_->pos(), QPoint(215, 174));
         QCOMPARE(form_->CountyGroup->title(), QStringLiteral(" Powiat "));
         QCOMPARE(form_->ProvinceGroup->title(), QStringLiteral(" Województwo "));
-        QCOMPARE(form_->CodeInput->geometry(), QRect(128, 24, 65, 28));
-        QCOMPARE(form_->SearchButton->geometry(), QRect(216, 176, 203, 25));
+        for (const ControlId id : {ControlId::CodeInput, ControlId::SearchButton}) {
+            const design::Rect r = design::ControlOf(id).rect;
+            QCOMPARE(id == ControlId::CodeInput ? form_->CodeInput->geometry()
+                                                : form_->SearchButton->geometry(),
+                     QRect(r.left, r.top, r.width, r.height));
+        }
         QVERIFY(!form_->LibraryVersion->isVisible());
         QCOMPARE(form_->LibraryVersion->text(), QStringLiteral("1.05  2006-01-15"));
-        QCOMPARE(form_->lastRegionID(), 10001);
+        QCOMPARE(form_->lastRegionId(), 10001);
         expectResultsBlank();
         QVERIFY(platform_.boxes.empty());
         QCOMPARE(platform_.terminationRequests, 0);
@@ -165,7 +158,8 @@ class MainWindowTest : public QObject {
                   QStringLiteral("Błąd"), MessageIcon::None);
         QCOMPARE(platform_.terminationRequests, 1);
         QCOMPARE(platform_.lastExitCode, 3);
-        QCOMPARE(form_->LibraryVersion->text(), QStringLiteral("Label11"));
+        QCOMPARE(form_->LibraryVersion->text(),
+                 FromUtf8(design::ControlOf(ControlId::LibraryVersion).caption));
 
         platform_.clear();
         test::WriteLibrary(library(), SampleTable("OTHER1"));
@@ -184,10 +178,10 @@ class MainWindowTest : public QObject {
         start();
         QVERIFY(platform_.boxes.empty());
         QCOMPARE(platform_.terminationRequests, 0);
-        QCOMPARE(form_->lastRegionID(), 0);
+        QCOMPARE(form_->lastRegionId(), 0);
         clickOn(form_->InfoButton);
-        expectBox(0, information(QStringLiteral("Label11")), QStringLiteral("Informacja"),
-                  MessageIcon::Information);
+        expectBox(0, information(FromUtf8(design::ControlOf(ControlId::LibraryVersion).caption)),
+                  QStringLiteral("Informacja"), MessageIcon::Information);
     }
 
     void foundCodeFillsTheResultsAndSelectsTheCode() {

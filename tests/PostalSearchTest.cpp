@@ -49,18 +49,21 @@ TEST_F(SearchTest, FindsTheRegionOfTheFirstEnclosingRange) {
         const char* zort;
     };
     const Case cases[] = {
-        {"00-001", lsFound, "WA"},  // lowest key, inclusive
-        {"01-999", lsFound, "WA"},  // highest key, inclusive
-        {"01-500", lsFound, "WA"},  // in two ranges: ID 1 wins
-        {"02-000", lsNoRegion, ""}, // only in range 2, whose region XX has no record
-        {"00-000", lsNotFound, ""}, // below every range
-        {"32-000", lsNotFound, ""}, {"50-000", lsNoRegion, ""}, // range found, region missing
-        {"60-009", lsFound, "PA"},                              // below "6000ą" by unsigned byte
-        {"31-   ", lsFound, "KR"},  // blanks sort below digits: 30000 <= "31   " <= 31999
-        {"30-   ", lsNotFound, ""}, // "30   " < 30000
-        {"70-000", lsFound, "SP"},  // "70   " <= 70000
-        {"88-500", lsNoRegion, ""}, // range 5150 matches; LR lies past the last region ID
-        {"89-500", lsNotFound, ""}, // range 5151 is never read
+        {"00-001", TLookupStatus::lsFound, "WA"},  // lowest key, inclusive
+        {"01-999", TLookupStatus::lsFound, "WA"},  // highest key, inclusive
+        {"01-500", TLookupStatus::lsFound, "WA"},  // in two ranges: ID 1 wins
+        {"02-000", TLookupStatus::lsNoRegion, ""}, // only in range 2, whose region XX has no record
+        {"00-000", TLookupStatus::lsNotFound, ""}, // below every range
+        {"32-000", TLookupStatus::lsNotFound, ""},
+        {"50-000", TLookupStatus::lsNoRegion, ""}, // range found, region missing
+        {"60-009", TLookupStatus::lsFound, "PA"},  // below "6000ą" by unsigned byte
+        {"31-   ", TLookupStatus::lsFound,
+         "KR"}, // blanks sort below digits: 30000 <= "31   " <= 31999
+        {"30-   ", TLookupStatus::lsNotFound, ""}, // "30   " < 30000
+        {"70-000", TLookupStatus::lsFound, "SP"},  // "70   " <= 70000
+        {"88-500", TLookupStatus::lsNoRegion,
+         ""}, // range 5150 matches; LR lies past the last region ID
+        {"89-500", TLookupStatus::lsNotFound, ""}, // range 5151 is never read
     };
     for (const auto& c : cases) {
         const TLookupResult result = Search(c.field);
@@ -85,18 +88,35 @@ TEST(SearchRangeKeys, EachKeyCharacterDecides) {
         TLookupStatus status;
     };
     const Case cases[] = {
-        {"22-222", lsFound},    {"77-777", lsFound}, // both keys are inclusive
-        {"12-222", lsNotFound}, {"21-222", lsNotFound}, {"22-122", lsNotFound},
-        {"22-212", lsNotFound}, {"22-221", lsNotFound}, // below the lowest key
-        {"32-222", lsFound},    {"23-222", lsFound},    {"22-322", lsFound},
-        {"22-232", lsFound},    {"22-223", lsFound}, // above it
-        {"87-777", lsFound},    {"78-777", lsNotFound}, {"77-877", lsNotFound},
-        {"77-787", lsNotFound}, {"77-778", lsNotFound}, // above the highest key ("87" is range 2)
-        {"67-777", lsFound},    {"76-777", lsFound},    {"77-677", lsFound},
-        {"77-767", lsFound},    {"77-776", lsFound}, // below it
-        {"80-000", lsFound},    {"80-00 ", lsFound},    {"80-0  ", lsNotFound},
-        {"90-009", lsFound},    {"90-010", lsNotFound}, {"95-000", lsNotFound},
-        {"", lsNoRegion}, // an empty key: the first absent range (ID 5) encloses it
+        {"22-222", TLookupStatus::lsFound},
+        {"77-777", TLookupStatus::lsFound}, // both keys are inclusive
+        {"12-222", TLookupStatus::lsNotFound},
+        {"21-222", TLookupStatus::lsNotFound},
+        {"22-122", TLookupStatus::lsNotFound},
+        {"22-212", TLookupStatus::lsNotFound},
+        {"22-221", TLookupStatus::lsNotFound}, // below the lowest key
+        {"32-222", TLookupStatus::lsFound},
+        {"23-222", TLookupStatus::lsFound},
+        {"22-322", TLookupStatus::lsFound},
+        {"22-232", TLookupStatus::lsFound},
+        {"22-223", TLookupStatus::lsFound}, // above it
+        {"87-777", TLookupStatus::lsFound},
+        {"78-777", TLookupStatus::lsNotFound},
+        {"77-877", TLookupStatus::lsNotFound},
+        {"77-787", TLookupStatus::lsNotFound},
+        {"77-778", TLookupStatus::lsNotFound}, // above the highest key ("87" is range 2)
+        {"67-777", TLookupStatus::lsFound},
+        {"76-777", TLookupStatus::lsFound},
+        {"77-677", TLookupStatus::lsFound},
+        {"77-767", TLookupStatus::lsFound},
+        {"77-776", TLookupStatus::lsFound}, // below it
+        {"80-000", TLookupStatus::lsFound},
+        {"80-00 ", TLookupStatus::lsFound},
+        {"80-0  ", TLookupStatus::lsNotFound},
+        {"90-009", TLookupStatus::lsFound},
+        {"90-010", TLookupStatus::lsNotFound},
+        {"95-000", TLookupStatus::lsNotFound},
+        {"", TLookupStatus::lsNoRegion}, // an empty key: the first absent range (ID 5) encloses it
     };
     for (const auto& c : cases)
         EXPECT_EQ(SearchPostalCode(c.field, 10000, library).status, c.status) << c.field;
@@ -104,12 +124,12 @@ TEST(SearchRangeKeys, EachKeyCharacterDecides) {
 
 TEST_F(SearchTest, FirstRegionRecordWinsAndIsSplit) {
     const TLookupResult result = Search("00-950");
-    ASSERT_EQ(result.status, lsFound);
+    ASSERT_EQ(result.status, TLookupStatus::lsFound);
     EXPECT_EQ(result.zortDesignator, "WA");
     EXPECT_EQ(result.polskaDesignator, "A");
     EXPECT_EQ(result.provinceName, "mazowieckie");
     EXPECT_EQ(result.countyName, "Warszawa");
-    EXPECT_EQ(result.localities, (std::vector<std::string>{"Wola", "Mokot\xF3w"}));
+    EXPECT_EQ(result.localities, (std::vector<std::string>{"Wola", "Mokotów"}));
 }
 
 TEST_F(SearchTest, LastRegionIdBoundsTheRegionScan) {
@@ -119,11 +139,11 @@ TEST_F(SearchTest, LastRegionIdBoundsTheRegionScan) {
         TLookupStatus status;
     };
     const Case cases[] = {
-        {"00-950", 9999, lsNoRegion},  {"00-950", -1, lsNoRegion},
-        {"00-950", 10000, lsFound},    // exactly one region record
-        {"30-500", 10000, lsNoRegion}, // KR is record 10001
-        {"30-500", 10001, lsFound},    {"88-500", 65535, lsFound},
-        {"88-500", 1000000, lsFound}, // no string table holds more than 65535 IDs
+        {"00-950", 9999, TLookupStatus::lsNoRegion},  {"00-950", -1, TLookupStatus::lsNoRegion},
+        {"00-950", 10000, TLookupStatus::lsFound},    // exactly one region record
+        {"30-500", 10000, TLookupStatus::lsNoRegion}, // KR is record 10001
+        {"30-500", 10001, TLookupStatus::lsFound},    {"88-500", 65535, TLookupStatus::lsFound},
+        {"88-500", 1000000, TLookupStatus::lsFound}, // no string table holds more than 65535 IDs
     };
     for (const auto& c : cases)
         EXPECT_EQ(Search(c.field, c.lastRegionId).status, c.status)
@@ -133,7 +153,7 @@ TEST_F(SearchTest, LastRegionIdBoundsTheRegionScan) {
 TEST_F(SearchTest, FailuresLeaveEveryValueEmpty) {
     for (const char* field : {"50-000", "99-999"}) {
         const TLookupResult result = Search(field);
-        EXPECT_NE(result.status, lsFound);
+        EXPECT_NE(result.status, TLookupStatus::lsFound);
         EXPECT_TRUE(result.zortDesignator.empty() && result.polskaDesignator.empty() &&
                     result.provinceName.empty() && result.countyName.empty() &&
                     result.localities.empty())
@@ -144,37 +164,81 @@ TEST_F(SearchTest, FailuresLeaveEveryValueEmpty) {
 TEST(SearchPostalCodeFile, EmptyFieldNeverOpensTheLibrary) {
     test::TempDir dir;
     // No library exists, yet an untouched field reports the empty code.
-    EXPECT_EQ(SearchPostalCode(kEmptyFieldText, 10378, dir / "zort.dll").status, lsEmptyCode);
-    EXPECT_EQ(SearchPostalCode("0 -   ", 10378, dir / "zort.dll").status, lsLibraryError);
+    EXPECT_EQ(SearchPostalCode(kEmptyFieldText, 10378, dir / "zort.dll").status,
+              TLookupStatus::lsEmptyCode);
+    EXPECT_EQ(SearchPostalCode("0 -   ", 10378, dir / "zort.dll").status,
+              TLookupStatus::lsLibraryError);
     test::WriteLibrary(dir / "zort.dll", SearchTable());
-    EXPECT_EQ(SearchPostalCode("00-950", 10004, dir / "zort.dll").status, lsFound);
+    EXPECT_EQ(SearchPostalCode("00-950", 10004, dir / "zort.dll").status, TLookupStatus::lsFound);
 }
 
-TEST(SplitRegionRecord, SplitsNamesAndLocalities) {
+// Each value read from its place in the record, short and damaged records
+// included, and converted to UTF-8 once.
+TEST(RegionRecord, ReadsEachValueFromItsPlace) {
     struct Case {
-        const char* record;
+        const char* record; // Windows-1250
+        const char* key;
         const char* polska;
         const char* province;
         const char* county;
         std::vector<std::string> localities;
     };
     const Case cases[] = {
-        {"WA A A;B;X", "A", "A", "B", {"X"}},
-        {"WA A A;B;X;Y", "A", "A", "B", {"X", "Y"}},
-        {"WA A A;B;X;", "A", "A", "B", {"X", ""}},
-        {"WA A A;B;;Y", "A", "A", "B", {"", "Y"}},
-        {"WA A A;B", "A", "A", "", {"B"}},
-        {"WA A ABX", "A", "", "", {"ABX"}},
-        {"WA A ", "A", "", "", {""}},
-        {"WA", "", "", "", {""}},
+        {"WA A A;B;X", "WA", "A", "A", "B", {"X"}},
+        {"WA A A;B;X;Y", "WA", "A", "A", "B", {"X", "Y"}},
+        {"WA A A;B;X;", "WA", "A", "A", "B", {"X", ""}},
+        {"WA A A;B;;Y", "WA", "A", "A", "B", {"", "Y"}},
+        {"WA A A;B", "WA", "A", "A", "", {"B"}},
+        {"WA A ABX", "WA", "A", "", "", {"ABX"}},
+        {"WA A ", "WA", "A", "", "", {""}},
+        {"WA", "WA", "", "", "", {""}},
+        {"W", "W", "", "", "", {""}},
+        {"", "", "", "", "", {""}},
+        {"\xA3"
+         "D L \xB3"
+         "\xF3"
+         "dzkie;\xA3\xF3"
+         "d\x9F;Ba\xB3uty",
+         "ŁD",
+         "L",
+         "łódzkie",
+         "Łódź",
+         {"Bałuty"}},
+        {"KR;M;;;", "KR", "M", "", "", {""}},
     };
     for (const auto& c : cases) {
-        const TLookupResult result = SplitRegionRecord(c.record, "WA");
-        EXPECT_EQ(result.status, lsFound);
-        EXPECT_EQ(result.polskaDesignator, c.polska) << c.record;
-        EXPECT_EQ(result.provinceName, c.province) << c.record;
-        EXPECT_EQ(result.countyName, c.county) << c.record;
-        EXPECT_EQ(result.localities, c.localities) << c.record;
+        const RegionRecord record(c.record);
+        EXPECT_EQ(record.key(), Utf8ToCp1250(c.key)) << c.record;
+        const Region region = RegionOf(record);
+        EXPECT_EQ(region.zortDesignator, c.key) << c.record;
+        EXPECT_EQ(region.polskaDesignator, c.polska) << c.record;
+        EXPECT_EQ(region.provinceName, c.province) << c.record;
+        EXPECT_EQ(region.countyName, c.county) << c.record;
+        EXPECT_EQ(region.localities, c.localities) << c.record;
+    }
+}
+
+TEST(RangeRecord, ReadsKeysAndRegionKeyFromTheirPlaces) {
+    struct Case {
+        const char* record;
+        const char* lowest;
+        const char* highest;
+        const char* regionKey;
+    };
+    const Case cases[] = {
+        {"00001 01999 WA", "00001", "01999", "WA"},
+        {"00001 01999 WA and more", "00001", "01999", "WA"},
+        {"00001 01999 W", "00001", "01999", "W"},
+        {"00001 01999", "00001", "01999", ""},
+        {"00001 019", "00001", "019", ""},
+        {"0000", "0000", "", ""},
+        {"", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        const RangeRecord record(c.record);
+        EXPECT_EQ(record.lowestKey(), c.lowest) << c.record;
+        EXPECT_EQ(record.highestKey(), c.highest) << c.record;
+        EXPECT_EQ(record.regionKey(), c.regionKey) << c.record;
     }
 }
 
@@ -197,27 +261,30 @@ TEST(ShippedLibrary, AnswersRealCodes) {
         const char* zort;
     };
     const Case cases[] = {
-        {"00-950", lsFound, "Warszawa", "R", "WA"},
-        {"00-001", lsFound, "Warszawa", "R", "WA"}, // before the city's first listed code
-        {"00-200", lsFound, "Warszawa", "R", "WA"}, // the source puts it 80 km away
-        {"31-000", lsFound, "Kraków", "M", "KR"},   // special
-        {"25-001", lsFound, "Kielce", "S", "TK"},   // special
-        {"10-001", lsFound, "Olsztyn", "J", "NO"},  // special
-        {"85-001", lsFound, "Bydgoszcz", "P", "CB"},
-        {"58-302", lsFound, "Wałbrzych", "D", "D3"},
-        {"34-500", lsFound, "tatrzański", "M", "KZ"}, // a mountain county
-        {"33-300", lsFound, "Nowy Sącz", "M", "KN"},  // shared with the villages around
-        {"05-610", lsFound, "grójecki", "R", "WJ"},   // 11 localities there, 10 in białobrzeski
-        {"80-001", lsFound, "Gdańsk", "F", "GD"},
-        {"65-001", lsFound, "Zielona Góra", "B", "FZ"},
-        {"99-999", lsNotFound, "", "", ""}, // past every county's codes
+        {"00-950", TLookupStatus::lsFound, "Warszawa", "R", "WA"},
+        {"00-001", TLookupStatus::lsFound, "Warszawa", "R",
+         "WA"}, // before the city's first listed code
+        {"00-200", TLookupStatus::lsFound, "Warszawa", "R", "WA"}, // the source puts it 80 km away
+        {"31-000", TLookupStatus::lsFound, "Kraków", "M", "KR"},   // special
+        {"25-001", TLookupStatus::lsFound, "Kielce", "S", "TK"},   // special
+        {"10-001", TLookupStatus::lsFound, "Olsztyn", "J", "NO"},  // special
+        {"85-001", TLookupStatus::lsFound, "Bydgoszcz", "P", "CB"},
+        {"58-302", TLookupStatus::lsFound, "Wałbrzych", "D", "D3"},
+        {"34-500", TLookupStatus::lsFound, "tatrzański", "M", "KZ"}, // a mountain county
+        {"33-300", TLookupStatus::lsFound, "Nowy Sącz", "M",
+         "KN"}, // shared with the villages around
+        {"05-610", TLookupStatus::lsFound, "grójecki", "R",
+         "WJ"}, // 11 localities there, 10 in białobrzeski
+        {"80-001", TLookupStatus::lsFound, "Gdańsk", "F", "GD"},
+        {"65-001", TLookupStatus::lsFound, "Zielona Góra", "B", "FZ"},
+        {"99-999", TLookupStatus::lsNotFound, "", "", ""}, // past every county's codes
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         const TLookupResult found =
             SearchPostalCode(c.code, 10379, std::filesystem::path(ZORT_SAMPLE_LIBRARY));
         EXPECT_EQ(found.status, c.status);
-        EXPECT_EQ(Cp1250ToUtf8(found.countyName), c.county);
+        EXPECT_EQ(found.countyName, c.county);
         EXPECT_EQ(found.polskaDesignator, c.polska);
         EXPECT_EQ(found.zortDesignator, c.zort);
     }

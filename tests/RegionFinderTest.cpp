@@ -13,8 +13,8 @@ std::vector<std::string> Found(const DataLibrary& library, std::string_view text
     std::vector<std::string> lines;
     for (const FoundRegion& region : FindRegions(library, 10004, text)) {
         static const char* const kKinds[] = {" exact", " start", " whole", " part"};
-        std::string line =
-            region.match + " " + region.zortDesignator + kKinds[static_cast<int>(region.kind)];
+        std::string line = region.match + " " + region.region.zortDesignator +
+                           kKinds[static_cast<int>(region.kind)];
         for (const auto& [first, last] : region.codes)
             line += " " + std::to_string(first) + "-" + std::to_string(last);
         lines.push_back(line);
@@ -37,33 +37,25 @@ TEST(FindRegions, IgnoresCaseAndDiacriticsWholeWordsFirst) {
         {10005, "LD L past the last region ID;Łódź"},
     })));
     ASSERT_TRUE(library);
-    // Texts in Windows-1250, as the command line hands them over. The
-    // whole name first, then names that start with the text, then whole
-    // words inside names, then parts of words; blanks and hyphens alike.
-    const std::string lodz = "\xA3\xF3"
-                             "d\x9F"; // Łódź
+    // Texts in Windows-1250, as the command line hands them over; the
+    // matches in UTF-8, as shown. The whole name first, then names that
+    // start with the text, then whole words inside names, then parts of
+    // words; blanks and hyphens alike.
+    const std::string lodz = "Łódź";
     const std::pair<std::string, std::vector<std::string>> cases[] = {
         {"lodz",
          {lodz + " EL exact 90001-95999", lodz + "ko WL start", "Stara " + lodz + " WL whole"}},
         {"  \xA3\xD3"
          "D\x8F ", // " ŁÓDŹ ", with blanks around
          {lodz + " EL exact 90001-95999", lodz + "ko WL start", "Stara " + lodz + " WL whole"}},
-        {"ZORY",
-         {"\xAF"
-          "ory ZR exact 43200-43299"}},
+        {"ZORY", {"Żory ZR exact 43200-43299"}},
         {"huta", {"Nowa Huta KR whole 30001-31999"}},
         {"nowa h", {"Nowa Huta KR start 30001-31999"}},
-        {"balut", {"Ba\xB3uty EL start 90001-95999"}},
-        {"luty", {"Ba\xB3uty EL part 90001-95999"}},
-        {"bielsko biala",
-         {"Bielsko-Bia\xB3"
-          "a WL exact"}},
-        {"bielsko-biala",
-         {"Bielsko-Bia\xB3"
-          "a WL exact"}},
-        {"biala",
-         {"Bielsko-Bia\xB3"
-          "a WL whole"}},
+        {"balut", {"Bałuty EL start 90001-95999"}},
+        {"luty", {"Bałuty EL part 90001-95999"}},
+        {"bielsko biala", {"Bielsko-Biała WL exact"}},
+        {"bielsko-biala", {"Bielsko-Biała WL exact"}},
+        {"biala", {"Bielsko-Biała WL whole"}},
         {"xyz", {}},
         {"", {}},
         {" - ", {}},

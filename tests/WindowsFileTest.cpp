@@ -106,7 +106,7 @@ TEST(WindowsFiles, PathsPastTheOldLimitWork) {
     std::filesystem::create_directories(folder);
     ASSERT_TRUE(WriteFileReplacing(folder / "zort.dll", BuildStringLibrary(SmallTable())));
     const TLookupResult found = SearchPostalCode("00-950", 10000, folder / "zort.dll");
-    EXPECT_EQ(found.status, lsFound);
+    EXPECT_EQ(found.status, TLookupStatus::lsFound);
 }
 
 // A user folder with letters outside any code page: the library beside
@@ -119,7 +119,7 @@ TEST(WindowsFiles, PathsWithPolishLettersWork) {
     const StartupCheckResult check = CheckDataLibrary(folder / "zort.dll");
     ASSERT_EQ(check.status, StartupStatus::Ok) << check.reason;
     const TLookupResult found = SearchPostalCode("00-950", 10000, folder / "zort.dll");
-    EXPECT_EQ(found.status, lsFound);
+    EXPECT_EQ(found.status, TLookupStatus::lsFound);
     EXPECT_EQ(found.countyName, "Warszawa");
 }
 
@@ -135,7 +135,7 @@ TEST(WindowsFiles, SharesTheFileWithOtherPrograms) {
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         ASSERT_TRUE(writer.valid());
-        EXPECT_EQ(SearchPostalCode("00-950", 10000, path).status, lsFound);
+        EXPECT_EQ(SearchPostalCode("00-950", 10000, path).status, TLookupStatus::lsFound);
     }
     {
         Handle exclusive(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
@@ -149,7 +149,7 @@ TEST(WindowsFiles, SharesTheFileWithOtherPrograms) {
                        test::Strings({{1, "00001 01999 KR"}, {10000, "KR B małopolskie;Kraków;"}}));
     std::filesystem::rename(dir / "new.dll", path);
     const TLookupResult replaced = SearchPostalCode("00-950", 10000, path);
-    EXPECT_EQ(replaced.status, lsFound);
+    EXPECT_EQ(replaced.status, TLookupStatus::lsFound);
     EXPECT_EQ(replaced.countyName, "Krak\xF3w"); // as read: Windows-1250
 }
 

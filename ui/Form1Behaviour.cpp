@@ -68,35 +68,35 @@ void Form1Behaviour::FormCreate() {
     }
     libraryVersion_ = Cp1250ToUtf8(check.header->versionText);
     controls_.setCaption(ControlId::LibraryVersion, libraryVersion_);
-    lastRegionID_ = check.header->lastRegionId;
+    lastRegionId_ = check.header->lastRegionId;
 }
 
 void Form1Behaviour::ShowResult(const TLookupResult& result) {
-    controls_.setCaption(ControlId::ZortDesignator, Cp1250ToUtf8(result.zortDesignator));
-    controls_.setCaption(ControlId::PolskaDesignator, Cp1250ToUtf8(result.polskaDesignator));
-    controls_.setCaption(ControlId::ProvinceName, Cp1250ToUtf8(result.provinceName));
-    controls_.setCaption(ControlId::CountyName, Cp1250ToUtf8(result.countyName));
+    controls_.setCaption(ControlId::ZortDesignator, result.zortDesignator);
+    controls_.setCaption(ControlId::PolskaDesignator, result.polskaDesignator);
+    controls_.setCaption(ControlId::ProvinceName, result.provinceName);
+    controls_.setCaption(ControlId::CountyName, result.countyName);
     for (const auto& locality : result.localities)
-        controls_.addToList(Cp1250ToUtf8(locality));
+        controls_.addToList(locality);
 }
 
 void Form1Behaviour::SearchClick() {
     ClearResults();
     const TLookupResult result =
-        SearchPostalCode(controls_.fieldText(), lastRegionID_, libraryPath_);
+        SearchPostalCode(controls_.fieldText(), lastRegionId_, libraryPath_);
     switch (result.status) {
-    case lsEmptyCode:
+    case TLookupStatus::lsEmptyCode:
         controls_.messageBox(kEmptyCodeMessage, kErrorCaption, MessageIcon::Stop);
         return;
-    case lsLibraryError:
+    case TLookupStatus::lsLibraryError:
         controls_.errorDialog(kLibraryErrorMessage);
         break;
-    case lsNotFound:
+    case TLookupStatus::lsNotFound:
         controls_.messageBox(kNotFoundMessage, kInformationCaption, MessageIcon::Exclamation);
         break;
-    case lsNoRegion:
+    case TLookupStatus::lsNoRegion:
         break;
-    case lsFound:
+    case TLookupStatus::lsFound:
         ShowResult(result);
         break;
     }
@@ -106,8 +106,10 @@ void Form1Behaviour::SearchClick() {
 }
 
 void Form1Behaviour::CodeInputKeyPress(char16_t& key) {
-    if (key == 13) {
-        key = 0;
+    constexpr char16_t kEnter = u'\r'; // the character Enter types
+    constexpr char16_t kSwallowed = 0; // a key the field then never sees
+    if (key == kEnter) {
+        key = kSwallowed;
         SearchClick();
     }
 }
@@ -154,7 +156,7 @@ void Form1Behaviour::FindTownCommand() {
     if (!controls_.mayLeaveField())
         return;
     const auto code = controls_.findTown(
-        [this](std::string_view text) { return SearchTowns(libraryPath_, lastRegionID_, text); });
+        [this](std::string_view text) { return SearchTowns(libraryPath_, lastRegionId_, text); });
     if (!code)
         return;
     controls_.setFieldText(*code);
@@ -178,7 +180,7 @@ void Form1Behaviour::AwardCommand() {
             const bool shown = std::chrono::steady_clock::now() - started > kQuietWork;
             controls_.workProgress(shown ? std::optional(part) : std::nullopt);
         };
-        return WriteAwardPage({libraryPath_, lastRegionID_, *log, controls_.pageFolder(), reading});
+        return WriteAwardPage({libraryPath_, lastRegionId_, *log, controls_.pageFolder(), reading});
     }();
     if (!page) {
         controls_.messageBox(ErrorReportText(page.error().message), kAwardErrorCaption,

@@ -106,7 +106,7 @@ class Form1Behaviour {
         }
     }
 
-    std::int32_t lastRegionID() const { return lastRegionID_; }
+    std::int32_t lastRegionId() const { return lastRegionId_; }
     // The library version text, as the hidden version label holds it.
     const std::string& libraryVersion() const { return libraryVersion_; }
 
@@ -116,7 +116,7 @@ class Form1Behaviour {
 
     Form1Controls& controls_;
     std::filesystem::path libraryPath_;
-    std::int32_t lastRegionID_ = 0; // set by the start-up check
+    std::int32_t lastRegionId_ = 0; // set by the start-up check
     bool commandRunning_ = false;   // a command's dialogs may let the window's events through
     std::string libraryVersion_ = std::string(design::ControlOf(ControlId::LibraryVersion).caption);
 };

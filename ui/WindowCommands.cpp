@@ -1,15 +1,15 @@
 #include "WindowCommands.h"
 
 #include "Ascii.h"
-#include "AwardReport.h"
-#include "AwardTally.h"
-#include "CountyMap.h"
+#include "AwardRun.h"
 #include "Cp1250.h"
 #include "DataLibrary.h"
 #include "OutputFile.h"
+#include "Page.h"
 #include "Paths.h"
 #include "RangeRule.h"
 #include "RegionFinder.h"
+#include "SystemReason.h"
 #include "TextInput.h"
 #include "Texts.h"
 
@@ -26,7 +26,8 @@ bool NameCharacter(char c) {
            c == '_';
 }
 
-// The page's bytes, or why there are none.
+// The page's bytes, or why there are none. A damaged log makes no page:
+// the window has no terminal to say what was left out.
 Result<std::string> PageOf(const PageRequest& request, const std::string& logName) {
     auto library = DataLibrary::Open(request.library);
     if (!library)
@@ -34,33 +35,18 @@ Result<std::string> PageOf(const PageRequest& request, const std::string& logNam
     auto input = TextInput::OpenFile(request.log, logName, InputFile::Kind::Regular);
     if (!input)
         return Error{ErrorKind::CannotRead, logName + ": " + input.error().message};
-    award::Places places(*library, request.lastRegionId);
-    award::Tally tally(places, {});
-    const auto size = input->size();
-    if (request.reading && size && *size > 0)
-        tally.onReading([&](std::uint64_t offset) {
-            request.reading(static_cast<double>(offset) / static_cast<double>(*size));
-        });
-    switch (tally.read(*input, std::nullopt, false, nullptr, {})) {
-    case award::Tally::Outcome::Whole:
-        break;
-    case award::Tally::Outcome::Damaged:
-        return Error{ErrorKind::CannotRead, logName + ": " + adif::DamageText(tally.damage())};
-    case award::Tally::Outcome::Unreadable:
-        return Error{ErrorKind::CannotRead, logName + ": " + input->failure().value_or("")};
-    case award::Tally::Outcome::Unkept:
-        return Error{ErrorKind::CannotWrite, tally.keptFailure()};
-    }
-    if (tally.recordsRead() == 0)
-        return Error{ErrorKind::CannotRead, logName + ": w dzienniku nie ma żadnej łączności"};
-    const auto map =
-        award::CountyMap::Load(request.library.parent_path() / award::CountyMap::kFileName);
-    std::ostringstream page;
-    if (auto written =
-            award::WritePage(page, tally, map ? &*map : nullptr, {logName, award::TodayDate()});
-        !written)
-        return written.error();
-    return page.str();
+    std::vector<TextInput> logs;
+    logs.push_back(std::move(*input));
+    award::AwardRun run(*library, request.lastRegionId, {});
+    award::Reading reading;
+    reading.progress = request.reading;
+    const auto read = run.read(logs, reading);
+    if (!read)
+        return read.error();
+    if (!read->damages.empty())
+        return Error{ErrorKind::CannotRead, read->damages.front()};
+    // The window's library is the one it finds for itself.
+    return report::AwardPage(run.tally(), logName, request.library, {});
 }
 
 } // namespace
@@ -79,10 +65,7 @@ TownSearch SearchTowns(const std::filesystem::path& libraryPath, std::int32_t la
     for (const FoundRegion& found : FindRegions(*library, lastRegionId, wanted)) {
         if (found.codes.empty())
             continue; // no code leads to it: nothing to put in the field
-        search.rows.push_back(
-            {Cp1250ToUtf8(found.match), Cp1250ToUtf8(found.countyName),
-             Cp1250ToUtf8(found.provinceName), Cp1250ToUtf8(found.polskaDesignator),
-             Cp1250ToUtf8(found.zortDesignator), CodeText(found.codes.front().first)});
+        search.rows.push_back({found.match, found.region, CodeText(found.codes.front().first)});
     }
     if (search.rows.empty())
         search.status = kTownNotFound;
@@ -116,6 +99,10 @@ Result<std::filesystem::path> WriteAwardPage(const PageRequest& request) {
         return page.error();
     std::error_code error;
     std::filesystem::create_directories(request.folder, error);
+    if (error)
+        return Error{ErrorKind::CannotWrite,
+                     TextOf(request.folder) + ": nie można utworzyć folderu strony: " +
+                         SystemReason(error.default_error_condition().value())};
     const std::filesystem::path path = request.folder / PathOf(PageFileName(request.log));
     const auto& bytes = *page;
     if (auto written = WriteFileReplacing(

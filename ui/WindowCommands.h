@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Records.h"
 #include "Result.h"
 #include "Texts.h"
 
@@ -35,15 +36,13 @@ inline constexpr WindowCommandEntry kWindowCommands[] = {
 // the code that leads to it: the first of its first range, "NN-NNN".
 struct TownRow {
     std::string town; // the county or locality that matched
-    std::string county;
-    std::string province;
-    std::string polska;
-    std::string zort;
+    Region region;
     std::string code;
 
     // What the dialog shows, one cell under each of kFindTownColumns.
     std::array<std::string_view, std::size(kFindTownColumns)> cells() const {
-        return {town, county, province, polska, zort};
+        return {town, region.countyName, region.provinceName, region.polskaDesignator,
+                region.zortDesignator};
     }
 };
 

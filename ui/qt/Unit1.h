@@ -41,7 +41,7 @@ class TForm1 : public QWidget, private Form1Controls {
     void EndClick() { behaviour_.EndClick(); }
     void InfoClick() { behaviour_.InfoClick(); }
 
-    std::int32_t lastRegionID() const { return behaviour_.lastRegionID(); }
+    std::int32_t lastRegionId() const { return behaviour_.lastRegionId(); }
 
     // The controls, in the order the window creates them, named for what
     // they are for (the design table keeps the form's own names).

@@ -39,7 +39,10 @@ namespace {
 using zort::windows::Handle;
 namespace entries = zort::path_entries;
 
-enum Status : int { kDone = 0, kFailed = 1, kNoChange = 2, kCreated = 3 };
+constexpr int kDone = 0;
+constexpr int kFailed = 1;
+constexpr int kNoChange = 2;
+constexpr int kCreated = 3;
 
 constexpr const wchar_t* kEnvironmentKey =
     L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";

@@ -1,4 +1,4 @@
-#include "Csv.h"
+#include "CsvReader.h"
 
 namespace zort::cli {
 namespace {
@@ -162,19 +162,6 @@ bool CsvReader::next(CsvRecord& record) {
         if (!blank || record.unclosed)
             return true;
     }
-}
-
-std::string CsvField(std::string_view value, char separator) {
-    if (value.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string_view::npos)
-        return std::string(value);
-    std::string field = "\"";
-    for (char c : value) {
-        if (c == '"')
-            field += '"';
-        field += c;
-    }
-    field += '"';
-    return field;
 }
 
 } // namespace zort::cli

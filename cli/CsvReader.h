@@ -60,8 +60,4 @@ class CsvReader {
 // would split them: how many there are.
 std::size_t CellsOfLine(std::string_view line, char separator);
 
-// A cell as the writer puts it: quoted when it holds the separator, a
-// quote or a line break.
-std::string CsvField(std::string_view value, char separator);
-
 } // namespace zort::cli

@@ -1,16 +1,15 @@
 #pragma once
 
 #include "AwardTally.h"
-#include "CountyMap.h"
 
 #include <iosfwd>
 #include <string>
 #include <utility>
 #include <vector>
 
-// What every report of the diplomas shows, whatever its form: both
-// diplomas' totals, overall and by province, the table by band and mode,
-// each region's state; and the page, with the county map.
+// What every report of the diplomas shows, whatever its form (the writers
+// are in report/): both diplomas' totals, overall and by province, the
+// table by band and mode, each region's state and the contacts behind it.
 namespace zort::award {
 
 struct Count {
@@ -42,8 +41,14 @@ const Progress* ProgressOf(const Tally& tally, const Region& region);
 
 enum class State { Needed, Worked, Confirmed };
 State StateOf(const Tally& tally, const Region& region);
-// "potrzebny", "zaliczony", "potwierdzony".
+// "potrzebny", "zaliczony", "potwierdzony": for people.
 std::string_view StateName(State state);
+// "needed", "worked", "confirmed": for programs (JSON) and the page's styles.
+std::string_view StateKey(State state);
+
+// Which regions a report lists, after the totals it always begins with.
+enum class RegionsListed { All, Needed, Worked };
+bool Listed(RegionsListed listed, State state);
 
 // Today's date where the program runs, as YYYY-MM-DD: the page's date.
 std::string TodayDate();
@@ -60,19 +65,5 @@ std::string ContactText(const Contact& contact);
 // "SP9MNO 2024-05-06 13:00 15m SSB (QTH); pierwsza łączność: SQ9XYZ
 // 2024-05-02 08:00 40m CW (QTH)".
 std::string ProgressText(const Progress& progress);
-
-// The page of the diplomas: one HTML file in Polish that any browser opens
-// with nothing else: the log and the date it was made, both totals, the
-// county map coloured by state (with a legend, province borders over it,
-// each county's values in its title), the regions not on the map, the
-// tables by province and by band and mode, and the contacts without a
-// region. Everything from the log or the library is escaped. Fails only
-// when the unresolved contacts cannot be read back.
-struct PageHeading {
-    std::string logName;
-    std::string date; // YYYY-MM-DD
-};
-Result<void> WritePage(std::ostream& out, Tally& tally, const CountyMap* map,
-                       const PageHeading& heading);
 
 } // namespace zort::award

@@ -1,61 +1,16 @@
-#include "AwardReport.h"
+#include "Page.h"
 
 #include "Attribution.h"
-#include "ListOrder.h"
+#include "AwardRun.h"
 
-#include <algorithm>
-#include <chrono>
-#include <ctime>
-#include <map>
 #include <ostream>
 #include <set>
+#include <sstream>
 
-namespace zort::award {
+namespace zort::report {
 namespace {
 
-Count CountOf(const std::set<std::string>& all, const std::set<std::string>& worked,
-              const std::set<std::string>& confirmed) {
-    Count count;
-    count.total = all.size();
-    for (const std::string& key : all) {
-        count.worked += worked.contains(key);
-        count.confirmed += confirmed.contains(key);
-    }
-    return count;
-}
-
-// What a set of regions (all, or one province's) has reached.
-Counts CountsOf(const Tally& tally, const std::vector<const Region*>& regions) {
-    std::set<std::string> zort, polska, workedZort, confirmedZort, workedPolska, confirmedPolska;
-    for (const Region* region : regions) {
-        zort.insert(region->zort);
-        polska.insert(region->polska);
-        const State state = StateOf(tally, *region);
-        if (state != State::Needed) {
-            workedZort.insert(region->zort);
-            workedPolska.insert(region->polska);
-        }
-        if (state == State::Confirmed) {
-            confirmedZort.insert(region->zort);
-            confirmedPolska.insert(region->polska);
-        }
-    }
-    // What only a contact's STATE placed counts for POLSKA.
-    for (const auto& [designator, progress] : tally.polskaByState()) {
-        if (!polska.contains(designator))
-            continue;
-        workedPolska.insert(designator);
-        if (progress.confirmed)
-            confirmedPolska.insert(designator);
-    }
-    return {CountOf(zort, workedZort, confirmedZort),
-            CountOf(polska, workedPolska, confirmedPolska)};
-}
-
-Counts CountsOf(const Reached& reached) {
-    return {{reached.workedRegions.size(), reached.confirmedRegions.size(), 0},
-            {reached.workedPolska.size(), reached.confirmedPolska.size(), 0}};
-}
+using namespace award;
 
 std::string Escaped(std::string_view text) {
     std::string out;
@@ -136,117 +91,18 @@ void CountsTable(std::ostream& out, const char* first,
     out << "</tbody></table></div>\n";
 }
 
+// One entry of the map's legend for each state, in its colour.
+std::string Legend() {
+    std::string legend;
+    for (const State state : {State::Needed, State::Worked, State::Confirmed})
+        legend += "<li><span class=\"swatch " + std::string(StateKey(state)) + "\"></span>" +
+                  std::string(StateName(state)) + "</li>";
+    return legend;
+}
+
 } // namespace
 
-std::vector<const Region*> RegionsInOrder(const Places& places) {
-    std::vector<const Region*> regions;
-    for (const auto& [key, region] : places.regions())
-        regions.push_back(&region);
-    std::stable_sort(regions.begin(), regions.end(), [](const Region* a, const Region* b) {
-        const int province = ComparePolish(a->province, b->province);
-        return province != 0 ? province < 0 : ComparePolish(a->county, b->county) < 0;
-    });
-    return regions;
-}
-
-const Progress* ProgressOf(const Tally& tally, const Region& region) {
-    const auto found = tally.regions().find(region.zort);
-    return found == tally.regions().end() || !found->second.worked ? nullptr : &found->second;
-}
-
-State StateOf(const Tally& tally, const Region& region) {
-    const Progress* progress = ProgressOf(tally, region);
-    if (!progress)
-        return State::Needed;
-    return progress->confirmed ? State::Confirmed : State::Worked;
-}
-
-std::string_view StateName(State state) {
-    switch (state) {
-    case State::Needed:
-        return "potrzebny";
-    case State::Worked:
-        return "zaliczony";
-    case State::Confirmed:
-        break;
-    }
-    return "potwierdzony";
-}
-
-std::string TodayDate() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-#if defined(_WIN32)
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-    return text;
-}
-
-std::string ShownDate(const std::string& date) {
-    if (date.size() != 8)
-        return date;
-    return date.substr(0, 4) + "-" + date.substr(4, 2) + "-" + date.substr(6);
-}
-
-std::string ShownTime(const std::string& time) {
-    if (time.size() != 4 && time.size() != 6)
-        return time;
-    return time.substr(0, 2) + ":" + time.substr(2, 2);
-}
-
-std::string ContactText(const Contact& contact) {
-    std::string text = contact.call;
-    for (const std::string& part :
-         {ShownDate(contact.date), ShownTime(contact.time), contact.band, contact.mode}) {
-        if (!part.empty())
-            text += " " + part;
-    }
-    return text;
-}
-
-namespace {
-std::string WithSource(const Contact& contact) {
-    return ContactText(contact) + " (" + contact.source +
-           (contact.code.empty() ? "" : " " + contact.code) + ")";
-}
-} // namespace
-
-std::string ProgressText(const Progress& progress) {
-    const Contact& shown = progress.confirmed ? *progress.confirmed : *progress.worked;
-    std::string text = WithSource(shown);
-    if (progress.confirmed && progress.worked->record != progress.confirmed->record)
-        text += "; pierwsza łączność: " + WithSource(*progress.worked);
-    return text;
-}
-
-Summary Summarize(const Tally& tally) {
-    Summary summary;
-    const std::vector<const Region*> regions = RegionsInOrder(tally.places());
-    summary.overall = CountsOf(tally, regions);
-    for (std::size_t i = 0; i < regions.size();) {
-        std::size_t end = i;
-        while (end < regions.size() && regions[end]->province == regions[i]->province)
-            ++end;
-        summary.provinces.emplace_back(regions[i]->province,
-                                       CountsOf(tally, {regions.begin() + static_cast<long>(i),
-                                                        regions.begin() + static_cast<long>(end)}));
-        i = end;
-    }
-    for (const auto& [band, reached] : tally.bands())
-        summary.bands.emplace_back(band, CountsOf(reached));
-    std::stable_sort(summary.bands.begin(), summary.bands.end(), [](const auto& a, const auto& b) {
-        return BandRank(a.first) < BandRank(b.first);
-    });
-    for (const auto& [group, reached] : tally.modes())
-        summary.modes.emplace_back(std::string(ModeGroupName(group)), CountsOf(reached));
-    return summary;
-}
-
-Result<void> WritePage(std::ostream& out, Tally& tally, const CountyMap* map,
+Result<void> WritePage(std::ostream& out, award::Tally& tally, const award::CountyMap* map,
                        const PageHeading& heading) {
     const Summary summary = Summarize(tally);
     const std::vector<const Region*> regions = RegionsInOrder(tally.places());
@@ -277,22 +133,20 @@ Result<void> WritePage(std::ostream& out, Tally& tally, const CountyMap* map,
                "ZORT</title>\n<g>\n";
         std::set<const CountyMap::County*> drawn;
         for (const Region* region : regions) {
-            const CountyMap::County* county = map->find(region->province, region->county);
+            const CountyMap::County* county = map->find(region->provinceName, region->countyName);
             if (!county || !drawn.insert(county).second) {
                 offMap.push_back(region);
                 continue;
             }
             const State state = StateOf(tally, *region);
-            const char* kind = state == State::Needed   ? "needed"
-                               : state == State::Worked ? "worked"
-                                                        : "confirmed";
-            std::string title = region->county + " (" + region->province + ") · ZORT " +
-                                region->zort + ", POLSKA " + region->polska + " · " +
-                                std::string(StateName(state));
+            const std::string_view kind = StateKey(state);
+            std::string title = region->countyName + " (" + region->provinceName + ") · ZORT " +
+                                region->zortDesignator + ", POLSKA " + region->polskaDesignator +
+                                " · " + std::string(StateName(state));
             if (const Progress* progress = ProgressOf(tally, *region))
                 title += ": " + ProgressText(*progress);
             out << "<path class=\"county " << kind << "\" tabindex=\"0\" data-zort=\""
-                << Escaped(region->zort) << "\" data-x=\"" << county->x << "\" data-y=\""
+                << Escaped(region->zortDesignator) << "\" data-x=\"" << county->x << "\" data-y=\""
                 << county->y << "\" d=\"" << county->path << "\"><title>" << Escaped(title)
                 << "</title></path>\n";
         }
@@ -307,10 +161,7 @@ Result<void> WritePage(std::ostream& out, Tally& tally, const CountyMap* map,
         out << "</g>\n<g>\n";
         for (const CountyMap::Province& province : map->provinces())
             out << "<path class=\"province\" d=\"" << province.path << "\"/>\n";
-        out << "</g>\n</svg>\n<figcaption><ul class=\"legend\">"
-            << "<li><span class=\"swatch needed\"></span>potrzebny</li>"
-            << "<li><span class=\"swatch worked\"></span>zaliczony</li>"
-            << "<li><span class=\"swatch confirmed\"></span>potwierdzony</li></ul>"
+        out << "</g>\n</svg>\n<figcaption><ul class=\"legend\">" << Legend() << "</ul>"
             << "Najedź na powiat albo przejdź do niego klawiszem Tab, by zobaczyć jego region "
                "i pierwszą łączność.</figcaption>\n</figure>\n";
     } else {
@@ -322,8 +173,8 @@ Result<void> WritePage(std::ostream& out, Tally& tally, const CountyMap* map,
         out << "<section><h2>Poza mapą (" << offMap.size() << ")</h2>\n<p>";
         for (std::size_t i = 0; i < offMap.size(); ++i)
             out << (i ? ", " : "")
-                << Escaped(offMap[i]->county + " (" + offMap[i]->province + ", ZORT " +
-                           offMap[i]->zort + ": " +
+                << Escaped(offMap[i]->countyName + " (" + offMap[i]->provinceName + ", ZORT " +
+                           offMap[i]->zortDesignator + ": " +
                            std::string(StateName(StateOf(tally, *offMap[i]))) + ")");
         out << "</p></section>\n";
     }
@@ -364,4 +215,17 @@ Result<void> WritePage(std::ostream& out, Tally& tally, const CountyMap* map,
     return listed;
 }
 
-} // namespace zort::award
+Result<std::string> AwardPage(award::Tally& tally, const std::string& logName,
+                              const Result<std::filesystem::path>& programLibrary,
+                              const std::function<void(const std::string& reason)>& noMap) {
+    const auto map = ProgramCountyMap(programLibrary);
+    if (!map && noMap)
+        noMap(map.error().message);
+    std::ostringstream page;
+    if (auto written = WritePage(page, tally, map ? &*map : nullptr, {logName, TodayDate()});
+        !written)
+        return written.error();
+    return page.str();
+}
+
+} // namespace zort::report

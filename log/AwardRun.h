@@ -1,0 +1,58 @@
+#pragma once
+
+#include "AwardTally.h"
+#include "CountyMap.h"
+#include "DataLibrary.h"
+#include "Result.h"
+#include "TextInput.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The award from radio logs, the way zort-cli award and the window's
+// "Dyplom z dziennika" both read them: every log into one tally, which the
+// writers in report/ then show (the page, report::AwardPage).
+namespace zort::award {
+
+// How the logs are read.
+struct Reading {
+    std::optional<Encoding> encoding;          // as guessed when none
+    const Tally::Sink* annotated = nullptr;    // the annotated copy, when one is made
+    TextDecoder::Notes notes;                  // encoding notes, one line each
+    std::function<void(double part)> progress; // now and then, the part of one log read (0 to 1)
+};
+
+// What reading the logs came to when every log could be read.
+struct LogsRead {
+    // The damage of each damaged log, one line each with the log's name;
+    // its records before the damage are counted.
+    std::vector<std::string> damages;
+};
+
+class AwardRun {
+  public:
+    // The library must outlive the run.
+    AwardRun(const DataLibrary& library, std::int32_t lastRegionId, Options options);
+
+    // Reads the logs in order into the tally. Errors, one line with the
+    // log's name: a log that cannot be read (CannotRead), one that holds
+    // no record, damaged before its first or not ADIF at all (NoRecords), an
+    // unresolved contact that could not be kept aside (CannotWrite). Then
+    // nothing more is read.
+    Result<LogsRead> read(std::vector<TextInput>& logs, const Reading& reading);
+
+    Tally& tally() { return tally_; }
+
+  private:
+    Places places_;
+    Tally tally_;
+};
+
+// The county map that comes with the program: in the folder of the library
+// the program finds for itself.
+Result<CountyMap> ProgramCountyMap(const Result<std::filesystem::path>& programLibrary);
+
+} // namespace zort::award

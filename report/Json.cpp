@@ -1,0 +1,134 @@
+#include "Json.h"
+
+#include <ostream>
+
+namespace zort::report {
+namespace {
+
+using award::Contact;
+using award::Count;
+using award::Counts;
+using award::State;
+using award::Summary;
+
+Json JsonCount(const Count& count, bool total) {
+    Json object = {{"worked", count.worked}, {"confirmed", count.confirmed}};
+    if (total)
+        object["total"] = count.total;
+    return object;
+}
+
+Json JsonContact(const Contact& contact) {
+    Json object = {{"call", contact.call},
+                   {"date", award::ShownDate(contact.date)},
+                   {"time", award::ShownTime(contact.time)},
+                   {"band", contact.band},
+                   {"mode", contact.mode},
+                   {"record", contact.record},
+                   {"source", contact.source}};
+    if (!contact.file.empty())
+        object["file"] = contact.file;
+    if (!contact.code.empty())
+        object["code"] = contact.code;
+    return object;
+}
+
+} // namespace
+
+std::string JsonLine(const Json& object) {
+    return object.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+Json JsonOf(const Line& line) {
+    Json object = {{"code", line.text}, {"status", StatusName(line.answer)}};
+    if (line.number > 0)
+        object["line"] = line.number;
+    if (!line.source.empty())
+        object["file"] = line.source;
+    if (line.answer == Answer::Found) {
+        const Region& r = line.result;
+        object["zort"] = r.zortDesignator;
+        object["polska"] = r.polskaDesignator;
+        object["province"] = r.provinceName;
+        object["county"] = r.countyName;
+        object["localities"] = r.localities;
+    }
+    return object;
+}
+
+Json JsonOf(const FoundRegion& found) {
+    Json codes = Json::array();
+    for (const auto& span : found.codes)
+        codes.push_back(CodeSpans({span}, ""));
+    return {{"match", found.match},
+            {"kind", KindName(found.kind)},
+            {"whole_word", found.wholeWord},
+            {"zort", found.region.zortDesignator},
+            {"polska", found.region.polskaDesignator},
+            {"province", found.region.provinceName},
+            {"county", found.region.countyName},
+            {"codes", std::move(codes)}};
+}
+
+Result<void> WriteAwardJson(std::ostream& out, award::Tally& tally, award::RegionsListed listed) {
+    const Summary summary = award::Summarize(tally);
+    for (const auto& [diploma, count] :
+         {std::pair{"ZORT", summary.overall.zort}, {"POLSKA", summary.overall.polska}}) {
+        Json object = JsonCount(count, true);
+        object["type"] = "summary";
+        object["diploma"] = diploma;
+        object["needed"] = count.total - count.worked;
+        out << JsonLine(object) << "\n";
+    }
+    auto counts = [](const Counts& counts, bool total) {
+        return Json{{"zort", JsonCount(counts.zort, total)},
+                    {"polska", JsonCount(counts.polska, total)}};
+    };
+    for (const auto& [province, c] : summary.provinces) {
+        Json object = counts(c, true);
+        object["type"] = "province";
+        object["province"] = province;
+        out << JsonLine(object) << "\n";
+    }
+    for (const auto& [band, c] : summary.bands) {
+        Json object = counts(c, false);
+        object["type"] = "band";
+        object["band"] = band;
+        out << JsonLine(object) << "\n";
+    }
+    for (const auto& [mode, c] : summary.modes) {
+        Json object = counts(c, false);
+        object["type"] = "mode";
+        object["mode"] = mode;
+        out << JsonLine(object) << "\n";
+    }
+    for (const Region* region : award::RegionsInOrder(tally.places())) {
+        const State state = award::StateOf(tally, *region);
+        if (!award::Listed(listed, state))
+            continue;
+        Json object = {{"type", "region"},
+                       {"zort", region->zortDesignator},
+                       {"polska", region->polskaDesignator},
+                       {"province", region->provinceName},
+                       {"county", region->countyName},
+                       {"state", award::StateKey(state)},
+                       {"worked", state != State::Needed},
+                       {"confirmed", state == State::Confirmed}};
+        if (const award::Progress* progress = award::ProgressOf(tally, *region)) {
+            object["first"] = JsonContact(*progress->worked);
+            if (progress->confirmed)
+                object["first_confirmed"] = JsonContact(*progress->confirmed);
+        }
+        out << JsonLine(object) << "\n";
+        if (!out)
+            return Error{ErrorKind::CannotWrite, {}};
+    }
+    return tally.unresolved([&](const Contact& contact, const std::string& reason) {
+        Json object = JsonContact(contact);
+        object["type"] = "unresolved";
+        object["reason"] = reason;
+        out << JsonLine(object) << "\n";
+    });
+}
+
+} // namespace zort::report

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "AwardSummary.h"
+#include "CountyMap.h"
+#include "Result.h"
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+// The page of the diplomas: one HTML file in Polish that any browser opens
+// with nothing else.
+namespace zort::report {
+
+// The page: the log and the date it was made, both totals, the county map
+// coloured by state (with a legend, province borders over it, each
+// county's values in its title), the regions not on the map, the tables by
+// province and by band and mode, and the contacts without a region.
+// Everything from the log or the library is escaped. Fails only when the
+// unresolved contacts cannot be read back.
+struct PageHeading {
+    std::string logName;
+    std::string date; // YYYY-MM-DD
+};
+Result<void> WritePage(std::ostream& out, award::Tally& tally, const award::CountyMap* map,
+                       const PageHeading& heading);
+
+// The page of a tally as zort-cli award --html and the window's "Dyplom z
+// dziennika" make it: titled with `logName`, dated today, with the county
+// map that comes with the program (award::ProgramCountyMap). A missing or
+// damaged map gives a page without it, and `noMap` gets the reason.
+Result<std::string> AwardPage(award::Tally& tally, const std::string& logName,
+                              const Result<std::filesystem::path>& programLibrary,
+                              const std::function<void(const std::string& reason)>& noMap);
+
+} // namespace zort::report

@@ -1,0 +1,123 @@
+#include "Text.h"
+
+#include "Cp1250.h"
+#include "TextCodec.h"
+
+#include <ostream>
+
+namespace zort::report {
+namespace {
+
+using award::Contact;
+using award::Count;
+using award::State;
+using award::Summary;
+
+std::string Where(const Line& line) {
+    std::string where;
+    if (!line.source.empty())
+        where = line.source + ", ";
+    if (line.number > 0)
+        where += "wiersz " + std::to_string(line.number) + ": ";
+    return where;
+}
+
+std::string Ratio(const Count& count) {
+    return std::to_string(count.worked) + "/" + std::to_string(count.confirmed);
+}
+
+} // namespace
+
+std::string Printable(std::string_view utf8) {
+    return EscapeDumpText(Utf8ToUtf16(utf8));
+}
+
+std::string HumanBlock(const Line& line) {
+    const std::string where = Where(line);
+    if (line.answer == Answer::Invalid)
+        return where + "„" + Printable(line.text) + "”: " + HumanStatus(line.answer) + "\n";
+    std::string text = where + line.text + ": ";
+    if (line.answer != Answer::Found)
+        return text + HumanStatus(line.answer) + "\n";
+    const Region& r = line.result;
+    text += "POLSKA: " + Printable(r.polskaDesignator) + "  ZORT: " + Printable(r.zortDesignator) +
+            "\n";
+    text += "  Województwo: " + Printable(r.provinceName) + "\n";
+    text += "  Powiat: " + Printable(r.countyName) + "\n";
+    text += "  Ważniejsze miejscowości:";
+    for (const auto& locality : ListedLocalities(r))
+        text += "\n    " + Printable(locality);
+    return text + "\n";
+}
+
+std::string HumanLine(const Line& line) {
+    if (line.answer != Answer::Found)
+        return HumanBlock(line);
+    const Region& r = line.result;
+    std::string text = Where(line) + line.text + ": POLSKA " + Printable(r.polskaDesignator) +
+                       ", ZORT " + Printable(r.zortDesignator) + ", woj. " +
+                       Printable(r.provinceName) + ", powiat " + Printable(r.countyName) + ":";
+    const char* separator = " ";
+    for (const auto& locality : ListedLocalities(r)) {
+        text += separator + Printable(locality);
+        separator = ", ";
+    }
+    return text + "\n";
+}
+
+std::string HumanFound(const FoundRegion& found) {
+    return Printable(found.match) + ": POLSKA: " + Printable(found.region.polskaDesignator) +
+           "  ZORT: " + Printable(found.region.zortDesignator) + "\n" +
+           "  Województwo: " + Printable(found.region.provinceName) + "\n" +
+           "  Powiat: " + Printable(found.region.countyName) + "\n" + "  Kody: " +
+           (found.codes.empty() ? "żaden kod tu nie prowadzi" : CodeSpans(found.codes, ", ")) +
+           "\n";
+}
+
+Result<void> WriteAwardText(std::ostream& out, award::Tally& tally, award::RegionsListed listed) {
+    const Summary summary = award::Summarize(tally);
+    auto total = [&](const char* diploma, const Count& count, const char* of) {
+        out << "Dyplom " << diploma << ": zaliczone " << count.worked << " z " << count.total << " "
+            << of << ", potwierdzone " << count.confirmed << ", potrzebne "
+            << count.total - count.worked << ".\n";
+    };
+    total("ZORT", summary.overall.zort, "regionów");
+    total("POLSKA", summary.overall.polska, "wyróżników");
+    out << "\nWojewództwa (zaliczone/potwierdzone z wszystkich):\n";
+    for (const auto& [province, counts] : summary.provinces)
+        out << "  " << Printable(province) << ": ZORT " << Ratio(counts.zort) << " z "
+            << counts.zort.total << ", POLSKA " << Ratio(counts.polska) << " z "
+            << counts.polska.total << "\n";
+    if (!summary.bands.empty() || !summary.modes.empty()) {
+        out << "\nPasma i emisje (zaliczone/potwierdzone):\n";
+        for (const auto& [band, counts] : summary.bands)
+            out << "  pasmo " << Printable(band) << ": ZORT " << Ratio(counts.zort) << ", POLSKA "
+                << Ratio(counts.polska) << "\n";
+        for (const auto& [mode, counts] : summary.modes)
+            out << "  emisja " << mode << ": ZORT " << Ratio(counts.zort) << ", POLSKA "
+                << Ratio(counts.polska) << "\n";
+    }
+    out << "\n";
+    for (const Region* region : award::RegionsInOrder(tally.places())) {
+        const State state = award::StateOf(tally, *region);
+        if (!award::Listed(listed, state))
+            continue;
+        out << Printable(region->zortDesignator) << "  " << Printable(region->polskaDesignator)
+            << "  " << Printable(region->provinceName) << " / " << Printable(region->countyName)
+            << ": " << award::StateName(state);
+        if (const award::Progress* progress = award::ProgressOf(tally, *region))
+            out << ": " << Printable(award::ProgressText(*progress));
+        out << "\n";
+        if (!out)
+            return Error{ErrorKind::CannotWrite, {}};
+    }
+    if (tally.unresolvedCount() > 0)
+        out << "\nŁączności bez regionu (" << tally.unresolvedCount() << "):\n";
+    return tally.unresolved([&](const Contact& contact, const std::string& reason) {
+        out << "  " << Printable(award::ContactText(contact)) << " ("
+            << (contact.file.empty() ? "" : Printable(contact.file) + ", ") << "rekord "
+            << contact.record << "): " << Printable(reason) << "\n";
+    });
+}
+
+} // namespace zort::report

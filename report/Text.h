@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Answer.h"
+#include "AwardSummary.h"
+#include "Result.h"
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+// The reports for people, in Polish, as zort-cli prints them.
+namespace zort::report {
+
+// UTF-8 text for a terminal: control characters escaped as the dump
+// escapes them, so that nothing in a record can act on the terminal.
+std::string Printable(std::string_view utf8);
+
+// A code's answer as a block: the code, then each value on a line of its
+// own.
+std::string HumanBlock(const Line& line);
+// A code's answer on one line: the code, its status, the designators,
+// province, county and localities.
+std::string HumanLine(const Line& line);
+
+// A region find found: the matching name, the designators, the province,
+// the county and the codes that lead to it.
+std::string HumanFound(const FoundRegion& found);
+
+// The award: the totals, the table by band and mode, one line per region
+// listed, the contacts without a region. Stops at the first failed write
+// (an error without a message: the stream's state says it), and fails with
+// its reason when the unresolved contacts cannot be read back.
+Result<void> WriteAwardText(std::ostream& out, award::Tally& tally, award::RegionsListed listed);
+
+} // namespace zort::report
