@@ -90,9 +90,18 @@ bool IsLocator(std::string_view word) {
            (upper.size() < 8 || digits(6));
 }
 
-// The names a QTH may mean, most likely first: the whole; what stands before
-// a comma (a country after it); the same without a locator after it; then
-// each shorter by its last word (a district after the town).
+// "X k. Y", "X k/Y", "X koło Y": X near the larger Y, placed by X.
+std::string_view BeforeNear(std::string_view name) {
+    for (std::string_view near : {" k. ", " k.", " k/", " koło ", " kolo ", " K. ", " Koło "}) {
+        if (const auto at = name.find(near); at != std::string_view::npos && at > 0)
+            return Trimmed(name.substr(0, at));
+    }
+    return name;
+}
+
+// The names a QTH may mean, most likely first: the whole; what stands
+// before a comma (a country after it); X of "X k. Y"; each without a
+// locator after it.
 std::vector<std::string> TownNames(std::string_view qth) {
     std::vector<std::string> names;
     auto add = [&](std::string_view name) {
@@ -104,19 +113,68 @@ std::vector<std::string> TownNames(std::string_view qth) {
     add(qth.substr(0, std::min(qth.find_first_of(",;/("), qth.size())));
     for (std::size_t i = 0, bases = names.size(); i < bases; ++i) {
         const std::string name = names[i];
+        add(BeforeNear(name));
+    }
+    for (std::size_t i = 0, bases = names.size(); i < bases; ++i) {
+        const std::string name = names[i];
         const auto blank = name.find_last_of(' ');
         if (blank != std::string::npos && IsLocator(std::string_view(name).substr(blank + 1)))
             add(std::string_view(name).substr(0, blank));
     }
-    for (std::size_t i = 0, bases = names.size(); i < bases; ++i) {
-        const std::string base = names[i]; // add() may move the names
-        std::string_view name = base;
-        for (std::size_t cut; (cut = name.find_last_of(" -")) != std::string_view::npos;) {
-            name = Trimmed(name.substr(0, cut));
-            add(name);
-        }
-    }
     return names;
+}
+
+// The parts of Polish town names that are written short, each as the start
+// its full forms share once folded ("Wlkp." for Wielkopolski, Wielkopolska).
+constexpr std::pair<std::string_view, std::string_view> kAbbreviations[] = {
+    {"wlkp", "wielkopol"}, {"maz", "mazowieck"}, {"tryb", "trybunal"}, {"gd", "gdansk"},
+    {"kuj", "kujawsk"},    {"sl", "slask"},      {"pom", "pomorsk"},   {"lub", "lub"},
+    {"podl", "podlask"},   {"odrz", "odrzansk"}, {"kam", "kamien"},    {"zdr", "zdroj"},
+};
+
+// Whether the folded `name` is the folded `written` with its abbreviated
+// words spelt out: word for word, an abbreviation matching any word that
+// starts as its full forms do. False when `written` has no abbreviation.
+bool MatchesAbbreviated(std::string_view written, std::string_view name) {
+    auto words = [](std::string_view text) {
+        std::vector<std::string_view> list;
+        for (std::size_t at = 0; at < text.size();) {
+            const auto end = std::min(text.find(' ', at), text.size());
+            list.push_back(text.substr(at, end - at));
+            at = end + 1;
+        }
+        return list;
+    };
+    const auto writtenWords = words(written), nameWords = words(name);
+    if (writtenWords.size() != nameWords.size())
+        return false;
+    bool abbreviated = false;
+    for (std::size_t i = 0; i < writtenWords.size(); ++i) {
+        std::string_view word = writtenWords[i];
+        const bool dotted = word.ends_with('.');
+        if (dotted)
+            word.remove_suffix(1);
+        const auto found = std::find_if(std::begin(kAbbreviations), std::end(kAbbreviations),
+                                        [&](const auto& a) { return a.first == word; });
+        if (found != std::end(kAbbreviations) && (dotted || i + 1 == writtenWords.size()) &&
+            nameWords[i].starts_with(found->second) && nameWords[i] != word) {
+            abbreviated = true;
+            continue;
+        }
+        if (word != nameWords[i] || dotted)
+            return false;
+    }
+    return abbreviated;
+}
+
+// Suffixes of a portable or mobile station's call: /P, /M, /MM, /AM, each
+// perhaps with a digit after it or before it (/P2, /2P).
+bool IsPortableSuffix(std::string_view part) {
+    if (!part.empty() && IsDigit(part.back()))
+        part.remove_suffix(1);
+    if (!part.empty() && IsDigit(part.front()))
+        part.remove_prefix(1);
+    return part == "P" || part == "M" || part == "MM" || part == "AM";
 }
 
 } // namespace
@@ -180,6 +238,19 @@ std::string LocationOfCall(std::string_view call) {
     return parts.size() > 1 ? *shortest : parts.front();
 }
 
+bool IsPortableCall(std::string_view call) {
+    const std::string upper = Upper(Trimmed(call));
+    std::size_t start = upper.find('/');
+    while (start != std::string::npos) {
+        const std::size_t end = upper.find('/', start + 1);
+        if (IsPortableSuffix(std::string_view(upper).substr(
+                start + 1, end == std::string::npos ? std::string::npos : end - start - 1)))
+            return true;
+        start = end;
+    }
+    return false;
+}
+
 bool IsPolishStation(const Fields& fields) {
     const std::string_view dxcc = Trimmed(Value(fields, "DXCC"));
     if (!dxcc.empty())
@@ -191,8 +262,9 @@ bool IsPolishStation(const Fields& fields) {
     if (location.size() < 2)
         return false;
     const char first = location[0], second = location[1];
+    // HF0 is the Polish station in the South Shetlands, another DXCC entity.
     return (first == 'S' && second >= 'N' && second <= 'R') || (first == '3' && second == 'Z') ||
-           (first == 'H' && second == 'F');
+           (first == 'H' && second == 'F' && !location.starts_with("HF0"));
 }
 
 bool IsConfirmed(const Fields& fields) {
@@ -307,8 +379,19 @@ Places::Places(const DataLibrary& library, std::int32_t lastRegionId)
                 keys.push_back(key);
         };
         add(counties_, record.county());
+        // A city county lists the city first, then its districts: a
+        // district's name alone is no proof of the city (villages share
+        // them), "Kraków Podgórze" is.
+        // A city's county is named by the city, with a capital; a land
+        // county by an adjective ("krakowski").
+        const std::string_view county = record.county();
+        const char first = county.empty() ? 0 : BaseLetter(county.front());
+        const bool city = first != 0 && first == ascii::ToUpper(first);
+        if (city)
+            add(cities_, county);
+        const std::string cityName = FoldForMatch(county);
         for (const std::string_view locality : record.localities())
-            add(localities_, locality);
+            add(city && FoldForMatch(locality) != cityName ? districts_ : localities_, locality);
         polskaOfProvince_.emplace(region.provinceName, region.polskaDesignator);
         regions_.emplace(key, std::move(region));
     });
@@ -339,33 +422,62 @@ Placement Places::byCode(const std::string& code, std::string_view field, Source
     return placement;
 }
 
-const std::vector<std::string>* Places::regionsOfTown(std::string_view town) const {
+std::string Places::regionsNamed(const std::vector<std::string>& keys) const {
+    std::string text;
+    for (const std::string& key : keys) {
+        const Region& region = regions_.at(key);
+        text += (text.empty() ? "" : ", ") + region.countyName + " (" + region.zortDesignator + ")";
+    }
+    return text;
+}
+
+Places::TownMatch Places::matchTown(std::string_view town) const {
     std::string folded = FoldForMatch(Utf8ToCp1250(town));
     for (const auto& [exonym, name] : kExonyms) {
         if (folded == exonym)
             folded = name;
     }
+    auto ambiguous = [&](const std::vector<std::string>& keys) {
+        return TownMatch{{},
+                         "miejscowość „" + std::string(town) + "” jest w " +
+                             std::to_string(keys.size()) + " regionach: " + regionsNamed(keys) +
+                             "; nie wiadomo, w którym"};
+    };
+    auto matched = [&](const std::vector<std::string>& keys) {
+        return keys.size() == 1 ? TownMatch{keys.front(), {}} : ambiguous(keys);
+    };
     // A county of that name says more than the localities do.
     for (const auto* names : {&counties_, &localities_}) {
         if (const auto it = names->find(folded); it != names->end())
-            return &it->second;
+            return matched(it->second);
     }
-    return nullptr;
+    // A city and one of its districts after it: "Gdańsk-Oliwa", "Kraków Podgórze".
+    for (auto cut = folded.find(' '); cut != std::string::npos; cut = folded.find(' ', cut + 1)) {
+        if (const auto it = cities_.find(folded.substr(0, cut)); it != cities_.end())
+            return matched(it->second);
+    }
+    if (const auto it = districts_.find(folded); it != districts_.end())
+        return {{},
+                "„" + std::string(town) + "” to dzielnica: " + regionsNamed(it->second) +
+                    "; bez nazwy miasta może to być wieś o tej nazwie"};
+    // Abbreviated parts of a name: "Gorzów Wlkp.", "Piotrków Tryb.".
+    std::vector<std::string> keys;
+    for (const auto* names : {&counties_, &localities_}) {
+        for (const auto& [name, regionKeys] : *names) {
+            if (!MatchesAbbreviated(folded, name))
+                continue;
+            for (const std::string& key : regionKeys) {
+                if (std::find(keys.begin(), keys.end(), key) == keys.end())
+                    keys.push_back(key);
+            }
+        }
+    }
+    if (!keys.empty())
+        return matched(keys);
+    return {};
 }
 
-Placement Places::place(const Fields& fields, const std::optional<std::string>& codeField) {
-    if (codeField) {
-        if (auto code = PostalCodeIn(Value(fields, *codeField)))
-            return byCode(*code, "pole " + *codeField, Source::Field);
-    }
-    const std::pair<std::string_view, Source> codeFields[] = {{"ADDRESS_INTL", Source::Address},
-                                                              {"ADDRESS", Source::Address},
-                                                              {"QTH_INTL", Source::Qth},
-                                                              {"QTH", Source::Qth}};
-    for (const auto& [name, source] : codeFields) {
-        if (auto code = PostalCodeIn(Value(fields, name)))
-            return byCode(*code, name, source);
-    }
+Placement Places::byTown(const Fields& fields, const std::string* codeReason) const {
     Placement placement;
     placement.source = Source::Qth;
     std::string_view qth;
@@ -378,27 +490,82 @@ Placement Places::place(const Fields& fields, const std::optional<std::string>& 
             placement.sourceField = name;
         }
         for (const std::string& candidate : TownNames(town)) {
-            const auto* regions = regionsOfTown(candidate);
-            if (!regions)
+            TownMatch match = matchTown(candidate);
+            if (!match.regionKey && match.reason.empty())
                 continue;
             placement.sourceField = name;
-            if (regions->size() == 1) {
-                placement.regionKey = regions->front();
-                return placement;
-            }
-            placement.reason = "miejscowość „" + candidate + "” jest w " +
-                               std::to_string(regions->size()) + " regionach";
+            placement.regionKey = std::move(match.regionKey);
+            if (!placement.regionKey)
+                placement.reason = (codeReason ? *codeReason + "; " : "") + match.reason;
             return placement;
         }
     }
-    if (qth.empty()) {
+    const std::string unknown = "miejscowość „" + std::string(qth) + "” nieznana";
+    if (qth.empty())
         placement.sourceField = "QTH";
-        placement.reason = "brak kodu pocztowego i miejscowości (ADDRESS, QTH)";
-    } else {
+    if (codeReason)
         placement.reason =
-            "miejscowość „" + std::string(qth) + "” nieznana, a kodu pocztowego brak";
-    }
+            *codeReason + (qth.empty() ? ", a miejscowości (QTH) brak" : "; " + unknown);
+    else
+        placement.reason = qth.empty() ? "brak kodu pocztowego i miejscowości (ADDRESS, QTH)"
+                                       : unknown + ", a kodu pocztowego brak";
     return placement;
+}
+
+Placement Places::place(const Fields& fields, const std::optional<std::string>& codeField) {
+    std::optional<Placement> unknownCode; // the first code the library does not know
+    auto byCodeIn = [&](std::string_view name, std::string field,
+                        Source source) -> std::optional<Placement> {
+        auto code = PostalCodeIn(Value(fields, name));
+        if (!code)
+            return std::nullopt;
+        Placement placement = byCode(*code, field, source);
+        if (placement.regionKey)
+            return placement;
+        if (!unknownCode)
+            unknownCode = std::move(placement);
+        return std::nullopt;
+    };
+    auto codeIn = [&](std::initializer_list<std::string_view> names, Source source) {
+        for (std::string_view name : names) {
+            if (auto placed = byCodeIn(name, std::string(name), source))
+                return placed;
+        }
+        return std::optional<Placement>();
+    };
+    // When the town too fails, both reasons are given.
+    auto town = [&] { return byTown(fields, unknownCode ? &unknownCode->reason : nullptr); };
+    if (codeField) {
+        if (auto placed = byCodeIn(*codeField, "pole " + *codeField, Source::Field))
+            return *placed;
+    }
+    if (!IsPortableCall(Value(fields, "CALL"))) {
+        if (auto placed = codeIn({"ADDRESS_INTL", "ADDRESS"}, Source::Address))
+            return *placed;
+        if (auto placed = codeIn({"QTH_INTL", "QTH"}, Source::Qth))
+            return *placed;
+        return town();
+    }
+    // A portable or mobile station is where its QTH or STATE says; the
+    // callbook's ADDRESS is its home.
+    if (auto placed = codeIn({"QTH_INTL", "QTH"}, Source::Qth))
+        return *placed;
+    if (Placement placed = town(); placed.regionKey)
+        return placed;
+    if (ProvinceOfState(Value(fields, "STATE"))) {
+        Placement placed = town();
+        const bool noQth =
+            Trimmed(Value(fields, "QTH")).empty() && Trimmed(Value(fields, "QTH_INTL")).empty();
+        placed.reason = (noQth ? std::string("stacja przenośna bez QTH")
+                               : placed.reason + "; stacja przenośna") +
+                        ": liczy się STATE, nie adres domowy z ADDRESS";
+        return placed;
+    }
+    if (auto placed = codeIn({"ADDRESS_INTL", "ADDRESS"}, Source::Address)) {
+        placed->portableAtHome = true;
+        return *placed;
+    }
+    return town();
 }
 
 } // namespace zort::award

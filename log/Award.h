@@ -23,9 +23,13 @@ extern const std::vector<std::string_view> kReadFields;
 
 // Whether the station worked was in Poland: DXCC entity 269; without a
 // DXCC, the country Poland; without either, a call sign with a Polish
-// prefix (SN to SR, 3Z, HF), a portable prefix or suffix taken as loggers
+// prefix (SN to SR, 3Z, HF but HF0), a portable prefix or suffix taken as loggers
 // take it (SP/DL1ABC is in Poland, DL/SP1ABC and SP1ABC/MM are not).
 bool IsPolishStation(const Fields& fields);
+
+// Whether a call sign is a portable or mobile station's: /P, /M, /MM or
+// /AM, perhaps with a digit (SP9ABC/P, SP9ABC/P2, SP9ABC/9P).
+bool IsPortableCall(std::string_view call);
 
 // The call sign's prefix that tells where the station was: for SP1ABC/P
 // that of SP1ABC, for DL/SP1ABC "DL".
@@ -74,6 +78,9 @@ struct Placement {
     std::string sourceField; // the field read: the --field name, ADDRESS, QTH_INTL, …
     std::string code;        // the postal code it came from, when one did
     std::string reason;      // why it was not placed, in Polish
+    // A portable or mobile station placed only by its callbook ADDRESS,
+    // its home: the report says so.
+    bool portableAtHome = false;
 };
 
 // The library's regions and what leads to them: codes through the postal
@@ -85,12 +92,17 @@ class Places {
 
     // Places a contact: the code in `codeField` (when named and found),
     // else the code in ADDRESS_INTL, ADDRESS, QTH_INTL or QTH, else the town
-    // in QTH_INTL or QTH when it names exactly one region's county, or else
-    // exactly one region's locality. A town is also read without a locator
-    // after it ("Gdańsk JO94"), without a country after a comma ("Gdansk,
-    // PL"), without a district after it ("Gdańsk-Oliwa", "Gdańsk
-    // Wrzeszcz") when the whole is no place of its own, and by the English
-    // or German names of the largest cities ("Warsaw", "Cracow").
+    // in QTH_INTL or QTH when its whole name is exactly one region's county,
+    // or else exactly one region's locality. A town is also read without a
+    // locator after it ("Gdańsk JO94"), without a country after a comma
+    // ("Gdansk, PL"), by X of "X k. Y" ("Skawina k. Krakowa"), with a
+    // district after a city that is a county ("Gdańsk-Oliwa", "Kraków
+    // Podgórze"), with the usual abbreviations ("Gorzów Wlkp.") and by the
+    // English or German names of the largest cities ("Warsaw", "Cracow").
+    // A district's name alone places nothing: villages share them. A
+    // portable or mobile station (IsPortableCall) is placed by its QTH
+    // first, then by STATE (for POLSKA only), and by ADDRESS last. A code the
+    // library does not know leaves the town to try, and both are said.
     Placement place(const Fields& fields, const std::optional<std::string>& codeField);
 
     // Every region the search can reach, by key (its ZORT designator).
@@ -100,9 +112,19 @@ class Places {
 
   private:
     Placement byCode(const std::string& code, std::string_view field, Source source);
-    // The regions whose county (or else locality) is the town; empty when
-    // none.
-    const std::vector<std::string>* regionsOfTown(std::string_view town) const;
+    // What a town names: one region's key, or why it names none (several
+    // regions, a district without its city); both empty when it is no
+    // place the library knows.
+    struct TownMatch {
+        std::optional<std::string> regionKey;
+        std::string reason;
+    };
+    TownMatch matchTown(std::string_view town) const;
+    // "Kraków (KR), krakowski (KK)".
+    std::string regionsNamed(const std::vector<std::string>& keys) const;
+    // The town in QTH_INTL or QTH; when it places nothing, the reason
+    // follows the code's, when a code the library does not know was read.
+    Placement byTown(const Fields& fields, const std::string* codeReason) const;
 
     PostalIndex index_;
     std::map<std::string, Region> regions_;
@@ -111,6 +133,9 @@ class Places {
     // (Windows-1250), to the keys of the regions that have them.
     std::map<std::string, std::vector<std::string>> counties_;
     std::map<std::string, std::vector<std::string>> localities_;
+    // Cities that are counties, and their districts, listed after them.
+    std::map<std::string, std::vector<std::string>> cities_;
+    std::map<std::string, std::vector<std::string>> districts_;
 };
 
 } // namespace zort::award

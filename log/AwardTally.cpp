@@ -268,6 +268,11 @@ Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, boo
             if (placement.regionKey) {
                 region = &places_.regions().at(*placement.regionKey);
                 count(contact, *placement.regionKey);
+                if (placement.portableAtHome && notes)
+                    notes(log.name() + ", rekord " + std::to_string(record.number) +
+                          ": stacja przenośna " + contact.call +
+                          " przypisana tylko według adresu domowego z " + placement.sourceField +
+                          " (" + region->countyName + ")");
                 // Never overridden in silence: the region found stands, and
                 // the two are said.
                 if (stateProvince && *stateProvince != region->provinceName && notes)

@@ -96,7 +96,9 @@ TEST(Award, TellsPolishStations) {
         {{{"CALL", "SN0HQ"}}, true},
         {{{"CALL", "SR5X"}}, true},
         {{{"CALL", "3Z6V"}}, true},
-        {{{"CALL", "HF0POL"}}, true},
+        {{{"CALL", "HF1D"}}, true},
+        {{{"CALL", "HF0POL"}}, false}, // South Shetland, without a DXCC
+        {{{"CALL", "HF0POL"}, {"DXCC", "269"}}, true},
         {{{"CALL", "SS5AA"}}, false}, // Slovenia
         {{{"CALL", "SP1AAA/P"}}, true},
         {{{"CALL", "SP1AAA/2"}}, true},

@@ -25,6 +25,10 @@ const StringTable kLibrary = Strings({
     {10002, "PO C wielkopolskie;Poznań;Jeżyce"},
     // a locality named as another region's county
     {10003, "GD D pomorskie;Gdańsk;Oliwa;Kraków"},
+    // past the header's last region: read by the placement table alone
+    {10004, "GW B lubuskie;Gorzów Wielkopolski;Gorzów Wielkopolski"},
+    {10005, "KK B małopolskie;krakowski;Skawina;Liszki"},
+    {10006, "ZK B małopolskie;tatrzański;Zakopane;Bukowina Tatrzańska"},
 });
 
 // Addresses and towns as logs really hold them: each row the fields of a
@@ -33,7 +37,7 @@ TEST(AwardRules, PlacesContactsAsLogsHoldThem) {
     const auto bytes = BuildStringLibrary(kLibrary);
     const auto library = DataLibrary::FromBytes(bytes);
     ASSERT_TRUE(library);
-    award::Places places(*library, 10003);
+    award::Places places(*library, 10006);
     const std::pair<award::Fields, std::string> cases[] = {
         {{{"ADDRESS", "ul. Długa 5, 00-950 Warszawa"}}, "WA ADDRESS 00-950"},
         {{{"ADDRESS", "PL-31-000 Kraków"}}, "KR ADDRESS 31-000"},
@@ -47,24 +51,53 @@ TEST(AwardRules, PlacesContactsAsLogsHoldThem) {
         {{{"QTH", "Gdańsk, Poland"}}, "GD QTH "},
         {{{"QTH", "Gdańsk-Wrzeszcz"}}, "GD QTH "},
         {{{"QTH", "Gdańsk Wrzeszcz"}}, "GD QTH "},
-        {{{"QTH", "Nowa Huta"}}, "KR QTH "}, // a place of its own, not Nowa
+        {{{"QTH", "Kraków Nowa Huta"}}, "KR QTH "},
+        // A district's name alone, or at the start of a village's, is no city.
+        {{{"QTH", "Nowa Huta"}},
+         "„Nowa Huta” to dzielnica: Kraków (KR); bez nazwy miasta może to być wieś o tej nazwie"},
+        {{{"QTH", "Wola Batorska"}},
+         "miejscowość „Wola Batorska” nieznana, a kodu pocztowego brak"},
+        {{{"QTH", "Oliwa Wielka"}}, "miejscowość „Oliwa Wielka” nieznana, a kodu pocztowego brak"},
+        {{{"QTH", "Gorzów Wlkp."}}, "GW QTH "},
+        {{{"QTH", "gorzow wlkp"}}, "GW QTH "},
+        {{{"QTH", "Skawina k. Krakowa"}}, "KK QTH "},
+        {{{"QTH", "Skawina k/Krakowa"}}, "KK QTH "},
+        {{{"QTH", "Liszki koło Krakowa"}}, "KK QTH "},
+        // A portable station is where its QTH or STATE says, not at home.
+        {{{"CALL", "SP9ABC/P"}, {"QTH", "Zakopane"}, {"ADDRESS", "ul. Długa 1, 31-000 Kraków"}},
+         "ZK QTH "},
+        {{{"CALL", "SP9ABC/P"}, {"STATE", "M"}, {"ADDRESS", "31-000 Kraków"}},
+         "stacja przenośna bez QTH: liczy się STATE, nie adres domowy z ADDRESS"},
+        {{{"CALL", "SP9ABC/M2"}, {"ADDRESS", "31-000 Kraków"}}, "KR ADDRESS 31-000 (dom)"},
+        {{{"CALL", "SP9ABC"}, {"QTH", "Zakopane"}, {"ADDRESS", "31-000 Kraków"}},
+         "KR ADDRESS 31-000"},
+        // A code the library does not know leaves the town to try.
+        {{{"ADDRESS", "78-100 Kołobrzeg"}, {"QTH", "Poznań"}}, "PO QTH "},
+        {{{"ADDRESS", "78-100 Kołobrzeg"}, {"QTH", "Kołobrzeg"}},
+         "kod 78-100 nie został znaleziony; miejscowość „Kołobrzeg” nieznana"},
         {{{"QTH", "Warsaw"}}, "WA QTH "},
         {{{"QTH", "Cracow"}}, "KR QTH "},
         {{{"QTH_INTL", "Kraków"}, {"QTH", "Gdansk"}}, "KR QTH_INTL "},
         {{{"ADDRESS_INTL", "00-950 Warszawa"}, {"ADDRESS", "31-000"}}, "WA ADDRESS_INTL 00-950"},
         {{{"APP_CODE", "30-001"}, {"ADDRESS", "00-950"}}, "KR pole APP_CODE 30-001"},
-        {{{"QTH", "Dąbrowa"}}, "miejscowość „Dąbrowa” jest w 2 regionach"},
-        {{{"QTH", "Dąbrowa Tarnowska"}}, "miejscowość „Dąbrowa” jest w 2 regionach"},
-        {{{"ADDRESS", "50-500"}}, "kod 50-500 bez regionu w bibliotece"},
+        {{{"QTH", "Skawina"}, {"QTH_INTL", "Liszki"}}, "KK QTH_INTL "},
+        {{{"QTH", "Bukowina Tatrzańska"}}, "ZK QTH "},
+        {{{"QTH", "Dąbrowa"}},
+         "„Dąbrowa” to dzielnica: Warszawa (WA), Kraków (KR); bez nazwy miasta może to być wieś o "
+         "tej nazwie"},
+        {{{"QTH", "Dąbrowa Tarnowska"}},
+         "miejscowość „Dąbrowa Tarnowska” nieznana, a kodu pocztowego brak"},
+        {{{"ADDRESS", "50-500"}}, "kod 50-500 bez regionu w bibliotece, a miejscowości (QTH) brak"},
         {{{"QTH", "Atlantis JO00"}},
          "miejscowość „Atlantis JO00” nieznana, a kodu pocztowego brak"},
         {{}, "brak kodu pocztowego i miejscowości (ADDRESS, QTH)"},
     };
     for (const auto& [fields, expected] : cases) {
         const award::Placement placed = places.place(fields, std::string("APP_CODE"));
-        const std::string got =
-            placed.regionKey ? *placed.regionKey + " " + placed.sourceField + " " + placed.code
-                             : placed.reason;
+        const std::string got = placed.regionKey
+                                    ? *placed.regionKey + " " + placed.sourceField + " " +
+                                          placed.code + (placed.portableAtHome ? " (dom)" : "")
+                                    : placed.reason;
         EXPECT_EQ(got, expected) << fields.begin()->second;
     }
 }
@@ -174,9 +207,13 @@ TEST_F(AwardTest, ReportsBothDiplomasByProvinceBandAndMode) {
         "(ADDRESS 61-001)\n"
         "\n"
         "Łączności bez regionu (2):\n"
-        "  SP3DEF 2024-05-03 09:00 80m SSB (rekord 3): miejscowość „Dąbrowa” jest w 2 regionach\n"
-        "  SP2PQR 2024-05-07 14:00 20m SSB (rekord 8): kod 50-500 bez regionu w bibliotece\n");
+        "  SP3DEF 2024-05-03 09:00 80m SSB (rekord 3): „Dąbrowa” to dzielnica: Warszawa (WA), "
+        "Kraków (KR); bez nazwy miasta może to być wieś o tej nazwie\n"
+        "  SP2PQR 2024-05-07 14:00 20m SSB (rekord 8): kod 50-500 bez regionu w bibliotece, a "
+        "miejscowości (QTH) brak\n");
     EXPECT_EQ(result.err,
+              "zort-cli: standardowe wejście, rekord 5: stacja przenośna SP3GHI/P przypisana tylko "
+              "według adresu domowego z ADDRESS (Poznań)\n"
               "zort-cli: standardowe wejście, rekord 7: to nie jest UTF-8; takie miejsca czytam "
               "jako Windows-1250\n"
               "zort-cli: standardowe wejście: bajt 1131, rekord 11: pole CALL o długości 10 "
