@@ -150,7 +150,7 @@ TEST(WindowsFiles, SharesTheFileWithOtherPrograms) {
     std::filesystem::rename(dir / "new.dll", path);
     const TLookupResult replaced = SearchPostalCode("00-950", 10000, path);
     EXPECT_EQ(replaced.status, TLookupStatus::lsFound);
-    EXPECT_EQ(replaced.countyName, "Krak\xF3w"); // as read: Windows-1250
+    EXPECT_EQ(replaced.countyName, "Kraków"); // the new library's, in UTF-8
 }
 
 } // namespace
