@@ -3,13 +3,6 @@
 namespace zort {
 namespace {
 
-std::uint32_t RegionKeyCode(std::string_view key) {
-    std::uint32_t code = static_cast<std::uint32_t>(key.size()) << 16;
-    for (std::size_t i = 0; i < key.size(); ++i)
-        code |= std::uint32_t{static_cast<unsigned char>(key[i])} << (8 * (1 - i));
-    return code;
-}
-
 const TLookupResult& Fixed(TLookupStatus status) {
     static const TLookupResult results[] = {
         {{}, TLookupStatus::lsEmptyCode},
@@ -30,12 +23,12 @@ PostalIndex::PostalIndex(const DataLibrary& library, std::int32_t lastRegionId)
 void PostalIndex::IndexRegions(std::int32_t lastRegionId) {
     WalkRegionRecords(library_, lastRegionId, [&](const RegionEntry& entry) {
         if (entry.firstOfKey())
-            regionByKey_.emplace(RegionKeyCode(entry.key()), entry.id);
+            regionByKey_.emplace(RegionKeyNumber(entry.key()), entry.id);
     });
 }
 
 const TLookupResult& PostalIndex::RegionResult(const RangeRecord& range) {
-    auto region = regionByKey_.find(RegionKeyCode(range.regionKey()));
+    auto region = regionByKey_.find(RegionKeyNumber(range.regionKey()));
     if (region == regionByKey_.end()) // also when no region ID is searched at all
         return Fixed(TLookupStatus::lsNoRegion);
     auto [result, isNew] = results_.try_emplace(region->second);

@@ -51,6 +51,13 @@ std::vector<std::string_view> RegionRecord::localities() const {
     }
 }
 
+std::uint32_t RegionKeyNumber(std::string_view key) {
+    std::uint32_t number = static_cast<std::uint32_t>(key.size()) << 16;
+    for (std::size_t i = 0; i < key.size() && i < 2; ++i)
+        number |= std::uint32_t{static_cast<unsigned char>(key[i])} << (8 * (1 - i));
+    return number;
+}
+
 Region RegionOf(const RegionRecord& record) {
     Region region{Cp1250ToUtf8(record.key()),
                   Cp1250ToUtf8(record.polska()),
@@ -90,7 +97,6 @@ RegionRecord RegionEntry::record() const {
 void WalkRegionRecords(const DataLibrary& library, std::int64_t lastId,
                        const std::function<void(const RegionEntry&)>& visit) {
     lastId = LastId(lastId);
-    // Keys are at most two characters: each as a number, its length above.
     std::unordered_map<std::uint32_t, std::uint16_t> firstIds;
     std::string text;
     DataLibrary::Cursor cursor(library, kFirstRegionId);
@@ -98,9 +104,7 @@ void WalkRegionRecords(const DataLibrary& library, std::int64_t lastId,
         const auto units = cursor.next();
         std::array<char, RegionRecord::kKeyLength> start;
         const std::size_t length = ConvertPrefix(units, kRecordCapacity, start);
-        std::uint32_t code = static_cast<std::uint32_t>(length) << 16;
-        for (std::size_t i = 0; i < length; ++i)
-            code |= std::uint32_t{static_cast<unsigned char>(start[i])} << (8 * i);
+        const std::uint32_t code = RegionKeyNumber({start.data(), length});
         RegionEntry entry(units, text);
         entry.id = static_cast<std::uint16_t>(id);
         entry.stored = units.count > 0;

@@ -89,6 +89,10 @@ struct Region {
     std::vector<std::string> localities; // in record order
 };
 
+// A region key (at most two characters) as a number, its length above its
+// characters: different keys, different numbers.
+std::uint32_t RegionKeyNumber(std::string_view key);
+
 // The region a record describes, under the key the search found it by.
 Region RegionOf(const RegionRecord& record);
 
