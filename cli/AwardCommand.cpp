@@ -26,22 +26,27 @@ const CommandDescription kDescription{
     "award",
     "award [OPCJE] DZIENNIK.adi...",
     "Jak daleko dzienniki łączności (ADIF, .adi, w UTF-8, Windows-1250 albo UTF-16)\n"
-    "prowadzą do dyplomów ZORT (regiony) i POLSKA (wyróżniki): co zaliczone,\n"
-    "potwierdzone (QSL, LoTW, eQSL: Y albo V), a co potrzebne, według województw,\n"
-    "pasm i emisji, oraz których łączności nie da się przypisać, z przyczyną. Liczą\n"
-    "się łączności z polskimi stacjami (DXCC 269, kraj Poland albo polski prefiks\n"
-    "znaku). Kod pocztowy: z pola --field, z ADDRESS albo QTH, a bez niego\n"
-    "miejscowość z QTH, gdy prowadzi do jednego regionu.\n"
-    "Kod wyjścia: 0 wszystkie liczone łączności przypisane, 1 są nieprzypisane,\n"
-    "5 dziennik uszkodzony (rekordy przed uszkodzeniem są policzone).",
+    "prowadzą do dyplomów ZORT (regiony) i POLSKA (wyróżniki): co potwierdzone\n"
+    "(QSL, LoTW, eQSL: Y albo V) i przez to zaliczone, co zrobione, a co potrzebne,\n"
+    "według województw, pasm i emisji, oraz których łączności nie da się przypisać,\n"
+    "z przyczyną. Liczą się łączności z polskimi stacjami (DXCC 269, kraj Poland\n"
+    "albo polski prefiks znaku). Kod pocztowy: z pola --field, z ADDRESS albo QTH,\n"
+    "a bez niego miejscowość z QTH, gdy prowadzi do jednego regionu, albo lokator\n"
+    "(GRIDSQUARE) leżący cały w jednym powiecie.\n"
+    "Z --html albo --annotate na terminal idzie tylko podsumowanie.\n"
+    "Kod wyjścia: 0 zestawienie zrobione (także gdy część łączności jest bez\n"
+    "regionu), 5 dziennik uszkodzony (rekordy przed uszkodzeniem są policzone).",
     {
         kLibraryOption,
         {{"confirmed"}, {}, "tylko łączności potwierdzone (QSL, LoTW albo eQSL)"},
         {{"field"}, "NAZWA", "pole ADIF z kodem pocztowym, czytane przed ADDRESS"},
         {{"band"}, "PASMO", "tylko łączności na tym paśmie ADIF (np. 40m, 2m, 70cm)"},
-        {{"mode"}, "EMISJA", "tylko łączności tą emisją: CW, PHONE albo DIGI"},
+        {{"mode"},
+         "EMISJA",
+         "tylko łączności tą grupą emisji: CW, PHONE (fonia) albo DIGI (cyfrowe);\n"
+         "emisja ADIF (SSB, FT8, RTTY…) wybiera swoją grupę"},
         {{"needed"}, {}, "po podsumowaniu tylko regiony potrzebne"},
-        {{"worked"}, {}, "po podsumowaniu tylko regiony zaliczone"},
+        {{"worked"}, {}, "po podsumowaniu tylko regiony zrobione"},
         kJsonOption,
         {{"csv"}, {}, "wynik jako CSV (średnik, UTF-8 z BOM) do arkusza"},
         {{"html"}, "PLIK", "zapisuje stronę z mapą powiatów (- to standardowe wyjście)"},
@@ -167,9 +172,18 @@ int Award(const Arguments& arguments, Context& context) {
         options.band = ascii::Lower(*band);
     }
     if (const auto mode = arguments.value("mode")) {
-        options.mode = award::ParseModeGroup(*mode);
-        if (!options.mode)
-            return UsageError(context, "nieznana emisja „" + *mode + "”: CW, PHONE albo DIGI");
+        const auto choice = award::ParseModeChoice(*mode);
+        if (!choice)
+            return UsageError(context, "nieznana emisja „" + *mode +
+                                           "”: CW, PHONE, DIGI albo emisja ADIF (SSB, FT8…)");
+        options.mode = choice->group;
+        if (!choice->named.empty())
+            context.err << "zort-cli: " << choice->named << " to "
+                        << (choice->group == award::ModeGroup::Digital ? "emisja cyfrowa"
+                            : choice->group == award::ModeGroup::Phone ? "fonia"
+                                                                       : "CW")
+                        << ": liczą się wszystkie łączności tej grupy ("
+                        << award::ModeGroupWords(choice->group) << ")\n";
     }
     const std::vector<std::string>& logs = arguments.positional;
     if (logs.empty())
@@ -253,7 +267,10 @@ int Award(const Arguments& arguments, Context& context) {
     Result<void> reported;
     switch (format) {
     case Format::Human:
-        reported = report::WriteAwardText(context.out, tally, listed);
+        // The page or the annotated log holds the details.
+        reported = report::WriteAwardText(context.out, tally, listed,
+                                          html || annotate ? report::Detail::Summary
+                                                           : report::Detail::Full);
         break;
     case Format::Json:
         reported = report::WriteAwardJson(context.out, tally, listed);
@@ -270,9 +287,7 @@ int Award(const Arguments& arguments, Context& context) {
     }
     if (!Written(context.out, context.err))
         return kExitOutput;
-    if (damaged)
-        return kExitDamagedLog;
-    return tally.unresolvedCount() > 0 ? kExitUnresolved : kExitOk;
+    return damaged ? kExitDamagedLog : kExitOk;
 }
 
 } // namespace

@@ -180,9 +180,27 @@ bool IsPortableSuffix(std::string_view part) {
 } // namespace
 
 const std::vector<std::string_view> kReadFields = {
-    "CALL",    "QSO_DATE", "TIME_ON",  "BAND",          "FREQ",          "MODE",
-    "DXCC",    "COUNTRY",  "QSL_RCVD", "LOTW_QSL_RCVD", "EQSL_QSL_RCVD", "ADDRESS_INTL",
-    "ADDRESS", "QTH_INTL", "QTH",      "STATE",
+    "CALL",
+    "QSO_DATE",
+    "TIME_ON",
+    "BAND",
+    "FREQ",
+    "MODE",
+    "DXCC",
+    "COUNTRY",
+    "QSL_RCVD",
+    "LOTW_QSL_RCVD",
+    "EQSL_QSL_RCVD",
+    "ADDRESS_INTL",
+    "ADDRESS",
+    "QTH_INTL",
+    "QTH",
+    "STATE",
+    "SUBMODE",
+    "GRIDSQUARE",
+    "STATION_CALLSIGN",
+    "OPERATOR",
+    "QSL_SENT",
 };
 
 std::optional<std::string_view> ProvinceOfState(std::string_view state) {
@@ -301,26 +319,145 @@ std::optional<std::string> PostalCodeIn(std::string_view original) {
     return std::nullopt;
 }
 
+namespace {
+
+// ADIF's modes and submodes, each with the group awards count it in: CW;
+// speech and pictures (SSB, AM, FM, digital voice, SSTV) as phone; the
+// rest digital.
+struct ModeEntry {
+    std::string_view name;
+    ModeGroup group;
+};
+constexpr ModeGroup kCw = ModeGroup::Cw, kPhone = ModeGroup::Phone, kDigi = ModeGroup::Digital;
+constexpr ModeEntry kModes[] = {
+    // Modes.
+    {"AM", kPhone},
+    {"ARDOP", kDigi},
+    {"ATV", kDigi},
+    {"CHIP", kDigi},
+    {"CLO", kDigi},
+    {"CONTESTI", kDigi},
+    {"CW", kCw},
+    {"DIGITALVOICE", kPhone},
+    {"DOMINO", kDigi},
+    {"DYNAMIC", kDigi},
+    {"FAX", kDigi},
+    {"FM", kPhone},
+    {"FSK", kDigi},
+    {"FSK441", kDigi},
+    {"FT8", kDigi},
+    {"HELL", kDigi},
+    {"ISCAT", kDigi},
+    {"JT4", kDigi},
+    {"JT6M", kDigi},
+    {"JT9", kDigi},
+    {"JT44", kDigi},
+    {"JT65", kDigi},
+    {"MFSK", kDigi},
+    {"MSK144", kDigi},
+    {"MT63", kDigi},
+    {"OLIVIA", kDigi},
+    {"OPERA", kDigi},
+    {"PAC", kDigi},
+    {"PAX", kDigi},
+    {"PKT", kDigi},
+    {"PSK", kDigi},
+    {"PSK2K", kDigi},
+    {"Q15", kDigi},
+    {"QRA64", kDigi},
+    {"ROS", kDigi},
+    {"RTTY", kDigi},
+    {"RTTYM", kDigi},
+    {"SSB", kPhone},
+    {"SSTV", kPhone},
+    {"T10", kDigi},
+    {"THOR", kDigi},
+    {"THRB", kDigi},
+    {"TOR", kDigi},
+    {"V4", kDigi},
+    {"VOI", kDigi},
+    {"WINMOR", kDigi},
+    {"WSPR", kDigi},
+    // Submodes, and the names loggers write for digital voice.
+    {"PCW", kCw},
+    {"LSB", kPhone},
+    {"USB", kPhone},
+    {"C4FM", kPhone},
+    {"DMR", kPhone},
+    {"DSTAR", kPhone},
+    {"FREEDV", kPhone},
+    {"M17", kPhone},
+    {"DV", kPhone},
+    {"FT4", kDigi},
+    {"FST4", kDigi},
+    {"FST4W", kDigi},
+    {"JS8", kDigi},
+    {"Q65", kDigi},
+    {"FSQCALL", kDigi},
+    {"JTMS", kDigi},
+    {"MFSK4", kDigi},
+    {"MFSK8", kDigi},
+    {"MFSK11", kDigi},
+    {"MFSK16", kDigi},
+    {"MFSK22", kDigi},
+    {"MFSK31", kDigi},
+    {"MFSK32", kDigi},
+    {"MFSK64", kDigi},
+    {"MFSK128", kDigi},
+    {"BPSK31", kDigi},
+    {"BPSK63", kDigi},
+    {"BPSK125", kDigi},
+    {"PSK31", kDigi},
+    {"PSK63", kDigi},
+    {"PSK125", kDigi},
+    {"PSK250", kDigi},
+    {"QPSK31", kDigi},
+    {"QPSK63", kDigi},
+    {"ASCI", kDigi},
+    {"DOMINOEX", kDigi},
+    {"FMHELL", kDigi},
+    {"FSKHELL", kDigi},
+    {"JT65A", kDigi},
+    {"JT65B", kDigi},
+    {"JT65C", kDigi},
+    {"JT9A", kDigi},
+    {"AMTORFEC", kDigi},
+    {"GTOR", kDigi},
+    {"NAVTEX", kDigi},
+    {"SITORB", kDigi},
+    {"PAC2", kDigi},
+    {"PAC3", kDigi},
+    {"PAC4", kDigi},
+    {"THOR4", kDigi},
+    {"THOR8", kDigi},
+    {"THOR16", kDigi},
+    {"THRBX", kDigi},
+};
+
+const ModeEntry* FindMode(std::string_view upper) {
+    const auto found = std::find_if(std::begin(kModes), std::end(kModes),
+                                    [&](const ModeEntry& entry) { return entry.name == upper; });
+    return found == std::end(kModes) ? nullptr : &*found;
+}
+
+} // namespace
+
 std::optional<ModeGroup> ModeGroupOf(std::string_view mode) {
     const std::string upper = Upper(Trimmed(mode));
     if (upper.empty())
         return std::nullopt;
-    if (upper == "CW")
-        return ModeGroup::Cw;
-    for (std::string_view phone : {"SSB", "USB", "LSB", "AM", "FM", "DIGITALVOICE", "DV", "C4FM",
-                                   "DMR", "DSTAR", "FREEDV", "M17"}) {
-        if (upper == phone)
-            return ModeGroup::Phone;
-    }
-    return ModeGroup::Digital;
+    const ModeEntry* entry = FindMode(upper);
+    return entry ? entry->group : ModeGroup::Digital;
 }
 
-std::optional<ModeGroup> ParseModeGroup(std::string_view name) {
+std::optional<ModeChoice> ParseModeChoice(std::string_view name) {
     const std::string upper = Upper(Trimmed(name));
     for (ModeGroup group : {ModeGroup::Cw, ModeGroup::Phone, ModeGroup::Digital}) {
         if (upper == ModeGroupName(group))
-            return group;
+            return ModeChoice{group, {}};
     }
+    if (const ModeEntry* entry = FindMode(upper))
+        return ModeChoice{entry->group, upper};
     return std::nullopt;
 }
 
@@ -334,6 +471,18 @@ std::string_view ModeGroupName(ModeGroup group) {
         break;
     }
     return "DIGI";
+}
+
+std::string_view ModeGroupWords(ModeGroup group) {
+    switch (group) {
+    case ModeGroup::Cw:
+        return "CW";
+    case ModeGroup::Phone:
+        return "fonia";
+    case ModeGroup::Digital:
+        break;
+    }
+    return "emisje cyfrowe";
 }
 
 bool IsBand(std::string_view name) {

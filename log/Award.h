@@ -52,12 +52,22 @@ std::optional<std::string> PostalCodeIn(std::string_view text);
 
 // The groups of modes amateur awards count by.
 enum class ModeGroup { Cw, Phone, Digital };
-// CW; SSB, AM, FM and digital voice (DIGITALVOICE, DV and its submodes) as
-// phone; any other mode digital. Nothing for an empty mode.
+// The group of an ADIF mode or submode (any case): CW and PCW; SSB, LSB,
+// USB, AM, FM, SSTV and digital voice (DIGITALVOICE, DV and its submodes)
+// as phone; any other mode digital. Nothing for an empty mode.
 std::optional<ModeGroup> ModeGroupOf(std::string_view mode);
-// "CW", "PHONE" or "DIGI", as --mode names them (any case).
-std::optional<ModeGroup> ParseModeGroup(std::string_view name);
+// What --mode chose: a group ("CW", "PHONE", "DIGI"), or an ADIF mode or
+// submode ("SSB", "FT8"), which counts as its group; `named` is that
+// mode in upper case, empty for a group.
+struct ModeChoice {
+    ModeGroup group;
+    std::string named;
+};
+std::optional<ModeChoice> ParseModeChoice(std::string_view name);
+// "CW", "PHONE" or "DIGI": as --mode and the JSON name the groups.
 std::string_view ModeGroupName(ModeGroup group);
+// "CW", "fonia", "emisje cyfrowe": as hams say them, for people.
+std::string_view ModeGroupWords(ModeGroup group);
 
 // The ADIF band of a contact in lower case ("40m", "70cm"): its BAND, else
 // the band its FREQ (MHz) lies in; empty when neither tells.

@@ -84,7 +84,7 @@ std::string_view StateName(State state) {
     case State::Needed:
         return "potrzebny";
     case State::Worked:
-        return "zaliczony";
+        return "zrobiony";
     case State::Confirmed:
         break;
     }
@@ -140,6 +140,30 @@ std::string ShownTime(const std::string& time) {
     return time.substr(0, 2) + ":" + time.substr(2, 2);
 }
 
+std::string RecordCountsText(const RecordCounts& counts) {
+    const std::uint64_t counted = counts.placed + counts.byStateOnly;
+    std::string text = "Łączności w dzienniku: " + std::to_string(counts.read) + "; liczone " +
+                       std::to_string(counted);
+    if (counts.byStateOnly > 0)
+        text += " (w tym tylko do POLSKA, według STATE: " + std::to_string(counts.byStateOnly) +
+                ")";
+    std::string reasons;
+    std::uint64_t skipped = 0;
+    for (const auto& [count, reason] : {std::pair{counts.foreign, "stacje spoza Polski"},
+                                        {counts.unconfirmed, "niepotwierdzone (--confirmed)"},
+                                        {counts.otherBand, "inne pasmo (--band)"},
+                                        {counts.otherMode, "inna emisja (--mode)"},
+                                        {counts.unresolved, "bez regionu"}}) {
+        if (count == 0)
+            continue;
+        reasons += (reasons.empty() ? "" : ", ") + std::string(reason) + ": " +
+                   std::to_string(count);
+        skipped += count;
+    }
+    text += ", pominięte " + std::to_string(skipped);
+    return text + (reasons.empty() ? "" : " (" + reasons + ")") + ".";
+}
+
 std::string ContactText(const Contact& contact) {
     std::string text = contact.call;
     for (const std::string& part :
@@ -184,7 +208,7 @@ Summary Summarize(const Tally& tally) {
         return BandRank(a.first) < BandRank(b.first);
     });
     for (const auto& [group, reached] : tally.modes())
-        summary.modes.emplace_back(std::string(ModeGroupName(group)), CountsOf(reached));
+        summary.modes.emplace_back(group, CountsOf(reached));
     return summary;
 }
 

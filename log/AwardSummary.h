@@ -28,7 +28,7 @@ struct Summary {
     Counts overall;
     std::vector<std::pair<std::string, Counts>> provinces; // in Polish order
     std::vector<std::pair<std::string, Counts>> bands;     // longest band first
-    std::vector<std::pair<std::string, Counts>> modes;     // CW, PHONE, DIGI
+    std::vector<std::pair<ModeGroup, Counts>> modes;       // CW, phone, digital
 };
 Summary Summarize(const Tally& tally);
 
@@ -41,7 +41,9 @@ const Progress* ProgressOf(const Tally& tally, const Region& region);
 
 enum class State { Needed, Worked, Confirmed };
 State StateOf(const Tally& tally, const Region& region);
-// "potrzebny", "zaliczony", "potwierdzony": for people.
+// "potrzebny", "zrobiony", "potwierdzony": for people. A region is
+// zrobiony when a contact worked it, potwierdzony when one is confirmed;
+// only a confirmed region counts towards (is zaliczony for) the diploma.
 std::string_view StateName(State state);
 // "needed", "worked", "confirmed": for programs (JSON) and the page's styles.
 std::string_view StateKey(State state);
@@ -56,6 +58,10 @@ std::string TodayDate();
 // 20240501 as 2024-05-01, 2015 or 201500 as 20:15; others as they stand.
 std::string ShownDate(const std::string& date);
 std::string ShownTime(const std::string& time);
+
+// What became of the records, as one sentence: "Łączności w dzienniku: 44;
+// liczone 38, pominięte 6 (stacje spoza Polski: 3, bez regionu: 3)."
+std::string RecordCountsText(const RecordCounts& counts);
 
 // A contact as every report shows it: call, date, time, band and mode, the
 // parts the log lacks left out: "SP5ABC 2024-05-01 20:15 20m SSB".

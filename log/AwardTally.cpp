@@ -1,11 +1,17 @@
 #include "AwardTally.h"
 
+#include "Ascii.h"
 #include "Cp1250.h"
+
+#include <algorithm>
 
 #include <charconv>
 
 namespace zort::award {
 namespace {
+
+using adif::Trimmed;
+using ascii::Upper;
 
 // For ordering: the date, then the time (HHMM as HHMM00).
 std::string When(const Contact& contact) {
@@ -58,15 +64,59 @@ namespace {
 void Advance(Progress& progress, const Contact& contact) {
     if (!progress.worked || Earlier(contact, *progress.worked))
         progress.worked = contact;
-    if (contact.confirmed && (!progress.confirmed || Earlier(contact, *progress.confirmed)))
+    if (contact.confirmed && (!progress.confirmed || Earlier(contact, *progress.confirmed))) {
         progress.confirmed = contact;
+        progress.unconfirmed = {};
+        progress.moreUnconfirmed = 0;
+    }
+    if (progress.confirmed)
+        return;
+    if (progress.unconfirmed.size() < Progress::kMaxUnconfirmed)
+        progress.unconfirmed.push_back(contact);
+    else
+        ++progress.moreUnconfirmed;
+}
+
+// A QSO_DATE as ADIF writes it: eight digits.
+bool IsDate(std::string_view date) {
+    return date.size() == 8 &&
+           std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 } // namespace
 
 bool Tally::chosen(const Contact& contact) const {
     return (!options_.band || contact.band == *options_.band) &&
-           (!options_.mode || ModeGroupOf(contact.mode) == options_.mode);
+           (!options_.mode || contact.group == options_.mode);
+}
+
+std::uint64_t* Tally::leftOut(const Fields& fields, const Contact& contact) {
+    if (!IsPolishStation(fields))
+        return &counts_.foreign;
+    if (options_.confirmedOnly && !contact.confirmed)
+        return &counts_.unconfirmed;
+    if (options_.band && contact.band != *options_.band)
+        return &counts_.otherBand;
+    if (options_.mode && contact.group != options_.mode)
+        return &counts_.otherMode;
+    return nullptr;
+}
+
+void Tally::spanOf(const Fields& fields) {
+    const std::string& date = fields.at("QSO_DATE");
+    if (IsDate(date)) {
+        if (span_.firstDate.empty() || date < span_.firstDate)
+            span_.firstDate = date;
+        if (date > span_.lastDate)
+            span_.lastDate = date;
+    }
+    std::string station = fields.at("STATION_CALLSIGN");
+    if (station.empty())
+        station = fields.at("OPERATOR");
+    station = Upper(Trimmed(station));
+    if (!station.empty() && span_.stations.size() < LogSpan::kMaxStations &&
+        std::find(span_.stations.begin(), span_.stations.end(), station) == span_.stations.end())
+        span_.stations.push_back(station);
 }
 
 // Every band and mode group counts the contact: its region, when it has
@@ -85,21 +135,20 @@ void Tally::reachBandAndMode(const Contact& contact, const std::string* regionKe
     };
     if (!contact.band.empty())
         reach(bands_[contact.band]);
-    if (const auto group = ModeGroupOf(contact.mode))
-        reach(modes_[*group]);
+    if (contact.group)
+        reach(modes_[*contact.group]);
 }
 
-// The regions themselves count the band and mode chosen alone.
 void Tally::count(const Contact& contact, const std::string& regionKey) {
     reachBandAndMode(contact, &regionKey, places_.regions().at(regionKey).polskaDesignator);
-    if (chosen(contact))
-        Advance(regions_[regionKey], contact);
+    Advance(regions_[regionKey], contact);
+    ++counts_.placed;
 }
 
 void Tally::countForPolska(const Contact& contact, const std::string& polska) {
     reachBandAndMode(contact, nullptr, polska);
-    if (chosen(contact))
-        Advance(polskaByState_[polska], contact);
+    Advance(polskaByState_[polska], contact);
+    ++counts_.byStateOnly;
 }
 
 bool Tally::keepUnresolved(const Contact& contact, const std::string& reason) {
@@ -224,7 +273,7 @@ Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, boo
     adif::Reader::Next next;
     constexpr std::uint64_t kRecordsBetweenReports = 4096;
     while ((next = reader.next(record)) == adif::Reader::Next::Record) {
-        if (++recordsRead_ % kRecordsBetweenReports == 0 && reading_)
+        if (++counts_.read % kRecordsBetweenReports == 0 && reading_)
             reading_(log.fileOffset(record.offset));
         if (record.oversize) {
             Contact contact;
@@ -233,6 +282,7 @@ Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, boo
             if (!keepUnresolved(contact,
                                 "rekord dłuższy niż 1 MiB (na przykład z obrazkiem), pominięty"))
                 return Outcome::Unkept;
+            ++counts_.unresolved;
             if (annotated)
                 (*annotated)(record.bytes);
             continue;
@@ -246,18 +296,27 @@ Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, boo
             fields.emplace(name, decoder.decode(record.value(name)));
         if (options_.codeField)
             fields[*options_.codeField] = decoder.decode(record.value(*options_.codeField));
-        Contact contact{fields["CALL"],
-                        fields["QSO_DATE"],
-                        fields["TIME_ON"],
-                        BandOf(fields["BAND"], fields["FREQ"]),
-                        fields["MODE"],
-                        file,
-                        record.number,
-                        {},
-                        {},
-                        IsConfirmed(fields)};
+        spanOf(fields);
+        Contact contact;
+        contact.call = fields["CALL"];
+        contact.date = fields["QSO_DATE"];
+        contact.time = fields["TIME_ON"];
+        contact.band = BandOf(fields["BAND"], fields["FREQ"]);
+        const std::string& submode = fields["SUBMODE"];
+        contact.mode = Trimmed(submode).empty() ? fields["MODE"] : submode;
+        contact.group = ModeGroupOf(fields["MODE"]);
+        if (!contact.group)
+            contact.group = ModeGroupOf(submode);
+        contact.file = file;
+        contact.record = record.number;
+        contact.confirmed = IsConfirmed(fields);
+        contact.qslSent = fields["QSL_SENT"];
+        std::uint64_t* const skipped = leftOut(fields, contact);
+        if (skipped)
+            ++*skipped;
         const Region* region = nullptr;
-        if (IsPolishStation(fields) && (!options_.confirmedOnly || contact.confirmed)) {
+        // A contact left out by the options is still annotated.
+        if (!skipped || (annotated && skipped != &counts_.foreign)) {
             const Placement placement = places_.place(fields, options_.codeField);
             contact.source = placement.sourceField;
             contact.code = placement.code;
@@ -265,8 +324,11 @@ Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, boo
             const auto stateProvince = ProvinceOfState(state);
             const std::string* statePolska =
                 stateProvince ? places_.polskaOf(*stateProvince) : nullptr;
-            if (placement.regionKey) {
+            if (placement.regionKey)
                 region = &places_.regions().at(*placement.regionKey);
+            if (skipped) {
+                // placed for the annotated copy alone
+            } else if (region) {
                 count(contact, *placement.regionKey);
                 if (placement.portableAtHome && notes)
                     notes(log.name() + ", rekord " + std::to_string(record.number) +
@@ -282,14 +344,15 @@ Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, boo
                           region->countyName + ", " + region->provinceName + "); liczę ten region");
             } else if (statePolska) {
                 countForPolska(contact, *statePolska);
-                if (chosen(contact) &&
-                    !keepUnresolved(contact, placement.reason +
+                if (!keepUnresolved(contact, placement.reason +
                                                  "; do dyplomu POLSKA liczy się "
                                                  "według STATE „" +
                                                  state + "” (" + std::string(*stateProvince) + ")"))
                     return Outcome::Unkept;
-            } else if (chosen(contact) && !keepUnresolved(contact, placement.reason)) {
-                return Outcome::Unkept;
+            } else {
+                if (!keepUnresolved(contact, placement.reason))
+                    return Outcome::Unkept;
+                ++counts_.unresolved;
             }
         }
         if (annotated)

@@ -30,6 +30,10 @@ struct Contact {
     std::string source; // where its region came from: "ADDRESS", "QTH_INTL", "pole NAZWA", …
     std::string code;   // the postal code it came from, when one did
     bool confirmed = false;
+    std::string qslSent; // the log's QSL_SENT, as it stands
+    // By its MODE, else its SUBMODE; `mode` shows the SUBMODE when there
+    // is one (FT4 rather than MFSK).
+    std::optional<ModeGroup> group;
 };
 
 // Whether `a` came before `b`: by date and time; a contact without a date
@@ -47,10 +51,35 @@ struct Options {
 };
 
 // A region's progress: the first contact that worked it, and the first
-// that confirmed it.
+// that confirmed it; while none confirmed it, every contact that worked it
+// (whom to ask for a QSL), the first kMaxUnconfirmed of them kept.
 struct Progress {
+    static constexpr std::size_t kMaxUnconfirmed = 100;
     std::optional<Contact> worked;
     std::optional<Contact> confirmed;
+    std::vector<Contact> unconfirmed; // in the order read
+    std::size_t moreUnconfirmed = 0;  // those beyond kMaxUnconfirmed
+};
+
+// How many records the logs held, and what became of them: each record is
+// counted once, under the first reason that applies.
+struct RecordCounts {
+    std::uint64_t read = 0;
+    std::uint64_t placed = 0;      // counted in a region
+    std::uint64_t byStateOnly = 0; // counted for POLSKA by STATE alone
+    std::uint64_t foreign = 0;     // not with a Polish station
+    std::uint64_t unconfirmed = 0; // left out by --confirmed
+    std::uint64_t otherBand = 0;   // left out by --band
+    std::uint64_t otherMode = 0;   // left out by --mode
+    std::uint64_t unresolved = 0;  // no region, or a record too long to read
+};
+
+// The station that made the contacts, as the logs name it
+// (STATION_CALLSIGN, else OPERATOR), and the dates they span.
+struct LogSpan {
+    static constexpr std::size_t kMaxStations = 4;
+    std::vector<std::string> stations; // as first met, upper case, at most kMaxStations
+    std::string firstDate, lastDate;   // YYYYMMDD; empty when no record has a date
 };
 
 // What one band or mode group has worked and confirmed.
@@ -88,7 +117,9 @@ class Tally {
         reading_ = std::move(reading);
     }
     // The records read from every log so far, counted or not.
-    std::uint64_t recordsRead() const { return recordsRead_; }
+    std::uint64_t recordsRead() const { return counts_.read; }
+    const RecordCounts& recordCounts() const { return counts_; }
+    const LogSpan& span() const { return span_; }
 
     const Places& places() const { return places_; }
     const Options& options() const { return options_; }
@@ -97,8 +128,8 @@ class Tally {
     // By POLSKA designator, the contacts that only their STATE placed (no
     // code or town did): they count for POLSKA, not for ZORT.
     const std::map<std::string, Progress>& polskaByState() const { return polskaByState_; }
-    // Every band and mode group of the contacts that count, whatever
-    // --band and --mode choose.
+    // Every band and mode group of the contacts that count (--band and
+    // --mode narrow these too).
     const std::map<std::string, Reached>& bands() const { return bands_; }
     const std::map<ModeGroup, Reached>& modes() const { return modes_; }
 
@@ -111,6 +142,9 @@ class Tally {
   private:
     void reachBandAndMode(const Contact& contact, const std::string* regionKey,
                           const std::string& polska);
+    // Why the contact is left out of the count, nothing when it counts.
+    std::uint64_t* leftOut(const Fields& fields, const Contact& contact);
+    void spanOf(const Fields& fields);
     void count(const Contact& contact, const std::string& regionKey);
     void countForPolska(const Contact& contact, const std::string& polska);
     bool chosen(const Contact& contact) const;
@@ -126,7 +160,8 @@ class Tally {
     std::map<ModeGroup, Reached> modes_;
     std::optional<TemporaryFile> unresolved_;
     std::uint64_t unresolvedCount_ = 0;
-    std::uint64_t recordsRead_ = 0;
+    RecordCounts counts_;
+    LogSpan span_;
     std::function<void(std::uint64_t)> reading_;
     Damage damage_;
     std::string keptFailure_;

@@ -15,7 +15,7 @@ using award::Summary;
 const std::vector<std::string> kCsvHeadings = {
     "typ",       "zort",         "polska",     "wojewodztwo",  "powiat",    "stan",
     "znak",      "data",         "godzina",    "pasmo",        "emisja",    "zrodlo",
-    "przyczyna", "dyplom",       "zaliczone",  "potwierdzone", "wszystkie", "znak_potw",
+    "przyczyna", "dyplom",       "zrobione",   "potwierdzone", "wszystkie", "znak_potw",
     "data_potw", "godzina_potw", "pasmo_potw", "emisja_potw"};
 
 // A row by its columns' names; the others empty.
@@ -35,7 +35,7 @@ void CsvCounts(std::ostream& out, std::map<std::string, std::string> cells, cons
     for (const auto& [diploma, count] :
          {std::pair{"ZORT", counts.zort}, {"POLSKA", counts.polska}}) {
         cells["dyplom"] = diploma;
-        cells["zaliczone"] = std::to_string(count.worked);
+        cells["zrobione"] = std::to_string(count.worked);
         cells["potwierdzone"] = std::to_string(count.confirmed);
         if (total)
             cells["wszystkie"] = std::to_string(count.total);
@@ -97,7 +97,8 @@ Result<void> WriteAwardCsv(std::ostream& out, award::Tally& tally, award::Region
     for (const auto& [band, counts] : summary.bands)
         CsvCounts(out, {{"typ", "pasmo"}, {"pasmo", band}}, counts, false);
     for (const auto& [mode, counts] : summary.modes)
-        CsvCounts(out, {{"typ", "emisja"}, {"emisja", mode}}, counts, false);
+        CsvCounts(out, {{"typ", "emisja"}, {"emisja", std::string(award::ModeGroupName(mode))}},
+                  counts, false);
     for (const Region* region : award::RegionsInOrder(tally.places())) {
         const State state = award::StateOf(tally, *region);
         if (!award::Listed(listed, state))

@@ -80,6 +80,22 @@ Result<void> WriteAwardJson(std::ostream& out, award::Tally& tally, award::Regio
         object["needed"] = count.total - count.worked;
         out << JsonLine(object) << "\n";
     }
+    const award::RecordCounts& records = tally.recordCounts();
+    const award::LogSpan& span = tally.span();
+    out << JsonLine({{"type", "records"},
+                     {"read", records.read},
+                     {"counted", records.placed + records.byStateOnly},
+                     {"counted_by_state_only", records.byStateOnly},
+                     {"skipped",
+                      {{"foreign", records.foreign},
+                       {"unconfirmed", records.unconfirmed},
+                       {"other_band", records.otherBand},
+                       {"other_mode", records.otherMode},
+                       {"unresolved", records.unresolved}}},
+                     {"stations", span.stations},
+                     {"first_date", award::ShownDate(span.firstDate)},
+                     {"last_date", award::ShownDate(span.lastDate)}})
+        << "\n";
     auto counts = [](const Counts& counts, bool total) {
         return Json{{"zort", JsonCount(counts.zort, total)},
                     {"polska", JsonCount(counts.polska, total)}};
@@ -99,7 +115,7 @@ Result<void> WriteAwardJson(std::ostream& out, award::Tally& tally, award::Regio
     for (const auto& [mode, c] : summary.modes) {
         Json object = counts(c, false);
         object["type"] = "mode";
-        object["mode"] = mode;
+        object["mode"] = award::ModeGroupName(mode);
         out << JsonLine(object) << "\n";
     }
     for (const Region* region : award::RegionsInOrder(tally.places())) {
@@ -118,6 +134,12 @@ Result<void> WriteAwardJson(std::ostream& out, award::Tally& tally, award::Regio
             object["first"] = JsonContact(*progress->worked);
             if (progress->confirmed)
                 object["first_confirmed"] = JsonContact(*progress->confirmed);
+            else {
+                Json contacts = Json::array();
+                for (const Contact& contact : progress->unconfirmed)
+                    contacts.push_back(JsonContact(contact));
+                object["unconfirmed"] = std::move(contacts);
+            }
         }
         out << JsonLine(object) << "\n";
         if (!out)

@@ -3,6 +3,7 @@
 #include "Attribution.h"
 #include "AwardRun.h"
 
+#include <algorithm>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -45,11 +46,12 @@ body { font-family: system-ui, "Segoe UI", "DejaVu Sans", Arial, sans-serif; mar
        color: #1a1a1a; background: #ffffff; line-height: 1.4; }
 h1 { font-size: 1.6rem; margin: 0 0 .2rem; }
 h2 { font-size: 1.2rem; margin: 1.6rem 0 .5rem; }
+h2, h3, summary { break-after: avoid; page-break-after: avoid; }
 .totals { display: flex; flex-wrap: wrap; gap: 1rem; margin: 1rem 0; }
 .total { border: 1px solid #c8c8c8; border-radius: .4rem; padding: .6rem 1rem; min-width: 14rem; }
 .total .name { font-weight: bold; }
 .total .big { display: block; font-size: 2.4rem; font-weight: bold; }
-figure { margin: 0; }
+figure { margin: 0; break-inside: avoid; }
 svg.map { width: 100%; max-width: 800px; height: auto; display: block; }
 .county { stroke: #7a7a7a; stroke-width: .4; }
 .county:focus, .county:hover { stroke: #000000; stroke-width: 1.5; outline: none; }
@@ -62,22 +64,40 @@ svg.map { width: 100%; max-width: 800px; height: auto; display: block; }
           vertical-align: -.2rem; margin-right: .35rem; }
 .table { overflow-x: auto; }
 table { border-collapse: collapse; font-size: .9rem; }
-th, td { border: 1px solid #c8c8c8; padding: .2rem .5rem; text-align: right; }
-th:first-child, td:first-child { text-align: left; }
+th, td { border: 1px solid #c8c8c8; padding: .2rem .5rem; text-align: right; vertical-align: top; }
+th:first-child, td:first-child, td.text { text-align: left; }
+tr { break-inside: avoid; }
+details { margin: .2rem 0; }
+summary { cursor: pointer; }
+.wrap, li { overflow-wrap: anywhere; }
 footer { margin-top: 2rem; font-size: .85rem; color: #4a4a4a; }
 footer pre { white-space: pre-wrap; }
+@page { size: A4; margin: 12mm; }
+@media print {
+  body { margin: 0; font-size: 9.5pt; }
+  .totals { margin: .4rem 0; gap: .5rem; }
+  .total { padding: .3rem .6rem; }
+  .total .big { font-size: 1.8rem; }
+  svg.map { max-height: 150mm; width: auto; max-width: 100%; margin: 0 auto; }
+  .table { overflow: visible; }
+  table { width: 100%; font-size: 8.5pt; }
+  .county:focus, .county:hover { stroke: #7a7a7a; stroke-width: .4; }
+  .hint { display: none; }
+  details::details-content { content-visibility: visible; display: block; }
+  * { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
+}
 )";
 
 void CountCells(std::ostream& out, const Count& count, bool total) {
-    out << "<td>" << count.worked << "</td><td>" << count.confirmed << "</td>";
+    out << "<td>" << count.confirmed << "</td><td>" << count.worked << "</td>";
     if (total)
         out << "<td>" << count.total << "</td>";
 }
 
 void CountsTable(std::ostream& out, const char* first,
                  const std::vector<std::pair<std::string, Counts>>& rows, bool total) {
-    const char* columns = total ? "<th>zaliczone</th><th>potwierdzone</th><th>wszystkie</th>"
-                                : "<th>zaliczone</th><th>potwierdzone</th>";
+    const char* columns = total ? "<th>potwierdzone</th><th>zrobione</th><th>wszystkie</th>"
+                                : "<th>potwierdzone</th><th>zrobione</th>";
     out << "<div class=\"table\"><table>\n<thead><tr><th rowspan=\"2\">" << first
         << "</th><th colspan=\"" << (total ? 3 : 2) << "\">ZORT (regiony)</th><th colspan=\""
         << (total ? 3 : 2) << "\">POLSKA (wyróżniki)</th></tr>\n<tr>" << columns << columns
@@ -100,6 +120,70 @@ std::string Legend() {
     return legend;
 }
 
+// Every worked region no contact confirmed yet, with all its contacts:
+// whom to ask for a QSL card.
+void ToConfirm(std::ostream& out, Tally& tally, const std::vector<const Region*>& regions) {
+    std::vector<std::pair<const Region*, const Progress*>> rows;
+    for (const Region* region : regions) {
+        if (StateOf(tally, *region) == State::Worked)
+            rows.emplace_back(region, ProgressOf(tally, *region));
+    }
+    if (rows.empty())
+        return;
+    out << "<section><h2>Do potwierdzenia (" << rows.size() << ")</h2>\n"
+        << "<p>Regiony zrobione, ale jeszcze bez potwierdzenia, z każdą łącznością: od kogo "
+           "warto poprosić o kartę QSL.</p>\n<div class=\"table\"><table>\n<thead><tr>"
+           "<th>ZORT</th><th>POLSKA</th><th>województwo, powiat</th><th>łączności (QSL "
+           "wysłana)</th></tr></thead>\n<tbody>\n";
+    for (const auto& [region, progress] : rows) {
+        out << "<tr><td>" << Escaped(region->zortDesignator) << "</td><td class=\"text\">"
+            << Escaped(region->polskaDesignator) << "</td><td class=\"text\">"
+            << Escaped(region->provinceName + ", " + region->countyName)
+            << "</td><td class=\"text wrap\">";
+        std::vector<Contact> contacts = progress->unconfirmed;
+        std::stable_sort(contacts.begin(), contacts.end(), Earlier);
+        for (std::size_t i = 0; i < contacts.size(); ++i) {
+            const Contact& contact = contacts[i];
+            out << (i ? "<br>" : "") << Escaped(ContactText(contact));
+            if (!contact.qslSent.empty())
+                out << " (" << Escaped(contact.qslSent) << ")";
+        }
+        if (progress->moreUnconfirmed > 0)
+            out << "<br>i " << progress->moreUnconfirmed << " więcej";
+        out << "</td></tr>\n";
+    }
+    out << "</tbody></table></div></section>\n";
+}
+
+// The regions still needed, by name under each province, folded.
+void NeededByProvince(std::ostream& out, const Tally& tally,
+                      const std::vector<const Region*>& regions) {
+    out << "<section><h2>Potrzebne regiony</h2>\n";
+    bool any = false;
+    for (std::size_t i = 0; i < regions.size();) {
+        std::size_t end = i;
+        std::vector<const Region*> needed;
+        for (; end < regions.size() && regions[end]->provinceName == regions[i]->provinceName;
+             ++end) {
+            if (StateOf(tally, *regions[end]) == State::Needed)
+                needed.push_back(regions[end]);
+        }
+        if (!needed.empty()) {
+            any = true;
+            out << "<details><summary>" << Escaped(regions[i]->provinceName) << ": potrzebne "
+                << needed.size() << " z " << end - i << "</summary><p class=\"wrap\">";
+            for (std::size_t n = 0; n < needed.size(); ++n)
+                out << (n ? ", " : "")
+                    << Escaped(needed[n]->countyName + " (" + needed[n]->zortDesignator + ")");
+            out << "</p></details>\n";
+        }
+        i = end;
+    }
+    if (!any)
+        out << "<p>Wszystkie regiony zrobione.</p>\n";
+    out << "</section>\n";
+}
+
 } // namespace
 
 Result<void> WritePage(std::ostream& out, award::Tally& tally, const award::CountyMap* map,
@@ -111,25 +195,37 @@ Result<void> WritePage(std::ostream& out, award::Tally& tally, const award::Coun
         << "<title>Dyplomy POLSKA i ZORT: " << Escaped(heading.logName) << "</title>\n<style>"
         << kStyle << "</style>\n</head>\n<body>\n";
     out << "<header><h1>Dyplomy POLSKA i ZORT</h1>\n<p>Dziennik: <b>" << Escaped(heading.logName)
-        << "</b> · zestawienie z dnia " << Escaped(heading.date) << "</p></header>\n";
+        << "</b>";
+    const LogSpan& span = tally.span();
+    for (std::size_t i = 0; i < span.stations.size(); ++i)
+        out << (i ? ", " : " · stacja: <b>") << Escaped(span.stations[i])
+            << (i + 1 == span.stations.size() ? "</b>" : "");
+    if (!span.firstDate.empty())
+        out << " · łączności "
+            << (span.firstDate == span.lastDate
+                    ? "z dnia " + ShownDate(span.firstDate)
+                    : "od " + ShownDate(span.firstDate) + " do " + ShownDate(span.lastDate));
+    out << " · zestawienie z dnia " << Escaped(heading.date) << "</p></header>\n";
 
     out << "<section class=\"totals\">\n";
     auto total = [&](const char* name, const Count& count, const char* what) {
         out << "<div class=\"total\"><span class=\"name\">Dyplom " << name
-            << "</span><span class=\"big\">" << count.worked << " z " << count.total << "</span>"
-            << what << " zaliczone, potwierdzone " << count.confirmed << ", potrzebne "
-            << count.total - count.worked << "</div>\n";
+            << "</span><span class=\"big\">" << count.confirmed << " z " << count.total << "</span>"
+            << what << " potwierdzone (zaliczone)<br>zrobione " << count.worked;
+        if (count.worked > count.confirmed)
+            out << " (" << count.worked - count.confirmed << " bez potwierdzenia)";
+        out << ", potrzebne " << count.total - count.worked << "</div>\n";
     };
     total("ZORT", summary.overall.zort, "regiony");
     total("POLSKA", summary.overall.polska, "wyróżniki");
-    out << "</section>\n";
+    out << "</section>\n<p>" << Escaped(RecordCountsText(tally.recordCounts())) << "</p>\n";
 
     std::vector<const Region*> offMap;
     if (map) {
         out << "<figure>\n<svg class=\"map\" viewBox=\"0 0 " << map->width() << " " << map->height()
             << "\" role=\"img\" aria-labelledby=\"map-title\" "
                "xmlns=\"http://www.w3.org/2000/svg\">\n"
-            << "<title id=\"map-title\">Mapa powiatów: zaliczone i potwierdzone regiony dyplomu "
+            << "<title id=\"map-title\">Mapa powiatów: zrobione i potwierdzone regiony dyplomu "
                "ZORT</title>\n<g>\n";
         std::set<const CountyMap::County*> drawn;
         for (const Region* region : regions) {
@@ -162,8 +258,8 @@ Result<void> WritePage(std::ostream& out, award::Tally& tally, const award::Coun
         for (const CountyMap::Province& province : map->provinces())
             out << "<path class=\"province\" d=\"" << province.path << "\"/>\n";
         out << "</g>\n</svg>\n<figcaption><ul class=\"legend\">" << Legend() << "</ul>"
-            << "Najedź na powiat albo przejdź do niego klawiszem Tab, by zobaczyć jego region "
-               "i pierwszą łączność.</figcaption>\n</figure>\n";
+            << "<span class=\"hint\">Najedź na powiat albo przejdź do niego klawiszem Tab, by "
+               "zobaczyć jego region i pierwszą łączność.</span></figcaption>\n</figure>\n";
     } else {
         offMap = regions;
         out << "<p>Mapy powiatów brak: plik " << CountyMap::kFileName
@@ -179,6 +275,8 @@ Result<void> WritePage(std::ostream& out, award::Tally& tally, const award::Coun
         out << "</p></section>\n";
     }
 
+    ToConfirm(out, tally, regions);
+    NeededByProvince(out, tally, regions);
     out << "<section><h2>Województwa</h2>\n";
     CountsTable(out, "województwo", summary.provinces, true);
     out << "</section>\n<section><h2>Pasma i emisje</h2>\n";
@@ -189,7 +287,7 @@ Result<void> WritePage(std::ostream& out, award::Tally& tally, const award::Coun
         for (const auto& [band, counts] : summary.bands)
             rows.emplace_back("pasmo " + band, counts);
         for (const auto& [mode, counts] : summary.modes)
-            rows.emplace_back("emisja " + mode, counts);
+            rows.emplace_back(std::string(ModeGroupWords(mode)), counts);
         CountsTable(out, "pasmo, emisja", rows, false);
     }
     out << "</section>\n<section><h2>Łączności bez regionu (" << tally.unresolvedCount()

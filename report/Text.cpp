@@ -23,7 +23,7 @@ std::string Where(const Line& line) {
 }
 
 std::string Ratio(const Count& count) {
-    return std::to_string(count.worked) + "/" + std::to_string(count.confirmed);
+    return std::to_string(count.confirmed) + "/" + std::to_string(count.worked);
 }
 
 } // namespace
@@ -74,28 +74,48 @@ std::string HumanFound(const FoundRegion& found) {
            "\n";
 }
 
-Result<void> WriteAwardText(std::ostream& out, award::Tally& tally, award::RegionsListed listed) {
+std::string SpanText(const award::LogSpan& span) {
+    std::string text;
+    for (const std::string& station : span.stations)
+        text += (text.empty() ? "Stacja: " : ", ") + station;
+    if (!span.firstDate.empty())
+        text += (text.empty() ? "Łączności " : "; łączności ") +
+                (span.firstDate == span.lastDate ? "z dnia " + award::ShownDate(span.firstDate)
+                                                 : "od " + award::ShownDate(span.firstDate) +
+                                                       " do " + award::ShownDate(span.lastDate));
+    return text.empty() ? text : text + ".";
+}
+
+Result<void> WriteAwardText(std::ostream& out, award::Tally& tally, award::RegionsListed listed,
+                            Detail detail) {
     const Summary summary = award::Summarize(tally);
+    if (const std::string span = SpanText(tally.span()); !span.empty())
+        out << Printable(span) << "\n";
     auto total = [&](const char* diploma, const Count& count, const char* of) {
-        out << "Dyplom " << diploma << ": zaliczone " << count.worked << " z " << count.total << " "
-            << of << ", potwierdzone " << count.confirmed << ", potrzebne "
-            << count.total - count.worked << ".\n";
+        out << "Dyplom " << diploma << ": potwierdzone (zaliczone) " << count.confirmed << " z "
+            << count.total << " " << of << ", zrobione " << count.worked;
+        if (count.worked > count.confirmed)
+            out << " (" << count.worked - count.confirmed << " bez potwierdzenia)";
+        out << ", potrzebne " << count.total - count.worked << ".\n";
     };
     total("ZORT", summary.overall.zort, "regionów");
     total("POLSKA", summary.overall.polska, "wyróżników");
-    out << "\nWojewództwa (zaliczone/potwierdzone z wszystkich):\n";
+    out << award::RecordCountsText(tally.recordCounts()) << "\n";
+    if (detail == Detail::Summary)
+        return out ? Result<void>() : Result<void>(Error{ErrorKind::CannotWrite, {}});
+    out << "\nWojewództwa (potwierdzone/zrobione ze wszystkich):\n";
     for (const auto& [province, counts] : summary.provinces)
         out << "  " << Printable(province) << ": ZORT " << Ratio(counts.zort) << " z "
             << counts.zort.total << ", POLSKA " << Ratio(counts.polska) << " z "
             << counts.polska.total << "\n";
     if (!summary.bands.empty() || !summary.modes.empty()) {
-        out << "\nPasma i emisje (zaliczone/potwierdzone):\n";
+        out << "\nPasma i emisje (potwierdzone/zrobione):\n";
         for (const auto& [band, counts] : summary.bands)
             out << "  pasmo " << Printable(band) << ": ZORT " << Ratio(counts.zort) << ", POLSKA "
                 << Ratio(counts.polska) << "\n";
         for (const auto& [mode, counts] : summary.modes)
-            out << "  emisja " << mode << ": ZORT " << Ratio(counts.zort) << ", POLSKA "
-                << Ratio(counts.polska) << "\n";
+            out << "  " << award::ModeGroupWords(mode) << ": ZORT " << Ratio(counts.zort)
+                << ", POLSKA " << Ratio(counts.polska) << "\n";
     }
     out << "\n";
     for (const Region* region : award::RegionsInOrder(tally.places())) {

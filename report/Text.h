@@ -26,10 +26,18 @@ std::string HumanLine(const Line& line);
 // the county and the codes that lead to it.
 std::string HumanFound(const FoundRegion& found);
 
-// The award: the totals, the table by band and mode, one line per region
-// listed, the contacts without a region. Stops at the first failed write
-// (an error without a message: the stream's state says it), and fails with
-// its reason when the unresolved contacts cannot be read back.
-Result<void> WriteAwardText(std::ostream& out, award::Tally& tally, award::RegionsListed listed);
+// The station and the dates its contacts span: "Stacja: SP9XYZ; łączności
+// od 2024-05-01 do 2024-05-06."; empty when the logs tell neither.
+std::string SpanText(const award::LogSpan& span);
+
+// The award: the station and dates, the totals and what became of the
+// records; then, in full, the provinces, the table by band and mode, one
+// line per region listed, the contacts without a region. Stops at the
+// first failed write (an error without a message: the stream's state says
+// it), and fails with its reason when the unresolved contacts cannot be
+// read back.
+enum class Detail { Summary, Full };
+Result<void> WriteAwardText(std::ostream& out, award::Tally& tally, award::RegionsListed listed,
+                            Detail detail = Detail::Full);
 
 } // namespace zort::report

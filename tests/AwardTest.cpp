@@ -179,31 +179,36 @@ TEST_F(AwardTest, ReportsBothDiplomasByProvinceBandAndMode) {
     const Outcome result = Run({"award", "-"}, Log() + "<CALL:10>SP1");
     EXPECT_EQ(
         result.out,
-        "Dyplom ZORT: zaliczone 4 z 4 regionów, potwierdzone 1, potrzebne 0.\n"
-        "Dyplom POLSKA: zaliczone 4 z 4 wyróżników, potwierdzone 1, potrzebne 0.\n"
+        "Łączności od 2024-04-01 do 2024-05-08.\n"
+        "Dyplom ZORT: potwierdzone (zaliczone) 1 z 4 regionów, zrobione 4 (3 bez "
+        "potwierdzenia), potrzebne 0.\n"
+        "Dyplom POLSKA: potwierdzone (zaliczone) 1 z 4 wyróżników, zrobione 4 (3 bez "
+        "potwierdzenia), potrzebne 0.\n"
+        "Łączności w dzienniku: 10; liczone 7, pominięte 3 (stacje spoza Polski: 1, bez "
+        "regionu: 2).\n"
         "\n"
-        "Województwa (zaliczone/potwierdzone z wszystkich):\n"
+        "Województwa (potwierdzone/zrobione ze wszystkich):\n"
         "  małopolskie: ZORT 1/1 z 1, POLSKA 1/1 z 1\n"
-        "  mazowieckie: ZORT 1/0 z 1, POLSKA 1/0 z 1\n"
-        "  pomorskie: ZORT 1/0 z 1, POLSKA 1/0 z 1\n"
-        "  wielkopolskie: ZORT 1/0 z 1, POLSKA 1/0 z 1\n"
+        "  mazowieckie: ZORT 0/1 z 1, POLSKA 0/1 z 1\n"
+        "  pomorskie: ZORT 0/1 z 1, POLSKA 0/1 z 1\n"
+        "  wielkopolskie: ZORT 0/1 z 1, POLSKA 0/1 z 1\n"
         "\n"
-        "Pasma i emisje (zaliczone/potwierdzone):\n"
+        "Pasma i emisje (potwierdzone/zrobione):\n"
         "  pasmo 40m: ZORT 1/1, POLSKA 1/1\n"
-        "  pasmo 20m: ZORT 1/0, POLSKA 1/0\n"
+        "  pasmo 20m: ZORT 0/1, POLSKA 0/1\n"
         "  pasmo 15m: ZORT 1/1, POLSKA 1/1\n"
-        "  pasmo 10m: ZORT 1/0, POLSKA 1/0\n"
-        "  pasmo 2m: ZORT 1/0, POLSKA 1/0\n"
-        "  emisja CW: ZORT 1/1, POLSKA 1/1\n"
-        "  emisja PHONE: ZORT 3/1, POLSKA 3/1\n"
-        "  emisja DIGI: ZORT 1/0, POLSKA 1/0\n"
+        "  pasmo 10m: ZORT 0/1, POLSKA 0/1\n"
+        "  pasmo 2m: ZORT 0/1, POLSKA 0/1\n"
+        "  CW: ZORT 1/1, POLSKA 1/1\n"
+        "  fonia: ZORT 1/3, POLSKA 1/3\n"
+        "  emisje cyfrowe: ZORT 0/1, POLSKA 0/1\n"
         "\n"
         "KR  B  małopolskie / Kraków: potwierdzony: SP9MNO 2024-05-06 13:00 15m SSB (QTH); "
         "pierwsza łączność: SQ9XYZ 2024-05-02 08:00 40m CW (QTH)\n"
-        "WA  A  mazowieckie / Warszawa: zaliczony: SP7JKL 2024-04-01 12:00 20m SSB "
+        "WA  A  mazowieckie / Warszawa: zrobiony: SP7JKL 2024-04-01 12:00 20m SSB "
         "(ADDRESS 04-999)\n"
-        "GD  D  pomorskie / Gdańsk: zaliczony: SP1VWX 2024-05-08 15:00 10m FT8 (QTH_INTL)\n"
-        "PO  C  wielkopolskie / Poznań: zaliczony: SP3GHI/P 2024-05-05 11:00 2m FM "
+        "GD  D  pomorskie / Gdańsk: zrobiony: SP1VWX 2024-05-08 15:00 10m FT8 (QTH_INTL)\n"
+        "PO  C  wielkopolskie / Poznań: zrobiony: SP3GHI/P 2024-05-05 11:00 2m FM "
         "(ADDRESS 61-001)\n"
         "\n"
         "Łączności bez regionu (2):\n"
@@ -226,6 +231,10 @@ TEST_F(AwardTest, ReportsBothDiplomasByProvinceBandAndMode) {
         "\"worked\":4}\n"
         "{\"confirmed\":1,\"diploma\":\"POLSKA\",\"needed\":0,\"total\":4,\"type\":\"summary\","
         "\"worked\":4}\n"
+        "{\"counted\":7,\"counted_by_state_only\":0,\"first_date\":\"2024-04-01\","
+        "\"last_date\":\"2024-05-08\",\"read\":10,\"skipped\":{\"foreign\":1,\"other_band\":0,"
+        "\"other_mode\":0,\"unconfirmed\":0,\"unresolved\":2},\"stations\":[],\"type\":"
+        "\"records\"}\n"
         "{\"polska\":{\"confirmed\":1,\"total\":1,\"worked\":1},\"province\":\"małopolskie\","
         "\"type\":\"province\",\"zort\":{\"confirmed\":1,\"total\":1,\"worked\":1}}\n"))
         << json.out;
@@ -239,7 +248,7 @@ TEST_F(AwardTest, ReportsBothDiplomasByProvinceBandAndMode) {
                       "\"worked\":true,\"zort\":\"KR\"}\n"),
         std::string::npos)
         << json.out;
-    EXPECT_EQ(json.exit, kExitUnresolved);
+    EXPECT_EQ(json.exit, kExitOk);
 }
 
 // A Polish station's ADIF STATE (a voivodeship's letter) counts for POLSKA
@@ -255,8 +264,13 @@ TEST_F(AwardTest, StateCountsForPolskaWhenNothingElsePlaces) {
                             "<STATE:2>XX<QTH:8>Atlantis<EOR>";
     const Outcome result = Run({"award", "-"}, log);
     EXPECT_TRUE(result.out.starts_with(
-        "Dyplom ZORT: zaliczone 1 z 4 regionów, potwierdzone 0, potrzebne 3.\n"
-        "Dyplom POLSKA: zaliczone 2 z 4 wyróżników, potwierdzone 1, potrzebne 2.\n"))
+        "Łączności od 2024-05-01 do 2024-05-03.\n"
+        "Dyplom ZORT: potwierdzone (zaliczone) 0 z 4 regionów, zrobione 1 (1 bez "
+        "potwierdzenia), potrzebne 3.\n"
+        "Dyplom POLSKA: potwierdzone (zaliczone) 1 z 4 wyróżników, zrobione 2 (1 bez "
+        "potwierdzenia), potrzebne 2.\n"
+        "Łączności w dzienniku: 3; liczone 2 (w tym tylko do POLSKA, według STATE: 1), "
+        "pominięte 1 (bez regionu: 1).\n"))
         << result.out;
     EXPECT_NE(result.out.find("  małopolskie: ZORT 0/0 z 1, POLSKA 1/1 z 1\n"), std::string::npos)
         << result.out;
@@ -275,30 +289,84 @@ TEST_F(AwardTest, StateCountsForPolskaWhenNothingElsePlaces) {
                           "region\n");
 }
 
-// Only the band or the mode group chosen counts; --confirmed only what a
-// card, LoTW or eQSL confirmed.
+// Only the band or the mode group chosen counts, in every table; an ADIF
+// mode counts as its group; --confirmed only what a card, LoTW or eQSL
+// confirmed. Each record left out is counted under its reason.
 TEST_F(AwardTest, BandAndModeChooseTheContacts) {
-    const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{"--band", "40M"}, "zaliczone 1 z 4 regionów, potwierdzone 1"},
-        {{"--mode", "phone"}, "zaliczone 3 z 4 regionów, potwierdzone 1"},
-        {{"--mode", "DIGI"}, "zaliczone 1 z 4 regionów, potwierdzone 0"},
-        {{"--band", "20m", "--mode", "CW"}, "zaliczone 0 z 4 regionów, potwierdzone 0"},
-        {{"--confirmed"}, "zaliczone 1 z 4 regionów, potwierdzone 1"},
+    struct Case {
+        std::vector<std::string> options;
+        const char* zort;    // the ZORT line
+        const char* records; // what became of the records
+        const char* bands;   // the table by band and mode
     };
-    for (const auto& [options, expected] : cases) {
+    const Case cases[] = {
+        {{"--band", "40M"},
+         "potwierdzone (zaliczone) 1 z 4 regionów, zrobione 1, potrzebne 3.",
+         "liczone 2, pominięte 8 (stacje spoza Polski: 1, inne pasmo (--band): 7).",
+         "  pasmo 40m: ZORT 1/1, POLSKA 1/1\n  CW: ZORT 1/1, POLSKA 1/1\n"},
+        {{"--mode", "phone"},
+         "potwierdzone (zaliczone) 1 z 4 regionów, zrobione 3 (2 bez potwierdzenia), potrzebne 1.",
+         "liczone 4, pominięte 6 (stacje spoza Polski: 1, inna emisja (--mode): 3, bez "
+         "regionu: 2).",
+         "  pasmo 20m: ZORT 0/1, POLSKA 0/1\n  pasmo 15m: ZORT 1/1, POLSKA 1/1\n"
+         "  pasmo 2m: ZORT 0/1, POLSKA 0/1\n  fonia: ZORT 1/3, POLSKA 1/3\n"},
+        {{"--mode", "ft8"},
+         "potwierdzone (zaliczone) 0 z 4 regionów, zrobione 1 (1 bez potwierdzenia), potrzebne 3.",
+         "liczone 1, pominięte 9 (stacje spoza Polski: 1, inna emisja (--mode): 8).",
+         "  pasmo 10m: ZORT 0/1, POLSKA 0/1\n  emisje cyfrowe: ZORT 0/1, POLSKA 0/1\n"},
+        {{"--band", "20m", "--mode", "CW"},
+         "potwierdzone (zaliczone) 0 z 4 regionów, zrobione 0, potrzebne 4.",
+         "liczone 0, pominięte 10 (stacje spoza Polski: 1, inne pasmo (--band): 6, inna "
+         "emisja (--mode): 3).",
+         ""},
+        {{"--confirmed"},
+         "potwierdzone (zaliczone) 1 z 4 regionów, zrobione 1, potrzebne 3.",
+         "liczone 2, pominięte 8 (stacje spoza Polski: 1, niepotwierdzone (--confirmed): 7).",
+         "  pasmo 40m: ZORT 1/1, POLSKA 1/1\n  pasmo 15m: ZORT 1/1, POLSKA 1/1\n"
+         "  CW: ZORT 1/1, POLSKA 1/1\n  fonia: ZORT 1/1, POLSKA 1/1\n"},
+    };
+    for (const Case& c : cases) {
         std::vector<std::string> args = {"award", "--needed"};
-        args.insert(args.end(), options.begin(), options.end());
+        args.insert(args.end(), c.options.begin(), c.options.end());
         args.push_back("-");
         const Outcome result = Run(args, Log());
-        EXPECT_EQ(result.out.substr(0, result.out.find('\n')),
-                  "Dyplom ZORT: " + expected + ", potrzebne " +
-                      std::to_string(4 - (expected[10] - '0')) + ".")
-            << options.front();
+        EXPECT_NE(result.out.find("\nDyplom ZORT: " + std::string(c.zort) + "\n"),
+                  std::string::npos)
+            << c.options.front() << "\n"
+            << result.out;
+        EXPECT_NE(result.out.find("Łączności w dzienniku: 10; " + std::string(c.records) + "\n"),
+                  std::string::npos)
+            << c.options.front() << "\n"
+            << result.out;
+        const std::string bands =
+            *c.bands ? "\nPasma i emisje (potwierdzone/zrobione):\n" + std::string(c.bands) + "\n"
+                     : "";
+        const auto start = result.out.find("\nPasma");
+        EXPECT_EQ(start == std::string::npos
+                      ? ""
+                      : result.out.substr(start, result.out.find("\n\n", start + 1) - start + 2),
+                  bands)
+            << c.options.front();
     }
     EXPECT_EQ(Run({"award", "--band", "11m", "-"}, Log()).err,
               "zort-cli: nieznane pasmo „11m”: pasmo ADIF, np. 40m, 2m, 70cm; „zort-cli award "
               "--help” pokazuje pomoc\n");
-    EXPECT_EQ(Run({"award", "--mode", "SSB", "-"}, Log()).exit, kExitUsage);
+    EXPECT_TRUE(Run({"award", "--mode", "ft8", "-"}, Log())
+                    .err.starts_with("zort-cli: FT8 to emisja cyfrowa: liczą się wszystkie "
+                                     "łączności tej grupy (emisje cyfrowe)\n"));
+    EXPECT_EQ(Run({"award", "--mode", "SSBX", "-"}, Log()).exit, kExitUsage);
+
+    // A SUBMODE is shown as the log names it; the MODE gives the group.
+    const Outcome submodes =
+        Run({"award", "--mode", "DIGI", "-"},
+            "<EOH><CALL:6>SP9AAA<QSO_DATE:8>20240501<BAND:3>20m<MODE:4>MFSK<SUBMODE:3>FT4"
+            "<DXCC:3>269<QTH:6>Kraków<EOR><CALL:6>SP5AAA<QSO_DATE:8>20240501<BAND:3>20m"
+            "<MODE:3>SSB<SUBMODE:3>USB<DXCC:3>269<QTH:8>Warszawa<EOR>");
+    EXPECT_NE(submodes.out.find("  emisje cyfrowe: ZORT 0/1, POLSKA 0/1\n\n"
+                                "KR  B  małopolskie / Kraków: zrobiony: SP9AAA 2024-05-01 20m FT4 "
+                                "(QTH)\nWA  A  mazowieckie / Warszawa: potrzebny\n"),
+              std::string::npos)
+        << submodes.out;
 }
 
 // The annotated log keeps every byte of every record and adds our fields
@@ -307,8 +375,7 @@ TEST_F(AwardTest, AnnotatesTheLogKeepingEveryByte) {
     std::ofstream(dir_ / "log.adi", std::ios::binary) << Log();
     const std::string once = (dir_ / "once.adi").string();
     const std::string twice = (dir_ / "twice.adi").string();
-    EXPECT_EQ(Run({"award", "--annotate", once, (dir_ / "log.adi").string()}).exit,
-              kExitUnresolved);
+    EXPECT_EQ(Run({"award", "--annotate", once, (dir_ / "log.adi").string()}).exit, kExitOk);
     const std::string annotated = test::ReadText(once);
     EXPECT_NE(annotated.find("<ADDRESS:29>ul. Długa 5, 00-950 Warszawa<APP_ZORT_ZORT:2>WA"
                              "<APP_ZORT_POLSKA:1>A<APP_ZORT_PROVINCE:11>mazowieckie"
@@ -334,7 +401,7 @@ TEST_F(AwardTest, AnnotatesTheLogKeepingEveryByte) {
         ++placed;
     EXPECT_EQ(placed, 7u);
 
-    EXPECT_EQ(Run({"award", "--annotate", twice, once}).exit, kExitUnresolved);
+    EXPECT_EQ(Run({"award", "--annotate", twice, once}).exit, kExitOk);
     EXPECT_EQ(test::ReadText(twice), annotated);
 
     const Outcome same = Run({"award", "--annotate", once, once});
@@ -369,20 +436,44 @@ TEST_F(AwardTest, AnnotationFollowsTheLogsEncoding) {
 // and everything from the log escaped.
 TEST_F(AwardTest, WritesThePage) {
     const std::string log = Log() + "<CALL:25><script>alert(1)</script><DXCC:3>269"
-                                    "<QTH:12>Tom &amp; Co<EOR>\r\n";
+                                    "<STATION_CALLSIGN:6>sp9xyz<QTH:12>Tom &amp; Co<EOR>\r\n"
+                                    "<CALL:6>SP5AAA<QSO_DATE:8>20240509<BAND:3>40m<MODE:2>CW"
+                                    "<DXCC:3>269<QSL_SENT:1>Y<QTH:8>Warszawa<EOR>\r\n";
     const std::string page = (dir_ / "strona.html").string();
     const Outcome result = Run({"award", "--html", page, "-"}, log);
-    EXPECT_EQ(result.exit, kExitUnresolved) << result.err;
+    EXPECT_EQ(result.exit, kExitOk) << result.err;
+    // The terminal gets the summary; the page the rest.
+    EXPECT_TRUE(result.out.ends_with("Łączności w dzienniku: 12; liczone 8, pominięte 4 (stacje "
+                                     "spoza Polski: 1, bez regionu: 3).\n"))
+        << result.out;
+    EXPECT_EQ(result.out.find("Województwa"), std::string::npos) << result.out;
     const std::string html = test::ReadText(page);
     EXPECT_TRUE(html.starts_with("<!DOCTYPE html>\n<html lang=\"pl\">")) << html.substr(0, 80);
-    EXPECT_NE(html.find("<span class=\"big\">4 z 4</span>regiony zaliczone, potwierdzone 1, "
-                        "potrzebne 0"),
+    EXPECT_NE(html.find(" · stacja: <b>SP9XYZ</b> · łączności od 2024-04-01 do 2024-05-09 · "),
               std::string::npos);
+    EXPECT_NE(html.find("<span class=\"big\">1 z 4</span>regiony potwierdzone (zaliczone)<br>"
+                        "zrobione 4 (3 bez potwierdzenia), potrzebne 0"),
+              std::string::npos);
+    // Every contact of a region worked but not confirmed, earliest first.
+    EXPECT_NE(html.find("<td class=\"text\">mazowieckie, Warszawa</td><td class=\"text wrap\">"
+                        "SP7JKL 2024-04-01 12:00 20m SSB<br>SP5ABC 2024-05-01 20:15 20m SSB<br>"
+                        "SP5AAA 2024-05-09 40m CW (Y)</td>"),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find("<p>Wszystkie regiony zrobione.</p>"), std::string::npos);
     EXPECT_NE(html.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
     EXPECT_NE(html.find("miejscowość „Tom &amp;amp; Co” nieznana"), std::string::npos);
     EXPECT_EQ(html.find("<script>"), std::string::npos);
     // No map beside this library: every region is listed off it.
     EXPECT_NE(html.find("<h2>Poza mapą (4)</h2>"), std::string::npos);
+
+    // The regions needed, by province.
+    ASSERT_EQ(Run({"award", "--band", "15m", "--html", page, "-"}, log).exit, kExitOk);
+    EXPECT_NE(test::ReadText(page).find(
+                  "<details><summary>mazowieckie: potrzebne 1 z 1</summary><p class=\"wrap\">"
+                  "Warszawa (WA)</p></details>\n<details><summary>pomorskie: potrzebne 1 z "
+                  "1</summary>"),
+              std::string::npos);
 }
 
 // A small outline table: two provinces, three counties (one under the
@@ -467,11 +558,10 @@ TEST_F(AwardTest, DrawsTheRegionsOnTheMap) {
                         "jeleniogórski (dolnośląskie) · bez regionu w bibliotece</title>"),
               std::string::npos);
     EXPECT_NE(html.find("<h2>Poza mapą (2)</h2>"), std::string::npos);
-    EXPECT_NE(
-        html.find("<p>Gdańsk (pomorskie, ZORT GD: zaliczony), Poznań (wielkopolskie, ZORT PO: "
-                  "zaliczony)</p>"),
-        std::string::npos);
-    EXPECT_NE(html.find("<span class=\"big\">4 z 4</span>"), std::string::npos);
+    EXPECT_NE(html.find("<p>Gdańsk (pomorskie, ZORT GD: zrobiony), Poznań (wielkopolskie, ZORT PO: "
+                        "zrobiony)</p>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<span class=\"big\">1 z 4</span>"), std::string::npos);
     // Every copy of the outlines carries their licence.
     EXPECT_NE(html.find("<pre>Licence &lt;of the outlines&gt;\n\nCopyright (c) 2019\n</pre>"),
               std::string::npos);

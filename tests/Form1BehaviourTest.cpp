@@ -322,7 +322,7 @@ TEST_F(Form1BehaviourTest, AwardWritesThePageAndOpensIt) {
                                   "browser dyplom-mój_dziennik.html"}));
     const std::string page = test::ReadText(controls_.opened);
     EXPECT_NE(page.find("Dziennik: <b>mój dziennik.adi</b>"), std::string::npos);
-    EXPECT_NE(page.find("Warszawa (mazowieckie, ZORT WA: zaliczony)"), std::string::npos);
+    EXPECT_NE(page.find("Warszawa (mazowieckie, ZORT WA: zrobiony)"), std::string::npos);
 
     const std::pair<std::string, std::string> refused[] = {
         {"<EOH><CALL:60>SP5ABC<EOR>",

@@ -203,7 +203,7 @@ award_from_a_log_opens_its_page() {
     local page
     page="$(opened_page)" || { fail "the browser was not asked to open a page"; return; }
     [ -f "$page" ] || { fail "the page $page does not exist"; return; }
-    grep -qF "tatrzański (małopolskie) · ZORT KZ, POLSKA M · zaliczony: SQ9KLM" "$page" ||
+    grep -qF "tatrzański (małopolskie) · ZORT KZ, POLSKA M · zrobiony: SQ9KLM" "$page" ||
         fail "the page does not hold the worked region"
     expect_no_box "Dyplom z dziennika" 0
 }

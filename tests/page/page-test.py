@@ -100,6 +100,44 @@ def chromium(work, *args):
     return out.decode()
 
 
+# What the page's print style promises on A4: its margin, and the headings
+# that must never end a sheet, cut from the list they head.
+MARGIN = 12 / 25.4 * 72
+HEADINGS = ("Do potwierdzenia", "Potrzebne regiony", "Województwa", "Pasma i emisje",
+            "Łączności bez regionu")
+
+
+def printed(work):
+    """The sample page printed to PDF as a user prints it: the totals and
+    the map (its legend below it) on the first sheet, nothing beyond the
+    right margin, no heading last on a sheet, the folded needed regions
+    printed."""
+    if chromium(work, "--no-pdf-header-footer", "--print-to-pdf=sample.pdf",
+                f"file://{work}/sample.html") is None:
+        sys.exit("FAIL: printing the page did not finish in 60 s")
+    layout = subprocess.run(["pdftotext", "-bbox-layout", f"{work}/sample.pdf", "-"],
+                            capture_output=True, check=True).stdout.decode()
+    pages = re.findall(r'<page width="([\d.]+)" height="[\d.]+">(.*?)</page>', layout, re.S)
+    check("the page prints on A4", pages and abs(float(pages[0][0]) - 595.3) < 1,
+          pages[0][0] if pages else "no page")
+    def lines(page):
+        return [" ".join(re.findall(r'<word [^>]*>([^<]*)</word>', line))
+                for line in re.findall(r"<line [^>]*>(.*?)</line>", page, re.S)]
+    first = lines(pages[0][1]) if pages else []
+    # The legend's three entries stand under the map.
+    for wanted in ("Dyplom ZORT", "Dyplom POLSKA", "potrzebny", "zrobiony", "potwierdzony"):
+        check(f"the first sheet holds {wanted!r}", wanted in first, " | ".join(first)[:600])
+    for number, (width, page) in enumerate(pages, 1):
+        right = max((float(x) for x in re.findall(r'<word xMin="[\d.]+" yMin="[\d.]+" '
+                                                   r'xMax="([\d.]+)"', page)), default=0)
+        check(f"sheet {number}: nothing beyond the right margin",
+              right <= float(width) - MARGIN + 1, f"a word ends at {right:.1f} of {width}")
+        last = (lines(page) or [""])[-1]
+        check(f"sheet {number}: no heading last", not last.startswith(HEADINGS), last)
+    text = "\n".join(line for _, page in pages for line in lines(page))
+    check("the needed regions printed, unfolded", "bolesławiecki (DO)" in text, text[-600:])
+
+
 def main():
     cli, library, sample = sys.argv[1:4]
     with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as work:
@@ -107,7 +145,7 @@ def main():
             log.write(LOG)
         award = subprocess.run([cli, "award", "--library", library, "--html", f"{work}/page.html",
                                 f"{work}/log.adi"], capture_output=True)
-        check("award's exit status (one contact not placed)", award.returncode == 1,
+        check("award's exit status (one contact not placed: the page is made)", award.returncode == 0,
               str(award.returncode) + " " + award.stderr.decode())
         with open(f"{work}/page.html", encoding="utf-8") as page:
             html = page.read()
@@ -145,7 +183,7 @@ def main():
             check(f"{zort}'s colour at ({county['x']}, {county['y']})",
                   same(pixel, colour), "#%02x%02x%02x" % pixel)
         legend = {item["name"]: pixel_at(item["x"], item["y"]) for item in report["legend"]}
-        for name, colour in (("potrzebny", NEEDED), ("zaliczony", WORKED),
+        for name, colour in (("potrzebny", NEEDED), ("zrobiony", WORKED),
                              ("potwierdzony", CONFIRMED)):
             check(f"the legend's {name}", name in legend and same(legend[name], colour),
                   "#%02x%02x%02x" % legend[name] if name in legend else "missing")
@@ -157,7 +195,7 @@ def main():
               "(ADDRESS 80-001)", counties["GD"]["title"])
 
         text = report["text"]
-        check("the totals", "Dyplom ZORT\n2 z 380\n" in text and "Dyplom POLSKA\n2 z 16\n" in text,
+        check("the totals", "Dyplom ZORT\n1 z 380\n" in text and "Dyplom POLSKA\n1 z 16\n" in text,
               text[:400])
         check("the call shows as written", "<script>alert(1)</script>" in text)
         check("the QTH shows as written", "„Tom &amp; Co”" in text)
@@ -169,6 +207,7 @@ def main():
                        capture_output=True)
         size = os.path.getsize(f"{work}/sample.html")
         check("the sample log's page under 400 KB", size < 400 * 1024, f"{size} bytes")
+        printed(work)
 
     for failure in failures:
         print("FAIL:", failure)

@@ -33,10 +33,10 @@ check "a Polish argument" "Łódź: POLSKA: C  ZORT: EL" "$(zort find Łódź | 
 check "a code" "$(printf '00-950: POLSKA: R  ZORT: WA\n  Województwo: mazowieckie\n  Powiat: Warszawa')" \
     "$(zort lookup 00-950 | head -3)"
 check "award on a Polish path" \
-    "KR  M  małopolskie / Kraków: zaliczony: SQ9XYZ 2024-05-02 08:00 40m CW (QTH)" \
-    "$(zort award 'C:\Użytkownicy\Łukasz\dziennik.adi' | grep zaliczony: | head -1)"
+    "KR  M  małopolskie / Kraków: zrobiony: SQ9XYZ 2024-05-02 08:00 40m CW (QTH)" \
+    "$(zort award 'C:\Użytkownicy\Łukasz\dziennik.adi' | grep zrobiony: | head -1)"
 zort award 'C:\Użytkownicy\Łukasz\dziennik.adi' >/dev/null
-check "award's exit status (a contact without a region)" 1 "$?"
+check "award's exit status (a contact without a region: the report is made)" 0 "$?"
 check "a library on a Polish path" "31-000: POLSKA: M  ZORT: KR" \
     "$(zort lookup --library 'C:\Użytkownicy\Łukasz\moja.dll' 31-000 | head -1)"
 # Windows-1250 in, UTF-8 with a BOM out, CRLF rows, a quoted cell's own
