@@ -215,7 +215,12 @@ int Award(const Arguments& arguments, Context& context) {
         !OutputIsNoInput(context, *html, "stronę", logs, libraryName, annotate))
         return kExitUsage;
 
-    award::AwardRun run(library->library, library->header.lastRegionId, std::move(options));
+    const Result<std::filesystem::path> programLibrary =
+        context.defaultLibrary.empty()
+            ? Result<std::filesystem::path>(Error{ErrorKind::CannotRead, context.noDefaultLibrary})
+            : Result<std::filesystem::path>(context.defaultLibrary);
+    award::AwardRun run(library->library, library->header.lastRegionId, std::move(options),
+                        award::ProgramCountyMap(programLibrary));
     std::optional<OutputTo> annotated =
         annotate ? OutputTo::Open(*annotate, context) : std::nullopt;
     if (annotate && !annotated)
@@ -247,14 +252,9 @@ int Award(const Arguments& arguments, Context& context) {
         const std::string logName = logs.size() == 1
                                         ? (logs[0] == "-" ? "standardowe wejście" : logs[0])
                                         : std::to_string(logs.size()) + " dzienniki";
-        const Result<std::filesystem::path> programLibrary =
-            context.defaultLibrary.empty() ? Result<std::filesystem::path>(Error{
-                                                 ErrorKind::CannotRead, context.noDefaultLibrary})
-                                           : Result<std::filesystem::path>(context.defaultLibrary);
-        const auto page =
-            report::AwardPage(run.tally(), logName, programLibrary, [&](const std::string& reason) {
-                context.err << "zort-cli: strona bez mapy: " << reason << "\n";
-            });
+        if (!run.map())
+            context.err << "zort-cli: strona bez mapy: " << run.mapFailure() << "\n";
+        const auto page = report::AwardPage(run, logName);
         if (!page) {
             context.err << "zort-cli: " << page.error().message << "\n";
             return kExitOutput;

@@ -10,7 +10,9 @@ written with whole-pixel coordinates as SVG path data. Each county's
 province is the one that holds its interior; its interior point, where a
 label or a test may look, is the point of it farthest from its border.
 The outlines' licence notice travels inside the table (L rows), so that
-the table and every page drawn from it carry it.
+the table and every page drawn from it carry it. The projection is written
+too (the rzut row), so that a place on Earth, a contact's locator, can be
+found on the map.
 """
 import json
 import math
@@ -151,9 +153,12 @@ def main(counties_file, provinces_file, license_file):
     out.write("# Zrobione przez cmake/MakeCountyMap.py z granic (GeoJSON) opisanych w README.\n")
     out.write("# L wiersz licencji granic; rozmiar SZEROKOŚĆ WYSOKOŚĆ; W województwo<TAB>ścieżka;\n")
     out.write("# P województwo<TAB>powiat<TAB>x<TAB>y<TAB>ścieżka (x, y: punkt wewnątrz powiatu)\n")
+    out.write("# rzut ZACHÓD PÓŁNOC SKALA SZEROKOŚĆ: x = (długość - ZACHÓD) * cos(SZEROKOŚĆ) * SKALA,\n")
+    out.write("#   y = (PÓŁNOC - szerokość) * SKALA, w stopniach\n")
     for line in open(license_file, encoding="utf-8").read().rstrip("\n").split("\n"):
         out.write(("L " + line).rstrip() + "\n")
     out.write("rozmiar %d %d\n" % (WIDTH, height))
+    out.write("rzut %.6f %.6f %.6f %.1f\n" % (west, north, scale, math.degrees(LATITUDE)))
     for name, polygons in sorted(projected_provinces):
         out.write("W %s\t%s\n" % (name, path(polygons)))
     rows = []

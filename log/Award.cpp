@@ -513,8 +513,34 @@ std::string BandOf(std::string_view band, std::string_view frequency) {
     return {};
 }
 
-Places::Places(const DataLibrary& library, std::int32_t lastRegionId)
-    : index_(library, lastRegionId) {
+std::optional<LocatorSquare> SquareOfLocator(std::string_view text) {
+    const std::string upper = Upper(Trimmed(text));
+    if (upper.size() != 6 && upper.size() != 8 && upper.size() != 10)
+        return std::nullopt;
+    // Each pair splits the last: fields of 20 by 10 degrees (A-R), squares
+    // (0-9), subsquares (A-X), extended squares (0-9), then again A-X.
+    struct Pair {
+        char first, last;
+        int parts;
+    };
+    constexpr Pair kPairs[] = {
+        {'A', 'R', 18}, {'0', '9', 10}, {'A', 'X', 24}, {'0', '9', 10}, {'A', 'X', 24}};
+    double west = -180, south = -90, width = 360, height = 180;
+    for (std::size_t i = 0; i * 2 < upper.size(); ++i) {
+        const Pair& pair = kPairs[i];
+        const char x = upper[i * 2], y = upper[i * 2 + 1];
+        if (x < pair.first || x > pair.last || y < pair.first || y > pair.last)
+            return std::nullopt;
+        width /= pair.parts;
+        height /= pair.parts;
+        west += (x - pair.first) * width;
+        south += (y - pair.first) * height;
+    }
+    return LocatorSquare{south, west, south + height, west + width};
+}
+
+Places::Places(const DataLibrary& library, std::int32_t lastRegionId, const CountyMap* map)
+    : index_(library, lastRegionId), map_(map) {
     ForEachRegion(library, lastRegionId, [&](std::uint16_t, const RegionRecord& record) {
         Region region = RegionOf(record);
         const std::string key = region.zortDesignator;
@@ -542,8 +568,64 @@ Places::Places(const DataLibrary& library, std::int32_t lastRegionId)
         for (const std::string_view locality : record.localities())
             add(city && FoldForMatch(locality) != cityName ? districts_ : localities_, locality);
         polskaOfProvince_.emplace(region.provinceName, region.polskaDesignator);
+        if (map_) {
+            if (const CountyMap::County* county =
+                    map_->find(region.provinceName, region.countyName))
+                regionOfCounty_.emplace(county, key);
+        }
         regions_.emplace(key, std::move(region));
     });
+}
+
+std::optional<Placement> Places::byLocator(const Fields& fields, const Placement& town) const {
+    const std::string_view locator = Trimmed(Value(fields, "GRIDSQUARE"));
+    const auto square = SquareOfLocator(locator);
+    if (!square)
+        return std::nullopt;
+    Placement placement;
+    placement.source = Source::Locator;
+    placement.sourceField = "GRIDSQUARE";
+    auto unresolved = [&](const std::string& why) {
+        placement.reason = town.reason + "; lokator " + std::string(locator) + " " + why;
+        return placement;
+    };
+    if (!map_)
+        return unresolved("bez mapy powiatów nie wskazuje powiatu");
+    // The outlines are whole pixels: a square nearer a border than that may
+    // lie across it.
+    constexpr double kPrecision = 1.0;
+    const auto low = map_->point(square->south, square->west);
+    const auto high = map_->point(square->north, square->east);
+    const auto centre =
+        map_->point((square->south + square->north) / 2, (square->west + square->east) / 2);
+    if (!low || !high || !centre)
+        return unresolved("bez mapy powiatów nie wskazuje powiatu");
+    const double left = low->x - kPrecision, right = high->x + kPrecision;
+    const double top = high->y - kPrecision, bottom = low->y + kPrecision;
+    std::vector<const CountyMap::County*> counties;
+    for (const CountyMap::Point point :
+         {*centre, CountyMap::Point{left, top}, CountyMap::Point{right, top},
+          CountyMap::Point{left, bottom}, CountyMap::Point{right, bottom}}) {
+        const CountyMap::County* county = map_->at(point);
+        if (std::find(counties.begin(), counties.end(), county) == counties.end())
+            counties.push_back(county);
+    }
+    if (counties.size() == 1 && !counties.front())
+        return unresolved("leży poza Polską");
+    if (counties.size() > 1) {
+        std::string named;
+        for (const CountyMap::County* county : counties)
+            named += county ? (named.empty() ? "" : ", ") + county->name : "";
+        if (std::find(counties.begin(), counties.end(), nullptr) != counties.end())
+            named += (named.empty() ? "" : ", ") + std::string("poza Polską");
+        return unresolved("leży na granicy: " + named);
+    }
+    const auto region = regionOfCounty_.find(counties.front());
+    if (region == regionOfCounty_.end())
+        return unresolved("leży w powiecie " + counties.front()->name +
+                          ", którego biblioteka nie ma");
+    placement.regionKey = region->second;
+    return placement;
 }
 
 const std::string* Places::polskaOf(std::string_view province) const {
@@ -682,8 +764,15 @@ Placement Places::place(const Fields& fields, const std::optional<std::string>& 
         }
         return std::optional<Placement>();
     };
-    // When the town too fails, both reasons are given.
+    // When the town too fails, both reasons are given; then the locator.
     auto town = [&] { return byTown(fields, unknownCode ? &unknownCode->reason : nullptr); };
+    auto townOrLocator = [&] {
+        Placement placed = town();
+        if (placed.regionKey)
+            return placed;
+        auto located = byLocator(fields, placed);
+        return located ? *located : placed;
+    };
     if (codeField) {
         if (auto placed = byCodeIn(*codeField, "pole " + *codeField, Source::Field))
             return *placed;
@@ -693,16 +782,16 @@ Placement Places::place(const Fields& fields, const std::optional<std::string>& 
             return *placed;
         if (auto placed = codeIn({"QTH_INTL", "QTH"}, Source::Qth))
             return *placed;
-        return town();
+        return townOrLocator();
     }
     // A portable or mobile station is where its QTH or STATE says; the
     // callbook's ADDRESS is its home.
     if (auto placed = codeIn({"QTH_INTL", "QTH"}, Source::Qth))
         return *placed;
-    if (Placement placed = town(); placed.regionKey)
+    if (Placement placed = townOrLocator(); placed.regionKey)
         return placed;
     if (ProvinceOfState(Value(fields, "STATE"))) {
-        Placement placed = town();
+        Placement placed = townOrLocator();
         const bool noQth =
             Trimmed(Value(fields, "QTH")).empty() && Trimmed(Value(fields, "QTH_INTL")).empty();
         placed.reason = (noQth ? std::string("stacja przenośna bez QTH")
@@ -714,7 +803,7 @@ Placement Places::place(const Fields& fields, const std::optional<std::string>& 
         placed->portableAtHome = true;
         return *placed;
     }
-    return town();
+    return townOrLocator();
 }
 
 } // namespace zort::award

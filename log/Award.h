@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CountyMap.h"
 #include "DataLibrary.h"
 #include "PostalIndex.h"
 #include "Records.h"
@@ -78,8 +79,16 @@ bool IsBand(std::string_view name);
 // name after them.
 std::size_t BandRank(std::string_view band);
 
+// The square a Maidenhead locator of 6, 8 or 10 characters names, in
+// degrees (JO90XA: a square of 5 by 2.5 minutes); nothing for any other
+// text, a 4-character locator included (too large to place a county).
+struct LocatorSquare {
+    double south = 0, west = 0, north = 0, east = 0;
+};
+std::optional<LocatorSquare> SquareOfLocator(std::string_view locator);
+
 // Where a contact's region came from.
-enum class Source { Field, Address, Qth };
+enum class Source { Field, Address, Qth, Locator };
 
 // Where a contact was placed, or why it was not.
 struct Placement {
@@ -97,8 +106,8 @@ struct Placement {
 // index, towns through the names of the counties and localities.
 class Places {
   public:
-    // The library must outlive the places.
-    Places(const DataLibrary& library, std::int32_t lastRegionId);
+    // The library and the map (when there is one) must outlive the places.
+    Places(const DataLibrary& library, std::int32_t lastRegionId, const CountyMap* map = nullptr);
 
     // Places a contact: the code in `codeField` (when named and found),
     // else the code in ADDRESS_INTL, ADDRESS, QTH_INTL or QTH, else the town
@@ -109,10 +118,14 @@ class Places {
     // district after a city that is a county ("Gdańsk-Oliwa", "Kraków
     // Podgórze"), with the usual abbreviations ("Gorzów Wlkp.") and by the
     // English or German names of the largest cities ("Warsaw", "Cracow").
-    // A district's name alone places nothing: villages share them. A
+    // A district's name alone places nothing: villages share them. When
+    // nothing else does, a GRIDSQUARE of 6 characters or more places the
+    // contact in the county that holds its whole square on the map: the
+    // four corners, moved out by the map's precision, and the centre. A
     // portable or mobile station (IsPortableCall) is placed by its QTH
-    // first, then by STATE (for POLSKA only), and by ADDRESS last. A code the
-    // library does not know leaves the town to try, and both are said.
+    // first, then its GRIDSQUARE, then by STATE (for POLSKA only), and by
+    // ADDRESS last. A code the library does not know leaves the town to
+    // try, and both are said.
     Placement place(const Fields& fields, const std::optional<std::string>& codeField);
 
     // Every region the search can reach, by key (its ZORT designator).
@@ -135,6 +148,9 @@ class Places {
     // The town in QTH_INTL or QTH; when it places nothing, the reason
     // follows the code's, when a code the library does not know was read.
     Placement byTown(const Fields& fields, const std::string* codeReason) const;
+    // The GRIDSQUARE's county, when the contact has a locator of 6
+    // characters or more; its reason follows the town's.
+    std::optional<Placement> byLocator(const Fields& fields, const Placement& town) const;
 
     PostalIndex index_;
     std::map<std::string, Region> regions_;
@@ -146,6 +162,9 @@ class Places {
     // Cities that are counties, and their districts, listed after them.
     std::map<std::string, std::vector<std::string>> cities_;
     std::map<std::string, std::vector<std::string>> districts_;
+    // The county map, and the region of each of its counties.
+    const CountyMap* map_ = nullptr;
+    std::map<const CountyMap::County*, std::string> regionOfCounty_;
 };
 
 } // namespace zort::award

@@ -2,8 +2,17 @@
 
 namespace zort::award {
 
-AwardRun::AwardRun(const DataLibrary& library, std::int32_t lastRegionId, Options options)
-    : places_(library, lastRegionId), tally_(places_, std::move(options)) {}
+namespace {
+std::optional<CountyMap> MapOf(Result<CountyMap>& map) {
+    return map ? std::optional<CountyMap>(std::move(*map)) : std::nullopt;
+}
+} // namespace
+
+AwardRun::AwardRun(const DataLibrary& library, std::int32_t lastRegionId, Options options,
+                   Result<CountyMap> map)
+    : map_(MapOf(map)), mapFailure_(map ? std::string() : map.error().message),
+      places_(library, lastRegionId, map_ ? &*map_ : nullptr), tally_(places_, std::move(options)) {
+}
 
 Result<LogsRead> AwardRun::read(std::vector<TextInput>& logs, const Reading& reading) {
     LogsRead read;

@@ -34,8 +34,11 @@ struct LogsRead {
 
 class AwardRun {
   public:
-    // The library must outlive the run.
-    AwardRun(const DataLibrary& library, std::int32_t lastRegionId, Options options);
+    // The library must outlive the run. The county map places contacts by
+    // their locators and is drawn on the page; without it (`map` says why)
+    // neither is done.
+    AwardRun(const DataLibrary& library, std::int32_t lastRegionId, Options options,
+             Result<CountyMap> map);
 
     // Reads the logs in order into the tally. Errors, one line with the
     // log's name: a log that cannot be read (CannotRead), one that holds
@@ -45,8 +48,13 @@ class AwardRun {
     Result<LogsRead> read(std::vector<TextInput>& logs, const Reading& reading);
 
     Tally& tally() { return tally_; }
+    const CountyMap* map() const { return map_ ? &*map_ : nullptr; }
+    // Why there is no map, when there is none.
+    const std::string& mapFailure() const { return mapFailure_; }
 
   private:
+    std::optional<CountyMap> map_;
+    std::string mapFailure_;
     Places places_;
     Tally tally_;
 };

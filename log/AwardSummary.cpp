@@ -145,8 +145,8 @@ std::string RecordCountsText(const RecordCounts& counts) {
     std::string text = "Łączności w dzienniku: " + std::to_string(counts.read) + "; liczone " +
                        std::to_string(counted);
     if (counts.byStateOnly > 0)
-        text += " (w tym tylko do POLSKA, według STATE: " + std::to_string(counts.byStateOnly) +
-                ")";
+        text +=
+            " (w tym tylko do POLSKA, według STATE: " + std::to_string(counts.byStateOnly) + ")";
     std::string reasons;
     std::uint64_t skipped = 0;
     for (const auto& [count, reason] : {std::pair{counts.foreign, "stacje spoza Polski"},
@@ -156,8 +156,8 @@ std::string RecordCountsText(const RecordCounts& counts) {
                                         {counts.unresolved, "bez regionu"}}) {
         if (count == 0)
             continue;
-        reasons += (reasons.empty() ? "" : ", ") + std::string(reason) + ": " +
-                   std::to_string(count);
+        reasons +=
+            (reasons.empty() ? "" : ", ") + std::string(reason) + ": " + std::to_string(count);
         skipped += count;
     }
     text += ", pominięte " + std::to_string(skipped);

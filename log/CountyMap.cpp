@@ -4,7 +4,9 @@
 #include "FileBytes.h"
 #include "RegionFinder.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace zort::award {
 namespace {
@@ -32,9 +34,77 @@ std::vector<std::string_view> Split(std::string_view line, char separator) {
     return parts;
 }
 
-bool Number(std::string_view text, int& value) {
+template <typename T> bool Number(std::string_view text, T& value) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size();
+}
+
+// The rings of path data as the generator writes it: each an absolute
+// move (M x y), relative lines (l dx dy …) and a close (z). False for
+// any other path.
+bool Rings(std::string_view path, CountyMap::County& county) {
+    std::size_t at = 0;
+    auto skipBlanks = [&] {
+        while (at < path.size() && path[at] == ' ')
+            ++at;
+    };
+    auto number = [&](double& value) {
+        skipBlanks();
+        const std::size_t start = at;
+        if (at < path.size() && path[at] == '-')
+            ++at;
+        while (at < path.size() && ((path[at] >= '0' && path[at] <= '9') || path[at] == '.'))
+            ++at;
+        return at > start && Number(path.substr(start, at - start), value);
+    };
+    bool first = true;
+    while (skipBlanks(), at < path.size()) {
+        if (path[at++] != 'M')
+            return false;
+        CountyMap::Point point;
+        if (!number(point.x) || !number(point.y))
+            return false;
+        std::vector<CountyMap::Point> ring{point};
+        skipBlanks();
+        if (at < path.size() && path[at] == 'l') {
+            ++at;
+            for (CountyMap::Point step; (skipBlanks(), at < path.size() && path[at] != 'z');) {
+                if (!number(step.x) || !number(step.y))
+                    return false;
+                point.x += step.x;
+                point.y += step.y;
+                ring.push_back(point);
+            }
+        }
+        if (at >= path.size() || path[at++] != 'z')
+            return false;
+        for (const CountyMap::Point& p : ring) {
+            if (first)
+                county.low = county.high = p;
+            first = false;
+            county.low = {std::min(county.low.x, p.x), std::min(county.low.y, p.y)};
+            county.high = {std::max(county.high.x, p.x), std::max(county.high.y, p.y)};
+        }
+        county.rings.push_back(std::move(ring));
+    }
+    return !county.rings.empty();
+}
+
+// Whether the rings hold the point, even-odd, as SVG fills them.
+bool Holds(const CountyMap::County& county, CountyMap::Point point) {
+    if (point.x < county.low.x || point.x > county.high.x || point.y < county.low.y ||
+        point.y > county.high.y)
+        return false;
+    bool inside = false;
+    for (const auto& ring : county.rings) {
+        for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+            const CountyMap::Point &a = ring[i], &b = ring[j];
+            if ((a.y > point.y) != (b.y > point.y) &&
+                point.x < (b.x - a.x) * (point.y - a.y) / (b.y - a.y) + a.x)
+                inside = !inside;
+        }
+    }
+    return inside;
 }
 
 // SVG path data as the generator writes it: commands, numbers, blanks.
@@ -76,6 +146,14 @@ Result<CountyMap> CountyMap::Parse(std::string_view text) {
             if (sizes.size() != 2 || !Number(sizes[0], map.width_) ||
                 !Number(sizes[1], map.height_))
                 return damaged("rozmiar to dwie liczby");
+        } else if (line.starts_with("rzut ")) {
+            const auto values = Split(line.substr(5), ' ');
+            CountyMap::Projection projection;
+            if (values.size() != 4 || !Number(values[0], projection.west) ||
+                !Number(values[1], projection.north) || !Number(values[2], projection.scale) ||
+                !Number(values[3], projection.latitude0) || projection.scale <= 0)
+                return damaged("rzut to cztery liczby");
+            map.projection_ = projection;
         } else if (line.starts_with("W ")) {
             const auto parts = Split(line.substr(2), '\t');
             if (parts.size() != 2 || !PathData(parts[1]))
@@ -85,7 +163,7 @@ Result<CountyMap> CountyMap::Parse(std::string_view text) {
             const auto parts = Split(line.substr(2), '\t');
             County county;
             if (parts.size() != 5 || !Number(parts[2], county.x) || !Number(parts[3], county.y) ||
-                !PathData(parts[4]))
+                !PathData(parts[4]) || !Rings(parts[4], county))
                 return damaged("powiat to województwo, nazwa, x, y i ścieżka");
             county.province = parts[0];
             county.name = parts[1];
@@ -104,6 +182,23 @@ Result<CountyMap> CountyMap::Parse(std::string_view text) {
         map.byName_.try_emplace({Folded(map.counties_[i].province), Folded(map.counties_[i].name)},
                                 i);
     return map;
+}
+
+std::optional<CountyMap::Point> CountyMap::point(double latitude, double longitude) const {
+    if (!projection_)
+        return std::nullopt;
+    constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180;
+    const Projection& p = *projection_;
+    return Point{(longitude - p.west) * std::cos(p.latitude0 * kRadiansPerDegree) * p.scale,
+                 (p.north - latitude) * p.scale};
+}
+
+const CountyMap::County* CountyMap::at(Point point) const {
+    for (const County& county : counties_) {
+        if (Holds(county, point))
+            return &county;
+    }
+    return nullptr;
 }
 
 const CountyMap::County* CountyMap::find(std::string_view province, std::string_view county) const {

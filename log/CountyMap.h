@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,11 +21,22 @@ class CountyMap {
         std::string name;
         std::string path;
     };
+    struct Point {
+        double x = 0, y = 0;
+    };
     struct County {
         std::string province;
         std::string name;
         int x = 0, y = 0; // a point inside it
         std::string path;
+        // The outline the path draws: its rings, and the box around them.
+        std::vector<std::vector<Point>> rings;
+        Point low, high;
+    };
+    // How places on Earth lie on the map: x = (longitude - west) *
+    // cos(latitude0) * scale, y = (north - latitude) * scale, in degrees.
+    struct Projection {
+        double west = 0, north = 0, scale = 0, latitude0 = 0;
     };
 
     // The file's name beside the programs.
@@ -47,8 +59,16 @@ class CountyMap {
     // since the outlines were made included; nothing when none is.
     const County* find(std::string_view province, std::string_view county) const;
 
+    // Where a place on Earth lies on the map; nothing when the table gives
+    // no projection.
+    std::optional<Point> point(double latitude, double longitude) const;
+    // The county whose outline holds a point of the map (a point on a
+    // border may be given to either); nothing outside every county.
+    const County* at(Point point) const;
+
   private:
     int width_ = 0, height_ = 0;
+    std::optional<Projection> projection_;
     std::string notice_;
     std::vector<Province> provinces_;
     std::vector<County> counties_;

@@ -313,15 +313,9 @@ Result<void> WritePage(std::ostream& out, award::Tally& tally, const award::Coun
     return listed;
 }
 
-Result<std::string> AwardPage(award::Tally& tally, const std::string& logName,
-                              const Result<std::filesystem::path>& programLibrary,
-                              const std::function<void(const std::string& reason)>& noMap) {
-    const auto map = ProgramCountyMap(programLibrary);
-    if (!map && noMap)
-        noMap(map.error().message);
+Result<std::string> AwardPage(award::AwardRun& run, const std::string& logName) {
     std::ostringstream page;
-    if (auto written = WritePage(page, tally, map ? &*map : nullptr, {logName, TodayDate()});
-        !written)
+    if (auto written = WritePage(page, run.tally(), run.map(), {logName, TodayDate()}); !written)
         return written.error();
     return page.str();
 }

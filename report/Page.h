@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AwardRun.h"
 #include "AwardSummary.h"
 #include "CountyMap.h"
 #include "Result.h"
@@ -26,12 +27,9 @@ struct PageHeading {
 Result<void> WritePage(std::ostream& out, award::Tally& tally, const award::CountyMap* map,
                        const PageHeading& heading);
 
-// The page of a tally as zort-cli award --html and the window's "Dyplom z
-// dziennika" make it: titled with `logName`, dated today, with the county
-// map that comes with the program (award::ProgramCountyMap). A missing or
-// damaged map gives a page without it, and `noMap` gets the reason.
-Result<std::string> AwardPage(award::Tally& tally, const std::string& logName,
-                              const Result<std::filesystem::path>& programLibrary,
-                              const std::function<void(const std::string& reason)>& noMap);
+// The page of a run as zort-cli award --html and the window's "Dyplom z
+// dziennika" make it: titled with `logName`, dated today, with the run's
+// county map when it has one.
+Result<std::string> AwardPage(award::AwardRun& run, const std::string& logName);
 
 } // namespace zort::report

@@ -31,13 +31,30 @@ const StringTable kLibrary = Strings({
     {10006, "ZK B małopolskie;tatrzański;Zakopane;Bukowina Tatrzańska"},
 });
 
-// Addresses and towns as logs really hold them: each row the fields of a
-// contact and where it is placed (region, the field, the code), or why not.
+// Outlines for the locators: Kraków with the krakowski county beside it,
+// a county the library has no region for below both, and Warszawa far off.
+// JO90WS lies inside Kraków, KO00AS across its border with krakowski
+// (within the map's pixel of it), KO00CS inside krakowski, JO90WN inside
+// wielicki.
+constexpr std::string_view kLocatorMap =
+    "L licence\n"
+    "rozmiar 100 80\n"
+    "rzut 19.0 51.0 120 52.0\n"
+    "P małopolskie\tKraków\t70\t25\tM60 10l20 0 0 30-20 0z\n"
+    "P małopolskie\tkrakowski\t90\t25\tM80 10l20 0 0 30-20 0z\n"
+    "P małopolskie\twielicki\t80\t50\tM60 40l40 0 0 20-40 0z\n"
+    "P mazowieckie\tWarszawa\t10\t10\tM0 0l20 0 0 20-20 0z\n";
+
+// Addresses, towns and locators as logs really hold them: each row the
+// fields of a contact and where it is placed (region, the field, the
+// code), or why not.
 TEST(AwardRules, PlacesContactsAsLogsHoldThem) {
     const auto bytes = BuildStringLibrary(kLibrary);
     const auto library = DataLibrary::FromBytes(bytes);
     ASSERT_TRUE(library);
-    award::Places places(*library, 10006);
+    const auto map = award::CountyMap::Parse(kLocatorMap);
+    ASSERT_TRUE(map) << map.error().message;
+    award::Places places(*library, 10006, &*map);
     const std::pair<award::Fields, std::string> cases[] = {
         {{{"ADDRESS", "ul. Długa 5, 00-950 Warszawa"}}, "WA ADDRESS 00-950"},
         {{{"ADDRESS", "PL-31-000 Kraków"}}, "KR ADDRESS 31-000"},
@@ -90,6 +107,22 @@ TEST(AwardRules, PlacesContactsAsLogsHoldThem) {
         {{{"ADDRESS", "50-500"}}, "kod 50-500 bez regionu w bibliotece, a miejscowości (QTH) brak"},
         {{{"QTH", "Atlantis JO00"}},
          "miejscowość „Atlantis JO00” nieznana, a kodu pocztowego brak"},
+        // A locator places what nothing else does, when its whole square
+        // lies in one county.
+        {{{"GRIDSQUARE", "jo90ws"}}, "KR GRIDSQUARE "},
+        {{{"GRIDSQUARE", "KO00CS52"}, {"QTH", "Atlantis"}}, "KK GRIDSQUARE "},
+        {{{"GRIDSQUARE", "KO00AS"}, {"QTH", "Atlantis"}},
+         "miejscowość „Atlantis” nieznana, a kodu pocztowego brak; lokator KO00AS leży na "
+         "granicy: Kraków, krakowski"},
+        {{{"GRIDSQUARE", "JO90WN"}},
+         "brak kodu pocztowego i miejscowości (ADDRESS, QTH); lokator JO90WN leży w powiecie "
+         "wielicki, którego biblioteka nie ma"},
+        {{{"GRIDSQUARE", "JO00AA"}},
+         "brak kodu pocztowego i miejscowości (ADDRESS, QTH); lokator JO00AA leży poza Polską"},
+        {{{"GRIDSQUARE", "JO90"}}, "brak kodu pocztowego i miejscowości (ADDRESS, QTH)"},
+        {{{"GRIDSQUARE", "JO90WS"}, {"QTH", "Poznań"}}, "PO QTH "},
+        {{{"CALL", "SP9ABC/P"}, {"GRIDSQUARE", "KO00CS"}, {"ADDRESS", "31-000 Kraków"}},
+         "KK GRIDSQUARE "},
         {{}, "brak kodu pocztowego i miejscowości (ADDRESS, QTH)"},
     };
     for (const auto& [fields, expected] : cases) {
@@ -522,6 +555,10 @@ TEST(CountyMap, RefusesADamagedTable) {
         {"rozmiar 100 80\nW a\tM0 0z<\n",
          "mapa powiatów, wiersz 2: województwo to nazwa i ścieżka"},
         {"rozmiar 100 80\nX\n", "mapa powiatów, wiersz 2: nieznany wiersz"},
+        {"rzut 19 51 0 52\n", "mapa powiatów, wiersz 1: rzut to cztery liczby"},
+        // path data that draws more than moves, lines and closes
+        {"rozmiar 100 80\nP a\tb\t1\t1\tM0 0h5v5z\n",
+         "mapa powiatów, wiersz 2: powiat to województwo, nazwa, x, y i ścieżka"},
         {"rozmiar 100 80\n", "mapa powiatów: brak rozmiaru albo powiatów"},
         {"rozmiar 100 80\nP a\tb\t1\t1\tM0 0z\n", "mapa powiatów: brak licencji granic"},
         {"", "mapa powiatów: brak rozmiaru albo powiatów"},

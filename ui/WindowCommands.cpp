@@ -37,7 +37,9 @@ Result<std::string> PageOf(const PageRequest& request, const std::string& logNam
         return Error{ErrorKind::CannotRead, logName + ": " + input.error().message};
     std::vector<TextInput> logs;
     logs.push_back(std::move(*input));
-    award::AwardRun run(*library, request.lastRegionId, {});
+    // The window's library is the one it finds for itself: the map lies beside it.
+    award::AwardRun run(*library, request.lastRegionId, {},
+                        award::ProgramCountyMap(request.library));
     award::Reading reading;
     reading.progress = request.reading;
     const auto read = run.read(logs, reading);
@@ -45,8 +47,7 @@ Result<std::string> PageOf(const PageRequest& request, const std::string& logNam
         return read.error();
     if (!read->damages.empty())
         return Error{ErrorKind::CannotRead, read->damages.front()};
-    // The window's library is the one it finds for itself.
-    return report::AwardPage(run.tally(), logName, request.library, {});
+    return report::AwardPage(run, logName);
 }
 
 } // namespace
