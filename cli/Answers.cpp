@@ -14,9 +14,10 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 std::optional<std::string> CodeFromText(std::string_view text) {
-    if (auto field = code_field::FromCode(text))
+    const std::string plain = code_field::WithPlainHyphens(text);
+    if (auto field = code_field::FromCode(plain))
         return field;
-    return code_field::FromCode(TrimBlanks(text));
+    return code_field::FromCode(TrimBlanks(plain));
 }
 
 Searcher::Searcher(const DataLibrary& library, std::int32_t lastRegionId, bool batch)

@@ -2,6 +2,7 @@
 
 #include "Adif.h"
 #include "Ascii.h"
+#include "CodeField.h"
 #include "Cp1250.h"
 #include "DataString.h"
 #include "PostalSearch.h"
@@ -63,17 +64,6 @@ constexpr std::pair<std::string_view, std::string_view> kExonyms[] = {
     {"stettin", "szczecin"}, {"posen", "poznan"},       {"kattowitz", "katowice"},
     {"thorn", "torun"},      {"bromberg", "bydgoszcz"}, {"lodsch", "lodz"},
 };
-
-// Dashes that addresses write for the hyphen of a postal code: the en dash,
-// the minus sign, the non-breaking hyphen and the figure dash.
-std::string WithPlainHyphens(std::string_view text) {
-    std::string plain(text);
-    for (std::string_view dash : {"\xE2\x80\x93", "\xE2\x88\x92", "\xE2\x80\x91", "\xE2\x80\x92"}) {
-        for (std::size_t at; (at = plain.find(dash)) != std::string::npos;)
-            plain.replace(at, dash.size(), "-");
-    }
-    return plain;
-}
 
 // A Maidenhead locator: two letters A-R, two digits, then perhaps two
 // letters A-X and two digits more.
@@ -295,7 +285,7 @@ bool IsConfirmed(const Fields& fields) {
 }
 
 std::optional<std::string> PostalCodeIn(std::string_view original) {
-    const std::string plain = WithPlainHyphens(original);
+    const std::string plain = code_field::WithPlainHyphens(original);
     const std::string_view text = plain;
     auto isPart = [](char c) { return IsDigit(c) || c == '-'; };
     // "PL-31-000": the country's prefix before the code, standing alone.

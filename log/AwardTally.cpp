@@ -225,12 +225,115 @@ Tally::unresolved(const std::function<void(const Contact&, const std::string& re
     return {};
 }
 
+namespace {
+
+// The annotated copy while its log is read: the log's bytes, and where each
+// placed record's region goes, kept aside until the whole log has shown
+// its encoding, so that every record names its region in one form.
+class AnnotatedCopy {
+  public:
+    explicit AnnotatedCopy(const Tally::Sink& sink) : sink_(sink) {}
+
+    bool bytes(std::string_view bytes) { return put(kBytes, bytes); }
+    bool region(std::string_view key) { return put(kRegion, key); }
+    const std::string& failure() const { return failure_; }
+
+    // Everything to the sink, each region as `fields` writes it.
+    bool finish(const std::function<std::string(std::string_view key)>& fields) {
+        if (!flush())
+            return false;
+        if (!file_)
+            return true;
+        std::string pending;
+        auto read = file_->readBack([&](std::string_view piece) {
+            pending += piece;
+            std::string_view rest = pending;
+            while (rest.size() > 1) {
+                const auto colon = rest.find(':');
+                std::size_t length = 0;
+                if (colon == std::string_view::npos ||
+                    std::from_chars(rest.data() + 1, rest.data() + colon, length).ec !=
+                        std::errc() ||
+                    rest.size() - colon - 1 < length)
+                    break;
+                const std::string_view payload = rest.substr(colon + 1, length);
+                if (rest[0] == kRegion)
+                    sink_(fields(payload));
+                else
+                    sink_(payload);
+                rest.remove_prefix(colon + 1 + length);
+            }
+            pending.erase(0, pending.size() - rest.size());
+        });
+        if (!read)
+            failure_ = read.error().message;
+        return read.ok();
+    }
+
+  private:
+    static constexpr char kBytes = 'B', kRegion = 'R';
+    static constexpr std::size_t kBatch = std::size_t{1} << 16;
+
+    bool put(char kind, std::string_view payload) {
+        if (!failure_.empty())
+            return false;
+        buffer_ += kind;
+        buffer_ += std::to_string(payload.size());
+        buffer_ += ':';
+        buffer_ += payload;
+        return buffer_.size() < kBatch || flush();
+    }
+    bool flush() {
+        if (!failure_.empty())
+            return false;
+        if (buffer_.empty())
+            return true;
+        if (!file_) {
+            auto created = TemporaryFile::Create();
+            if (!created) {
+                failure_ = created.error().message;
+                return false;
+            }
+            file_.emplace(std::move(*created));
+        }
+        if (auto written = file_->write(buffer_); !written) {
+            failure_ = written.error().message;
+            return false;
+        }
+        buffer_.clear();
+        return true;
+    }
+
+    const Tally::Sink& sink_;
+    std::optional<TemporaryFile> file_;
+    std::string buffer_;
+    std::string failure_;
+};
+
+// A region's fields as the annotated copy adds them: in UTF-8 or
+// Windows-1250 as the log is written, without diacritics when the whole
+// log is ASCII; each length counted as the log counts its own.
+std::string RegionFields(const Region& region, std::optional<Encoding> encoding,
+                         bool lengthsInCharacters) {
+    std::string bytes;
+    auto field = [&](std::string_view name, const std::string& utf8) {
+        const std::string value = !encoding                       ? WithoutDiacritics(utf8)
+                                  : *encoding == Encoding::Cp1250 ? Utf8ToCp1250(utf8)
+                                                                  : utf8;
+        const std::size_t length =
+            lengthsInCharacters && encoding == Encoding::Utf8 ? CharactersOf(value) : value.size();
+        bytes += "<" + std::string(name) + ":" + std::to_string(length) + ">" + value;
+    };
+    field("APP_ZORT_ZORT", region.zortDesignator);
+    field("APP_ZORT_POLSKA", region.polskaDesignator);
+    field("APP_ZORT_PROVINCE", region.provinceName);
+    field("APP_ZORT_COUNTY", region.countyName);
+    return bytes;
+}
+
 // The record as it stood, without fields of ours from an earlier run, and
-// with the region's values before its <EOR> when it was placed: in the
-// log's encoding (UTF-8, Windows-1250, or plain ASCII while the log has
-// shown nothing else), each length counted as the log counts its own.
-void Tally::annotate(const adif::Record& record, const Region* region, const TextDecoder& decoder,
-                     bool lengthsInCharacters, const Sink& sink) const {
+// with the region's place before its <EOR> when it was placed.
+bool Annotate(const adif::Record& record, const Region* region, AnnotatedCopy& copy) {
     std::string bytes;
     std::size_t at = 0;
     for (const adif::Field& field : record.fields) {
@@ -240,34 +343,23 @@ void Tally::annotate(const adif::Record& record, const Region* region, const Tex
         at = field.end;
     }
     bytes.append(record.bytes, at, record.endOfRecord - at);
-    if (region) {
-        const auto encoding = decoder.shown();
-        auto field = [&](std::string_view name, const std::string& utf8) {
-            const std::string value = !encoding                       ? WithoutDiacritics(utf8)
-                                      : *encoding == Encoding::Cp1250 ? Utf8ToCp1250(utf8)
-                                                                      : utf8;
-            const std::size_t length = lengthsInCharacters && encoding == Encoding::Utf8
-                                           ? CharactersOf(value)
-                                           : value.size();
-            bytes += "<" + std::string(name) + ":" + std::to_string(length) + ">" + value;
-        };
-        field("APP_ZORT_ZORT", region->zortDesignator);
-        field("APP_ZORT_POLSKA", region->polskaDesignator);
-        field("APP_ZORT_PROVINCE", region->provinceName);
-        field("APP_ZORT_COUNTY", region->countyName);
-    }
-    bytes.append(record.bytes, record.endOfRecord);
-    sink(bytes);
+    return copy.bytes(bytes) && (!region || copy.region(region->zortDesignator)) &&
+           copy.bytes(std::string_view(record.bytes).substr(record.endOfRecord));
 }
+
+} // namespace
 
 Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, bool named,
                            const Sink* annotated, const TextDecoder::Notes& notes) {
     // The bytes of a record too long to keep go to the copy as they come.
-    adif::Reader reader(log.text(), annotated != nullptr,
-                        [&](std::string_view bytes) { (*annotated)(bytes); });
-    TextDecoder decoder(log.name(), log.utf16() ? Encoding::Utf8 : encoding, notes);
+    std::optional<AnnotatedCopy> copy;
     if (annotated)
-        (*annotated)(reader.header());
+        copy.emplace(*annotated);
+    adif::Reader reader(log.text(), annotated != nullptr,
+                        [&](std::string_view bytes) { copy->bytes(bytes); });
+    TextDecoder decoder(log.name(), log.utf16() ? Encoding::Utf8 : encoding, notes);
+    if (copy)
+        copy->bytes(reader.header());
     const std::string file = named ? log.name() : std::string();
     adif::Record record;
     adif::Reader::Next next;
@@ -283,8 +375,8 @@ Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, boo
                                 "rekord dłuższy niż 1 MiB (na przykład z obrazkiem), pominięty"))
                 return Outcome::Unkept;
             ++counts_.unresolved;
-            if (annotated)
-                (*annotated)(record.bytes);
+            if (copy)
+                copy->bytes(record.bytes);
             continue;
         }
         std::string all;
@@ -355,8 +447,10 @@ Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, boo
                 ++counts_.unresolved;
             }
         }
-        if (annotated)
-            annotate(record, region, decoder, reader.lengthsInCharacters(), *annotated);
+        if (copy && !Annotate(record, region, *copy)) {
+            keptFailure_ = copy->failure();
+            return Outcome::Unkept;
+        }
     }
     if (reader.lengthsInCharacters() && notes)
         notes(log.name() + ": długości pól liczą znaki UTF-8, nie bajty; czytam je tak");
@@ -367,8 +461,17 @@ Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, boo
     }
     if (log.failure())
         return Outcome::Unreadable;
-    if (annotated)
-        (*annotated)(reader.tail());
+    if (copy) {
+        copy->bytes(reader.tail());
+        const auto encoding = decoder.shown();
+        const bool inCharacters = reader.lengthsInCharacters();
+        if (!copy->finish([&](std::string_view key) {
+                return RegionFields(places_.regions().at(std::string(key)), encoding, inCharacters);
+            })) {
+            keptFailure_ = copy->failure();
+            return Outcome::Unkept;
+        }
+    }
     return Outcome::Whole;
 }
 

@@ -97,7 +97,8 @@ class Tally {
         Whole,      // read to its end
         Damaged,    // damaged() says where; the records before it count
         Unreadable, // the input failed (a read error, NUL bytes): input.failure()
-        Unkept,     // an unresolved contact could not be kept: keptFailure()
+        Unkept,     // what waits outside memory (an unresolved contact, the annotated
+                    // copy) could not be kept: keptFailure()
     };
     using Damage = adif::Damage; // its offset is the file's, even when converted
     // Where a log's annotated copy goes: every byte of the log as it stood,
@@ -149,8 +150,6 @@ class Tally {
     void countForPolska(const Contact& contact, const std::string& polska);
     bool chosen(const Contact& contact) const;
     bool keepUnresolved(const Contact& contact, const std::string& reason);
-    void annotate(const adif::Record& record, const Region* region, const TextDecoder& decoder,
-                  bool lengthsInCharacters, const Sink& sink) const;
 
     Places& places_;
     Options options_;

@@ -29,6 +29,11 @@ inline constexpr std::string_view kEmptyText = "  -   ";
 // positions) or as five digits; nothing for anything else.
 [[nodiscard]] std::optional<std::string> FromCode(std::string_view code);
 
+// UTF-8 text with the dashes people and word processors write for a
+// code's hyphen (the en dash, the minus sign, the non-breaking hyphen, the
+// figure dash) as the hyphen: "00–950" as "00-950".
+[[nodiscard]] std::string WithPlainHyphens(std::string_view text);
+
 } // namespace code_field
 
 inline constexpr std::string_view kEmptyFieldText = code_field::kEmptyText;

@@ -451,6 +451,10 @@ TEST_F(AwardTest, AnnotationFollowsTheLogsEncoding) {
          "<APP_ZORT_PROVINCE:11>ma\xB3opolskie<APP_ZORT_COUNTY:6>Krak\xF3w<EOR>"},
         {"<EOH><CALL:6>SP9MNO<QTH:6>Krakow<EOR>",
          "<APP_ZORT_PROVINCE:11>malopolskie<APP_ZORT_COUNTY:6>Krakow<EOR>"},
+        // ASCII first, UTF-8 later: the whole log's names in UTF-8
+        {"<EOH><CALL:6>SP9MNO<QTH:6>Krakow<EOR><CALL:6>SP1AAA<QTH:7>Gdańsk<EOR>",
+         "<QTH:6>Krakow<APP_ZORT_ZORT:2>KR<APP_ZORT_POLSKA:1>B<APP_ZORT_PROVINCE:12>małopolskie"
+         "<APP_ZORT_COUNTY:7>Kraków<EOR>"},
         {"<CALL:6>SP9MNO<QTH:6>Kraków<NAME:4>Józef<EOR>",
          "<NAME:4>Józef<APP_ZORT_ZORT:2>KR<APP_ZORT_POLSKA:1>B<APP_ZORT_PROVINCE:11>małopolskie"
          "<APP_ZORT_COUNTY:6>Kraków<EOR>"},

@@ -56,9 +56,13 @@ TEST_F(CliTest, LookupPrintsLocalitiesInPolishOrder) {
                           "    Lublin\n    Łódź\n    Sanok\n    Śrem\n    Zabrze\n    Żary\n");
 }
 
-// More than one code: one line each, in step with the input.
+// More than one code: one line each, in step with the input. The dashes
+// written for the hyphen (en dash, minus sign) are read as it.
 TEST_F(CliTest, BatchAnswersOneLineACode) {
-    EXPECT_EQ(Run({"lookup", "04999", "99-999"}).out,
+    EXPECT_EQ(Run({"lookup", "04999", "99-999", "04\u2013999", "99\u2212999"}).out,
+              "04-999: POLSKA A, ZORT WA, woj. mazowieckie, powiat Warszawa: Lublin, Łódź, Sanok, "
+              "Śrem, Zabrze, Żary\n"
+              "99-999: kod nie został znaleziony\n"
               "04-999: POLSKA A, ZORT WA, woj. mazowieckie, powiat Warszawa: Lublin, Łódź, Sanok, "
               "Śrem, Zabrze, Żary\n"
               "99-999: kod nie został znaleziony\n");
