@@ -8,8 +8,8 @@ namespace zort {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitNotFound =
     1; // lookup: a code not found, without a region or invalid; find: nothing matches
-inline constexpr int kExitFindings = 1;   // check: the library has findings
-inline constexpr int kExitUsage = 2; // the command line is malformed, or an input is unreadable
+inline constexpr int kExitFindings = 1; // check: the library has findings
+inline constexpr int kExitUsage = 2;    // the command line is malformed, or an input is unreadable
 // The library is missing, foreign, unreadable, cut short or damaged: zort-cli
 // before any answer, the window at start-up.
 inline constexpr int kExitLibrary = 3;
