@@ -2,11 +2,15 @@
 // diplomas: which regions and POLSKA designators are worked, confirmed or
 // still needed, on each band and in each mode group, which contacts could
 // not be placed, and why; and the same as a page with the county map.
+#include "Answers.h"
+#include "Application.h"
 #include "Ascii.h"
 #include "AwardRun.h"
 #include "Cli.h"
 #include "Commands.h"
 #include "Csv.h"
+#include "CsvReader.h"
+#include "FileBytes.h"
 #include "Inputs.h"
 #include "Json.h"
 #include "Library.h"
@@ -17,7 +21,9 @@
 #include "Text.h"
 
 #include <ostream>
+#include <set>
 #include <sstream>
+#include <tuple>
 
 namespace zort::cli {
 namespace {
@@ -38,7 +44,12 @@ const CommandDescription kDescription{
     "regionu), 5 dziennik uszkodzony (rekordy przed uszkodzeniem są policzone).",
     {
         kLibraryOption,
-        {{"confirmed"}, {}, "tylko łączności potwierdzone (QSL, LoTW albo eQSL)"},
+        {{"confirmed"}, {}, "tylko łączności potwierdzone"},
+        {{"lotw"}, {}, "potwierdzenia LoTW też się liczą (regulamin mówi o kartach QSL)"},
+        {{"eqsl"}, {}, "potwierdzenia eQSL też się liczą"},
+        {{"rules"},
+         "PLIK",
+         "zasady dyplomu z pliku (jak zasady-polska.txt obok programu); można powtórzyć"},
         {{"field"}, "NAZWA", "pole ADIF z kodem pocztowym, czytane przed ADDRESS"},
         {{"band"}, "PASMO", "tylko łączności na tym paśmie ADIF (np. 40m, 2m, 70cm)"},
         {{"mode"},
@@ -47,6 +58,22 @@ const CommandDescription kDescription{
          "emisja ADIF (SSB, FT8, RTTY…) wybiera swoją grupę"},
         {{"needed"}, {}, "po podsumowaniu tylko regiony potrzebne"},
         {{"worked"}, {}, "po podsumowaniu tylko regiony zrobione"},
+        {{"to-confirm"},
+         {},
+         "tylko łączności, których potwierdzenie coś doda, najbliższe najpierw"},
+        {{"application"},
+         "PLIK",
+         "zapisuje listę do zgłoszenia (PLIK.csv: CSV, inny: strona do druku)"},
+        {{"diploma"}, "DYPLOM", "dyplom zgłoszenia: POLSKA albo ZORT"},
+        {{"category"},
+         "KATEGORIA",
+         "kategoria zgłoszenia: MIXED, PHONE, CW, DIGI albo pasmo (40M)"},
+        {{"class"},
+         "KLASA",
+         "klasa zgłoszenia: basic, bronze, silver, gold (ZORT: 100, 200, 300, all);\n"
+         "domyślnie najwyższa osiągnięta"},
+        {{"applicant"}, "ZNAK", "znak zgłaszającego (domyślnie STATION_CALLSIGN albo OPERATOR)"},
+        {{"submitted"}, "PLIK.csv", "lista z wcześniejszego zgłoszenia: jej łączności się pomija"},
         kJsonOption,
         {{"csv"}, {}, "wynik jako CSV (średnik, UTF-8 z BOM) do arkusza"},
         {{"html"}, "PLIK", "zapisuje stronę z mapą powiatów (- to standardowe wyjście)"},
@@ -143,6 +170,106 @@ class OutputTo {
     bool failed_ = false;
 };
 
+// No rules file or earlier application is anywhere near this.
+constexpr std::uint64_t kMaxRulesBytes = std::uint64_t{1} << 20;
+
+// The rules: the program's own for POLSKA and ZORT, each replaced by a
+// file of the user's that names the same diploma; a file of another
+// diploma is added. A broken file is said with its line and reason.
+std::optional<std::vector<award::DiplomaRules>> RulesOf(const Arguments& arguments,
+                                                        Context& context) {
+    std::vector<award::DiplomaRules> rules = {award::DiplomaRules::Polska(),
+                                              award::DiplomaRules::Zort()};
+    for (const std::string& path : arguments.values("rules")) {
+        auto bytes = ReadRegularFile(PathOf(path), kMaxRulesBytes);
+        if (!bytes) {
+            context.err << "zort-cli: " << path << ": " << bytes.error().message << "\n";
+            return std::nullopt;
+        }
+        const auto span = bytes->bytes();
+        auto read = award::DiplomaRules::Parse(
+            {reinterpret_cast<const char*>(span.data()), span.size()}, path);
+        if (!read) {
+            context.err << "zort-cli: " << read.error().message << "\n";
+            return std::nullopt;
+        }
+        const auto same = std::find_if(rules.begin(), rules.end(),
+                                       [&](const auto& r) { return r.diploma == read->diploma; });
+        if (same != rules.end())
+            *same = std::move(*read);
+        else
+            rules.push_back(std::move(*read));
+    }
+    return rules;
+}
+
+// An earlier application's CSV (as --application wrote it, or as a
+// spreadsheet saved it again: ';' or ',', Windows-1250 or UTF-8): the
+// call, date and band of each row. Anything else is refused with why.
+using SubmittedKey = std::tuple<std::string, std::string, std::string>;
+std::optional<std::set<SubmittedKey>> ReadSubmitted(const std::string& path, Context& context) {
+    auto input = OpenInput(path, context);
+    if (!input)
+        return std::nullopt;
+    CsvReader reader(input->text());
+    reader.separator();
+    auto refused = [&](const std::string& why) {
+        context.err << "zort-cli: " << path << ": " << why << "\n";
+        return std::nullopt;
+    };
+    CsvRecord record;
+    if (!reader.next(record))
+        return refused("pusty plik, a to ma być lista z wcześniejszego zgłoszenia");
+    auto cell = [&](std::size_t i) {
+        std::string value = i < record.cells.size() ? record.cells[i].value : std::string();
+        if (i == 0 && value.starts_with("\xEF\xBB\xBF"))
+            value.erase(0, 3);
+        return std::string(TrimBlanks(value));
+    };
+    std::optional<std::size_t> callAt, dateAt, bandAt;
+    for (std::size_t i = 0; i < record.cells.size(); ++i) {
+        const std::string name = ascii::Lower(cell(i));
+        if (name == "znak")
+            callAt = i;
+        else if (name == "data")
+            dateAt = i;
+        else if (name == "pasmo")
+            bandAt = i;
+    }
+    if (ascii::Lower(cell(0)) != "nr" || !callAt || !dateAt || !bandAt)
+        return refused("to nie lista zgłoszenia: pierwszy wiersz to nie Nr, Znak, Data, Czas "
+                       "UTC, Pasmo, …");
+    std::set<SubmittedKey> keys;
+    while (reader.next(record)) {
+        if (record.tooLong || record.unclosed)
+            return refused("wiersz " + std::to_string(record.line) + ": uszkodzony");
+        const std::string date = cell(*dateAt);
+        // DD.MM.RRRR as written, D.M.RRRR or RRRR-MM-DD as spreadsheets re-save it.
+        std::string ymd;
+        if (const auto dot = date.find('.'), last = date.rfind('.');
+            dot != std::string::npos && last != dot && date.size() - last - 1 == 4) {
+            const std::string day = date.substr(0, dot),
+                              month = date.substr(dot + 1, last - dot - 1);
+            if (!day.empty() && day.size() <= 2 && !month.empty() && month.size() <= 2 &&
+                ascii::IsDigits(day) && ascii::IsDigits(month) &&
+                ascii::IsDigits(date.substr(last + 1)))
+                ymd = date.substr(last + 1) + (month.size() == 1 ? "0" : "") + month +
+                      (day.size() == 1 ? "0" : "") + day;
+        } else if (date.size() == 10 && date[4] == '-' && date[7] == '-') {
+            ymd = date.substr(0, 4) + date.substr(5, 2) + date.substr(8);
+            if (!ascii::IsDigits(ymd))
+                ymd.clear();
+        }
+        if (ymd.empty() || cell(*callAt).empty())
+            return refused("wiersz " + std::to_string(record.line) + ": znak „" + cell(*callAt) +
+                           "” i data „" + date + "” to nie łączność (data DD.MM.RRRR)");
+        keys.emplace(ascii::Upper(cell(*callAt)), ymd, ascii::Lower(cell(*bandAt)));
+    }
+    if (!InputWhole(*input, context.err))
+        return std::nullopt;
+    return keys;
+}
+
 int Award(const Arguments& arguments, Context& context) {
     const bool json = arguments.isSet("json"), csv = arguments.isSet("csv");
     const auto html = arguments.value("html");
@@ -161,8 +288,43 @@ int Award(const Arguments& arguments, Context& context) {
     std::optional<Encoding> encoding;
     if (!EncodingOption(arguments, context, encoding))
         return kExitUsage;
+    const auto rules = RulesOf(arguments, context);
+    if (!rules)
+        return kExitUsage;
     award::Options options;
     options.confirmedOnly = arguments.isSet("confirmed");
+    options.confirmations = award::kQsl | (arguments.isSet("lotw") ? award::kLotw : 0u) |
+                            (arguments.isSet("eqsl") ? award::kEqsl : 0u);
+    for (const award::DiplomaRules& r : *rules) {
+        options.confirmations |= r.confirmations;
+        options.rules.push_back(&r);
+    }
+    const auto application = arguments.value("application");
+    for (const char* part : {"diploma", "category", "class", "applicant", "submitted"}) {
+        if (!application && arguments.isSet(part))
+            return UsageError(context, "--" + std::string(part) +
+                                           " opisuje zgłoszenie: podaj "
+                                           "też --application PLIK");
+    }
+    if (application && (!arguments.value("diploma") || !arguments.value("category")))
+        return UsageError(context, "--application potrzebuje --diploma i --category");
+    if (application) {
+        const auto diploma = ascii::Upper(*arguments.value("diploma"));
+        const auto found = std::find_if(rules->begin(), rules->end(),
+                                        [&](const auto& r) { return r.diploma == diploma; });
+        if (found == rules->end())
+            return UsageError(context, "nieznany dyplom „" + *arguments.value("diploma") +
+                                           "”: POLSKA albo ZORT");
+        if (!found->category(*arguments.value("category")))
+            return UsageError(context, "nieznana kategoria „" + *arguments.value("category") +
+                                           "” dyplomu " + diploma);
+    }
+    std::optional<std::set<SubmittedKey>> submitted;
+    if (const auto earlier = arguments.value("submitted")) {
+        submitted = ReadSubmitted(*earlier, context);
+        if (!submitted)
+            return kExitUsage;
+    }
     if (const auto field = arguments.value("field"))
         options.codeField = ascii::Upper(*field);
     if (const auto band = arguments.value("band")) {
@@ -214,6 +376,13 @@ int Award(const Arguments& arguments, Context& context) {
     if (html && *html != "-" &&
         !OutputIsNoInput(context, *html, "stronę", logs, libraryName, annotate))
         return kExitUsage;
+    if (application &&
+        (*application == "-" || !OutputIsNoInput(context, *application, "zgłoszenie", logs,
+                                                 libraryName, html != "-" ? html : std::nullopt))) {
+        if (*application == "-")
+            context.err << "zort-cli: -: zgłoszenie trzeba zapisać do pliku\n";
+        return kExitUsage;
+    }
 
     const Result<std::filesystem::path> programLibrary =
         context.defaultLibrary.empty()
@@ -264,19 +433,50 @@ int Award(const Arguments& arguments, Context& context) {
             return kExitOutput;
     }
     award::Tally& tally = run.tally();
+    if (application) {
+        report::ApplicationRequest request{*arguments.value("diploma"),
+                                           *arguments.value("category"),
+                                           arguments.value("class"),
+                                           arguments.value("applicant"),
+                                           {}};
+        if (submitted)
+            request.submitted = [&](const award::Contact& contact) {
+                return submitted->contains(
+                    {ascii::Upper(contact.call), contact.date, contact.band});
+            };
+        const auto made = report::ApplicationOf(tally, request);
+        if (!made)
+            return UsageError(context, made.error().message);
+        for (const std::string& lack : made->lacks)
+            context.err << "zort-cli: zgłoszenie: " << lack << "\n";
+        std::ostringstream bytes;
+        const std::string lower = ascii::Lower(*application);
+        if (lower.size() > 4 && lower.ends_with(".csv"))
+            report::WriteApplicationCsv(bytes, *made);
+        else
+            report::WriteApplicationPage(bytes, *made);
+        auto output = OutputTo::Open(*application, context);
+        if (!output || !output->write(bytes.str(), context) || !output->commit(context))
+            return kExitOutput;
+    }
+    const bool toConfirm = arguments.isSet("to-confirm");
     Result<void> reported;
     switch (format) {
     case Format::Human:
-        // The page or the annotated log holds the details.
-        reported = report::WriteAwardText(context.out, tally, listed,
-                                          html || annotate ? report::Detail::Summary
-                                                           : report::Detail::Full);
+        // The page, the annotated log or the application holds the details.
+        reported = toConfirm ? report::WriteToConfirmText(context.out, tally)
+                             : report::WriteAwardText(context.out, tally, listed,
+                                                      html || annotate || application
+                                                          ? report::Detail::Summary
+                                                          : report::Detail::Full);
         break;
     case Format::Json:
-        reported = report::WriteAwardJson(context.out, tally, listed);
+        reported = toConfirm ? report::WriteToConfirmJson(context.out, tally)
+                             : report::WriteAwardJson(context.out, tally, listed);
         break;
     case Format::Csv:
-        reported = report::WriteAwardCsv(context.out, tally, listed);
+        reported = toConfirm ? report::WriteToConfirmCsv(context.out, tally)
+                             : report::WriteAwardCsv(context.out, tally, listed);
         break;
     case Format::Page:
         break;

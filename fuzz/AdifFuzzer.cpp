@@ -1,7 +1,8 @@
 // libFuzzer target: any bytes as a radio log, read as zort-cli award reads
 // one named on its command line: through the text input (byte order marks,
 // UTF-16, NUL bytes), tallied against a small library with and without the
-// annotated copy, and written as the page.
+// annotated copy, and written as the page and the application lists.
+#include "Application.h"
 #include "Award.h"
 #include "AwardSummary.h"
 #include "AwardTally.h"
@@ -48,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return 0;
         zort::award::Options options;
         options.codeField = "APP_CODE";
+        options.rules = {&zort::award::DiplomaRules::Polska(), &zort::award::DiplomaRules::Zort()};
         zort::award::Tally tally(TheirPlaces(), options);
         std::size_t copied = 0;
         const zort::award::Tally::Sink sink = [&](std::string_view bytes) {
@@ -56,7 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)tally.read(*input, std::nullopt, false, annotate ? &sink : nullptr, {});
         (void)tally.unresolved([](const zort::award::Contact&, const std::string&) {});
         std::ostringstream page;
-        (void)zort::report::WritePage(page, tally, nullptr, {"log", "2026-12-15"});
+        (void)zort::report::WritePage(page, tally, nullptr, {"log", "2026-12-15", {}});
+        for (const auto& standing : tally.standings()) {
+            for (const auto& category : standing.categories()) {
+                auto application = zort::report::ApplicationOf(
+                    tally, {standing.rules().diploma, category.category->name, {}, {}, {}});
+                if (application)
+                    zort::report::WriteApplicationPage(page, *application);
+            }
+        }
     }
     return 0;
 }

@@ -191,6 +191,9 @@ const std::vector<std::string_view> kReadFields = {
     "STATION_CALLSIGN",
     "OPERATOR",
     "QSL_SENT",
+    "PROP_MODE",
+    "BAND_RX",
+    "FREQ_RX",
 };
 
 std::optional<std::string_view> ProvinceOfState(std::string_view state) {
@@ -275,13 +278,31 @@ bool IsPolishStation(const Fields& fields) {
            (first == 'H' && second == 'F' && !location.starts_with("HF0"));
 }
 
-bool IsConfirmed(const Fields& fields) {
-    for (std::string_view name : {"QSL_RCVD", "LOTW_QSL_RCVD", "EQSL_QSL_RCVD"}) {
+unsigned ConfirmationsOf(const Fields& fields) {
+    unsigned confirmations = 0;
+    for (const auto& [name, confirmation] :
+         {std::pair{"QSL_RCVD", kQsl}, {"LOTW_QSL_RCVD", kLotw}, {"EQSL_QSL_RCVD", kEqsl}}) {
         const std::string value = Upper(Trimmed(Value(fields, name)));
         if (value == "Y" || value == "V")
-            return true;
+            confirmations |= confirmation;
     }
-    return false;
+    return confirmations;
+}
+
+std::string ConfirmationNames(unsigned confirmations) {
+    std::vector<std::string_view> names;
+    for (const auto& [confirmation, name] :
+         {std::pair{kQsl, "karty QSL"}, {kLotw, "LoTW"}, {kEqsl, "eQSL"}}) {
+        if (confirmations & confirmation)
+            names.push_back(name);
+    }
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += std::string(i == 0                  ? ""
+                            : i + 1 == names.size() ? " i "
+                                                    : ", ") +
+                std::string(names[i]);
+    return text.empty() ? "nic" : text;
 }
 
 std::optional<std::string> PostalCodeIn(std::string_view original) {

@@ -40,9 +40,13 @@ std::string LocationOfCall(std::string_view call);
 // case: "M" is małopolskie), or nothing when it names none.
 std::optional<std::string_view> ProvinceOfState(std::string_view state);
 
-// Whether a QSL card, LoTW or eQSL confirmed the contact: Y (received) or
-// V (verified), in any case.
-bool IsConfirmed(const Fields& fields);
+// What confirms a contact: a QSL card (QSL_RCVD), LoTW (LOTW_QSL_RCVD),
+// eQSL (EQSL_QSL_RCVD), each by Y (received) or V (verified), any case.
+enum Confirmation : unsigned { kQsl = 1, kLotw = 2, kEqsl = 4 };
+// The confirmations a contact's fields hold.
+unsigned ConfirmationsOf(const Fields& fields);
+// "karty QSL", "karty QSL i LoTW", …: as the report names what it counted.
+std::string ConfirmationNames(unsigned confirmations);
 
 // The first postal code standing alone in a text, as addresses hold them:
 // "ul. Długa 5, 00-950 Warszawa", "PL-31-000", "PL 31-000", "3,31-000", an
@@ -101,6 +105,26 @@ struct Placement {
     // its home: the report says so.
     bool portableAtHome = false;
 };
+
+// A contact as the reports name it.
+struct Contact {
+    std::string call, date, time, band, mode;
+    std::string file; // the log's name when several are read
+    std::uint64_t record = 0;
+    std::string source; // where its region came from: "ADDRESS", "QTH_INTL", "pole NAZWA", …
+    std::string code;   // the postal code it came from, when one did
+    bool confirmed = false;
+    unsigned confirmations = 0;   // what confirmed it (Confirmation), whether counted or not
+    std::string qslSent;          // the log's QSL_SENT, as it stands
+    std::string propMode, bandRx; // PROP_MODE in upper case; BAND_RX, or its FREQ_RX's band
+    // By its MODE, else its SUBMODE; `mode` shows the SUBMODE when there
+    // is one (FT4 rather than MFSK).
+    std::optional<ModeGroup> group;
+};
+
+// Whether `a` came before `b`: by date and time; a contact without a date
+// never before a dated one.
+bool Earlier(const Contact& a, const Contact& b);
 
 // The library's regions and what leads to them: codes through the postal
 // index, towns through the names of the counties and localities.

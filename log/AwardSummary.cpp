@@ -1,10 +1,12 @@
 #include "AwardSummary.h"
 
+#include "Ascii.h"
 #include "ListOrder.h"
 
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <map>
 #include <set>
 
 namespace zort::award {
@@ -162,6 +164,100 @@ std::string RecordCountsText(const RecordCounts& counts) {
     }
     text += ", pominięte " + std::to_string(skipped);
     return text + (reasons.empty() ? "" : " (" + reasons + ")") + ".";
+}
+
+namespace {
+bool CountsRegions(const DiplomaStanding& standing) {
+    return standing.rules().counts == DiplomaRules::Counts::Regions;
+}
+} // namespace
+
+std::string ClassWords(const DiplomaStanding& standing, std::optional<std::size_t> reached) {
+    const bool regions = CountsRegions(standing);
+    if (!reached)
+        return regions ? "bez stopnia" : "bez klasy";
+    return (regions ? "stopień " : "klasa ") + standing.rules().classes[*reached].name;
+}
+
+std::string ClassKey(const DiplomaStanding& standing, std::optional<std::size_t> reached) {
+    if (CountsRegions(standing))
+        return std::to_string(reached ? standing.needed(*reached) : 0);
+    return reached ? standing.rules().classes[*reached].key : "none";
+}
+
+std::string CategoryText(const DiplomaStanding& standing,
+                         const DiplomaStanding::CategoryStanding& category) {
+    std::string text;
+    if (CountsRegions(standing))
+        text = std::to_string(category.confirmedUnits) + " z " +
+               std::to_string(standing.units().size()) + " regionów, ";
+    text += ClassWords(standing, category.reached);
+    if (!category.next)
+        return text + (CountsRegions(standing) ? ", najwyższy" : ", najwyższa");
+    text += "; do " + standing.rules().classes[*category.next].toName + " brakuje";
+    if (CountsRegions(standing))
+        return text + " " + std::to_string(category.missingForNext);
+    // Voivodeships short by as much are named together: "B, C: 0 z 1".
+    std::vector<std::pair<std::pair<std::size_t, std::size_t>, std::string>> groups;
+    for (const DiplomaStanding::Short& s : category.shortOfNext) {
+        const auto counts = std::pair{s.have, s.need};
+        const auto group = std::find_if(groups.begin(), groups.end(),
+                                        [&](const auto& g) { return g.first == counts; });
+        if (group == groups.end())
+            groups.emplace_back(counts, s.unit);
+        else
+            group->second += ", " + s.unit;
+    }
+    std::string units;
+    for (const auto& [counts, names] : groups)
+        units += (units.empty() ? " " : "; ") + names + ": " + std::to_string(counts.first) +
+                 " z " + std::to_string(counts.second);
+    return text + ":" + units;
+}
+
+std::vector<ToConfirm> ToConfirmList(const Tally& tally) {
+    std::vector<ToConfirm> list;
+    std::map<std::pair<std::string, std::uint64_t>, std::size_t> at; // by file and record
+    for (const DiplomaStanding& standing : tally.standings()) {
+        for (DiplomaStanding::Gain& gain : standing.gains()) {
+            const auto key = std::pair{gain.contact.file, gain.contact.record};
+            const auto [found, added] = at.try_emplace(key, list.size());
+            if (added)
+                list.push_back({std::move(gain.contact), {}, gain.distance});
+            ToConfirm& entry = list[found->second];
+            entry.gains.push_back(std::move(gain.what));
+            entry.distance = std::min(entry.distance, gain.distance);
+        }
+    }
+    std::stable_sort(list.begin(), list.end(), [](const ToConfirm& a, const ToConfirm& b) {
+        if (a.distance != b.distance)
+            return a.distance < b.distance;
+        return Earlier(a.contact, b.contact);
+    });
+    return list;
+}
+
+std::string ConfirmationsText(unsigned confirmations) {
+    std::string text = "Liczą się potwierdzenia: " + ConfirmationNames(confirmations);
+    std::vector<std::string> off;
+    if (!(confirmations & kLotw))
+        off.push_back("LoTW");
+    if (!(confirmations & kEqsl))
+        off.push_back("eQSL");
+    if (off.size() == 2)
+        text += " (LoTW i eQSL tylko z --lotw, --eqsl)";
+    else if (off.size() == 1)
+        text += " (" + off[0] + " tylko z --" + ascii::Lower(off[0]) + ")";
+    return text + ".";
+}
+
+std::string ExcludedText(const DiplomaStanding& standing) {
+    std::string text;
+    for (const auto& [reason, count] : standing.excluded())
+        text += (text.empty() ? "" : ", ") + reason + ": " + std::to_string(count);
+    return text.empty()
+               ? text
+               : "Zasady " + standing.rules().diploma + " pominęły łączności " + text + ".";
 }
 
 std::string ContactText(const Contact& contact) {

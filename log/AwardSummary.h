@@ -63,6 +63,34 @@ std::string ShownTime(const std::string& time);
 // liczone 38, pominięte 6 (stacje spoza Polski: 3, bez regionu: 3)."
 std::string RecordCountsText(const RecordCounts& counts);
 
+// A category's class and what the next one lacks, for people: "klasa
+// brązowa; do srebrnej brakuje: D 3 z 7, F 5 z 7", "2 z 380 regionów, bez
+// stopnia; do 100 brakuje 98".
+std::string CategoryText(const DiplomaStanding& standing,
+                         const DiplomaStanding::CategoryStanding& category);
+// The class reached for programs: its key ("bronze", "none"), or for a
+// diploma of regions the regions its level needs (0 for none).
+std::string ClassKey(const DiplomaStanding& standing, std::optional<std::size_t> reached);
+// "klasa srebrna", "stopień 200", "bez klasy".
+std::string ClassWords(const DiplomaStanding& standing, std::optional<std::size_t> reached);
+
+// A worked contact whose confirmation would gain: what it gives in each
+// category, nearest gain (fewest confirmations lacking) first.
+struct ToConfirm {
+    Contact contact;
+    std::vector<std::string> gains;
+    std::size_t distance = 0;
+};
+std::vector<ToConfirm> ToConfirmList(const Tally& tally);
+
+// What the rules left out, one sentence, or empty: "Zasady POLSKA
+// pominęły: sprzed 1999-01-01: 2, przez satelitę: 1."
+std::string ExcludedText(const DiplomaStanding& standing);
+
+// Which confirmations counted: "Liczą się potwierdzenia: karty QSL
+// (LoTW i eQSL tylko z --lotw, --eqsl)."
+std::string ConfirmationsText(unsigned confirmations);
+
 // A contact as every report shows it: call, date, time, band and mode, the
 // parts the log lacks left out: "SP5ABC 2024-05-01 20:15 20m SSB".
 std::string ContactText(const Contact& contact);

@@ -4,6 +4,7 @@
 #include "Cp1250.h"
 
 #include <algorithm>
+#include <set>
 
 #include <charconv>
 
@@ -57,7 +58,15 @@ bool Earlier(const Contact& a, const Contact& b) {
     return When(a) < When(b);
 }
 
-Tally::Tally(Places& places, Options options) : places_(places), options_(std::move(options)) {}
+Tally::Tally(Places& places, Options options) : places_(places), options_(std::move(options)) {
+    for (const DiplomaRules* rules : options_.rules) {
+        std::set<std::string> units;
+        for (const auto& [key, region] : places_.regions())
+            units.insert(rules->counts == DiplomaRules::Counts::Provinces ? region.polskaDesignator
+                                                                          : key);
+        standings_.emplace_back(*rules, std::vector<std::string>(units.begin(), units.end()));
+    }
+}
 
 namespace {
 
@@ -140,15 +149,24 @@ void Tally::reachBandAndMode(const Contact& contact, const std::string* regionKe
 }
 
 void Tally::count(const Contact& contact, const std::string& regionKey) {
-    reachBandAndMode(contact, &regionKey, places_.regions().at(regionKey).polskaDesignator);
+    const std::string& polska = places_.regions().at(regionKey).polskaDesignator;
+    reachBandAndMode(contact, &regionKey, polska);
     Advance(regions_[regionKey], contact);
     ++counts_.placed;
+    for (DiplomaStanding& standing : standings_)
+        standing.add(contact, standing.rules().counts == DiplomaRules::Counts::Provinces
+                                  ? polska
+                                  : regionKey);
 }
 
 void Tally::countForPolska(const Contact& contact, const std::string& polska) {
     reachBandAndMode(contact, nullptr, polska);
     Advance(polskaByState_[polska], contact);
     ++counts_.byStateOnly;
+    for (DiplomaStanding& standing : standings_) {
+        if (standing.rules().counts == DiplomaRules::Counts::Provinces)
+            standing.add(contact, polska);
+    }
 }
 
 bool Tally::keepUnresolved(const Contact& contact, const std::string& reason) {
@@ -401,7 +419,10 @@ Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, boo
             contact.group = ModeGroupOf(submode);
         contact.file = file;
         contact.record = record.number;
-        contact.confirmed = IsConfirmed(fields);
+        contact.confirmations = ConfirmationsOf(fields);
+        contact.confirmed = (contact.confirmations & options_.confirmations) != 0;
+        contact.propMode = Upper(Trimmed(fields["PROP_MODE"]));
+        contact.bandRx = BandOf(fields["BAND_RX"], fields["FREQ_RX"]);
         contact.qslSent = fields["QSL_SENT"];
         std::uint64_t* const skipped = leftOut(fields, contact);
         if (skipped)

@@ -2,6 +2,7 @@
 
 #include "Adif.h"
 #include "Award.h"
+#include "DiplomaStanding.h"
 #include "Result.h"
 #include "TemporaryFile.h"
 #include "TextDecoder.h"
@@ -22,24 +23,6 @@
 // "Dyplom z dziennika" read logs through it alike.
 namespace zort::award {
 
-// A contact as the reports name it.
-struct Contact {
-    std::string call, date, time, band, mode;
-    std::string file; // the log's name when several are read
-    std::uint64_t record = 0;
-    std::string source; // where its region came from: "ADDRESS", "QTH_INTL", "pole NAZWA", …
-    std::string code;   // the postal code it came from, when one did
-    bool confirmed = false;
-    std::string qslSent; // the log's QSL_SENT, as it stands
-    // By its MODE, else its SUBMODE; `mode` shows the SUBMODE when there
-    // is one (FT4 rather than MFSK).
-    std::optional<ModeGroup> group;
-};
-
-// Whether `a` came before `b`: by date and time; a contact without a date
-// never before a dated one.
-bool Earlier(const Contact& a, const Contact& b);
-
 // What counts: only confirmed contacts (--confirmed), the field with the
 // postal code (--field, upper case), one band (--band, lower case), one
 // mode group (--mode).
@@ -48,6 +31,13 @@ struct Options {
     std::optional<std::string> codeField;
     std::optional<std::string> band;
     std::optional<ModeGroup> mode;
+    // What confirms a contact (Confirmation): QSL cards unless the user
+    // or a rules file lets LoTW or eQSL count. The map, the totals and the
+    // categories all follow it.
+    unsigned confirmations = kQsl;
+    // The diplomas whose categories and classes are counted; each must
+    // outlive the tally.
+    std::vector<const DiplomaRules*> rules;
 };
 
 // A region's progress: the first contact that worked it, and the first
@@ -134,6 +124,9 @@ class Tally {
     const std::map<std::string, Reached>& bands() const { return bands_; }
     const std::map<ModeGroup, Reached>& modes() const { return modes_; }
 
+    // One for each of the options' rules, in their order.
+    const std::vector<DiplomaStanding>& standings() const { return standings_; }
+
     std::uint64_t unresolvedCount() const { return unresolvedCount_; }
     // The contacts not placed, in the order read, with their reasons; kept
     // outside memory until now.
@@ -157,6 +150,7 @@ class Tally {
     std::map<std::string, Progress> polskaByState_;
     std::map<std::string, Reached> bands_;
     std::map<ModeGroup, Reached> modes_;
+    std::vector<DiplomaStanding> standings_;
     std::optional<TemporaryFile> unresolved_;
     std::uint64_t unresolvedCount_ = 0;
     RecordCounts counts_;

@@ -13,10 +13,11 @@ using award::State;
 using award::Summary;
 
 const std::vector<std::string> kCsvHeadings = {
-    "typ",       "zort",         "polska",     "wojewodztwo",  "powiat",    "stan",
-    "znak",      "data",         "godzina",    "pasmo",        "emisja",    "zrodlo",
-    "przyczyna", "dyplom",       "zrobione",   "potwierdzone", "wszystkie", "znak_potw",
-    "data_potw", "godzina_potw", "pasmo_potw", "emisja_potw"};
+    "typ",          "zort",        "polska",    "wojewodztwo", "powiat",
+    "stan",         "znak",        "data",      "godzina",     "pasmo",
+    "emisja",       "zrodlo",      "przyczyna", "dyplom",      "zrobione",
+    "potwierdzone", "wszystkie",   "znak_potw", "data_potw",   "godzina_potw",
+    "pasmo_potw",   "emisja_potw", "kategoria", "klasa",       "do_nastepnej"};
 
 // A row by its columns' names; the others empty.
 std::string CsvRow(const std::map<std::string, std::string>& cells) {
@@ -99,6 +100,19 @@ Result<void> WriteAwardCsv(std::ostream& out, award::Tally& tally, award::Region
     for (const auto& [mode, counts] : summary.modes)
         CsvCounts(out, {{"typ", "emisja"}, {"emisja", std::string(award::ModeGroupName(mode))}},
                   counts, false);
+    for (const award::DiplomaStanding& standing : tally.standings()) {
+        for (const auto& category : standing.categories()) {
+            const std::string text = award::CategoryText(standing, category);
+            const auto semicolon = text.find("; ");
+            out << CsvRow(
+                {{"typ", "kategoria"},
+                 {"dyplom", standing.rules().diploma},
+                 {"kategoria", category.category->name},
+                 {"klasa", award::ClassWords(standing, category.reached)},
+                 {"do_nastepnej",
+                  semicolon == std::string::npos ? std::string() : text.substr(semicolon + 2)}});
+        }
+    }
     for (const Region* region : award::RegionsInOrder(tally.places())) {
         const State state = award::StateOf(tally, *region);
         if (!award::Listed(listed, state))
@@ -125,6 +139,22 @@ Result<void> WriteAwardCsv(std::ostream& out, award::Tally& tally, award::Region
         CsvContact(cells, contact, "");
         out << CsvRow(cells);
     });
+}
+
+Result<void> WriteToConfirmCsv(std::ostream& out, const award::Tally& tally) {
+    out << "\xEF\xBB\xBF"
+        << "znak;data;godzina;pasmo;emisja;qsl_wyslana;co_da\r\n";
+    for (const award::ToConfirm& entry : award::ToConfirmList(tally)) {
+        std::string gains;
+        for (const std::string& gain : entry.gains)
+            gains += (gains.empty() ? "" : "; ") + gain;
+        const Contact& c = entry.contact;
+        for (const std::string& cell : {c.call, award::ShownDate(c.date), award::ShownTime(c.time),
+                                        c.band, c.mode, c.qslSent})
+            out << CsvField(cell, ';') << ';';
+        out << CsvField(gains, ';') << "\r\n";
+    }
+    return out ? Result<void>() : Result<void>(Error{ErrorKind::CannotWrite, {}});
 }
 
 } // namespace zort::report

@@ -24,5 +24,9 @@ std::vector<std::string> CsvColumns(const Line& line);
 // the same records as the JSON, each with its type. Fails as
 // WriteAwardText does.
 Result<void> WriteAwardCsv(std::ostream& out, award::Tally& tally, award::RegionsListed listed);
+// zort-cli award --to-confirm --csv: the contacts to ask a QSL of, to
+// paste into a request: call, date, time, band, mode, the QSL sent, what
+// the confirmation gives.
+Result<void> WriteToConfirmCsv(std::ostream& out, const award::Tally& tally);
 
 } // namespace zort::report

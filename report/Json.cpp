@@ -118,6 +118,36 @@ Result<void> WriteAwardJson(std::ostream& out, award::Tally& tally, award::Regio
         object["mode"] = award::ModeGroupName(mode);
         out << JsonLine(object) << "\n";
     }
+    for (const award::DiplomaStanding& standing : tally.standings()) {
+        for (const auto& category : standing.categories()) {
+            Json object = {{"type", "category"},
+                           {"diploma", standing.rules().diploma},
+                           {"category", category.category->name},
+                           {"contacts", category.contacts},
+                           {"confirmed_units", category.confirmedUnits}};
+            const bool regions = standing.rules().counts == award::DiplomaRules::Counts::Regions;
+            const std::string key = award::ClassKey(standing, category.reached);
+            if (regions)
+                object["class"] = std::stoul(key);
+            else
+                object["class"] = key;
+            if (category.next) {
+                if (regions) {
+                    object["next"] = standing.needed(*category.next);
+                    object["missing"] = category.missingForNext;
+                } else {
+                    object["next"] = standing.rules().classes[*category.next].key;
+                    Json missing = Json::array();
+                    for (const auto& s : category.shortOfNext)
+                        missing.push_back({{"unit", s.unit}, {"have", s.have}, {"need", s.need}});
+                    object["missing"] = std::move(missing);
+                }
+            } else {
+                object["next"] = nullptr;
+            }
+            out << JsonLine(object) << "\n";
+        }
+    }
     for (const Region* region : award::RegionsInOrder(tally.places())) {
         const State state = award::StateOf(tally, *region);
         if (!award::Listed(listed, state))
@@ -151,6 +181,18 @@ Result<void> WriteAwardJson(std::ostream& out, award::Tally& tally, award::Regio
         object["reason"] = reason;
         out << JsonLine(object) << "\n";
     });
+}
+
+Result<void> WriteToConfirmJson(std::ostream& out, const award::Tally& tally) {
+    for (const award::ToConfirm& entry : award::ToConfirmList(tally)) {
+        Json object = JsonContact(entry.contact);
+        object["type"] = "to-confirm";
+        object["qsl_sent"] = entry.contact.qslSent;
+        object["gains"] = entry.gains;
+        object["distance"] = entry.distance;
+        out << JsonLine(object) << "\n";
+    }
+    return out ? Result<void>() : Result<void>(Error{ErrorKind::CannotWrite, {}});
 }
 
 } // namespace zort::report

@@ -29,5 +29,8 @@ Json JsonOf(const FoundRegion& found);
 // region listed, one per contact without a region. Fails as
 // WriteAwardText does.
 Result<void> WriteAwardJson(std::ostream& out, award::Tally& tally, award::RegionsListed listed);
+// zort-cli award --to-confirm --json: one "to-confirm" object a contact,
+// with what its confirmation gives (gains) and how far (distance).
+Result<void> WriteToConfirmJson(std::ostream& out, const award::Tally& tally);
 
 } // namespace zort::report

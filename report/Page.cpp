@@ -14,6 +14,12 @@ namespace {
 using namespace award;
 
 std::string Escaped(std::string_view text) {
+    return HtmlText(text);
+}
+
+} // namespace
+
+std::string HtmlText(std::string_view text) {
     std::string out;
     for (char c : text) {
         switch (c) {
@@ -39,6 +45,8 @@ std::string Escaped(std::string_view text) {
     }
     return out;
 }
+
+namespace {
 
 const char* const kStyle = R"(
 :root { color-scheme: light; --needed: #f4f1e8; --worked: #bf7300; --confirmed: #0f3d1f; }
@@ -118,6 +126,68 @@ std::string Legend() {
         legend += "<li><span class=\"swatch " + std::string(StateKey(state)) + "\"></span>" +
                   std::string(StateName(state)) + "</li>";
     return legend;
+}
+
+// Each diploma's categories: the class reached, what the next lacks, and
+// the application's page when one was written.
+void Categories(std::ostream& out, const Tally& tally, const PageHeading& heading) {
+    std::string rows;
+    for (const DiplomaStanding& standing : tally.standings()) {
+        for (const auto& category : standing.categories()) {
+            const std::string text = CategoryText(standing, category);
+            const auto semicolon = text.find("; ");
+            const std::string name = standing.rules().diploma + " " + category.category->name;
+            rows += "<tr><td>" + Escaped(standing.rules().diploma) + "</td><td>" +
+                    Escaped(category.category->name) + "</td><td class=\"text\">" +
+                    Escaped(text.substr(0, semicolon)) + "</td><td class=\"text wrap\">" +
+                    Escaped(semicolon == std::string::npos ? "" : text.substr(semicolon + 2)) +
+                    "</td>";
+            if (!heading.applications.empty()) {
+                const auto link = heading.applications.find(name);
+                rows += "<td class=\"text\">" +
+                        (link == heading.applications.end()
+                             ? std::string()
+                             : "<a href=\"" + Escaped(link->second) + "\">zgłoszenie</a>") +
+                        "</td>";
+            }
+            rows += "</tr>\n";
+        }
+    }
+    if (rows.empty())
+        return;
+    out << "<section><h2>Kategorie i klasy</h2>\n<div class=\"table\"><table>\n<thead><tr>"
+           "<th>dyplom</th><th>kategoria</th><th>osiągnięte</th><th>do następnej</th>"
+        << (heading.applications.empty() ? "" : "<th>lista</th>") << "</tr></thead>\n<tbody>\n"
+        << rows << "</tbody></table></div>\n";
+    for (const DiplomaStanding& standing : tally.standings()) {
+        if (const std::string excluded = ExcludedText(standing); !excluded.empty())
+            out << "<p>" << Escaped(excluded) << "</p>\n";
+    }
+    out << "</section>\n";
+}
+
+// The contacts whose confirmation would gain most, nearest first.
+void FirstToConfirm(std::ostream& out, const Tally& tally) {
+    constexpr std::size_t kShown = 20;
+    const std::vector<award::ToConfirm> list = ToConfirmList(tally);
+    if (list.empty())
+        return;
+    out << "<section><h2>Co potwierdzić najpierw (" << list.size() << ")</h2>\n"
+        << "<div class=\"table\"><table>\n<thead><tr><th>łączność</th><th>QSL wysłana</th>"
+           "<th>co da potwierdzenie</th></tr></thead>\n<tbody>\n";
+    for (std::size_t i = 0; i < list.size() && i < kShown; ++i) {
+        std::string gains;
+        for (const std::string& gain : list[i].gains)
+            gains += (gains.empty() ? "" : "<br>") + Escaped(gain);
+        out << "<tr><td class=\"text\">" << Escaped(ContactText(list[i].contact))
+            << "</td><td class=\"text\">" << Escaped(list[i].contact.qslSent)
+            << "</td><td class=\"text wrap\">" << gains << "</td></tr>\n";
+    }
+    out << "</tbody></table></div>\n";
+    if (list.size() > kShown)
+        out << "<p>… i " << list.size() - kShown
+            << " więcej: zort-cli award --to-confirm pokazuje wszystkie.</p>\n";
+    out << "</section>\n";
 }
 
 // Every worked region no contact confirmed yet, with all its contacts:
@@ -211,14 +281,15 @@ Result<void> WritePage(std::ostream& out, award::Tally& tally, const award::Coun
     auto total = [&](const char* name, const Count& count, const char* what) {
         out << "<div class=\"total\"><span class=\"name\">Dyplom " << name
             << "</span><span class=\"big\">" << count.confirmed << " z " << count.total << "</span>"
-            << what << " potwierdzone (zaliczone)<br>zrobione " << count.worked;
+            << what << " potwierdzone<br>zrobione " << count.worked;
         if (count.worked > count.confirmed)
             out << " (" << count.worked - count.confirmed << " bez potwierdzenia)";
         out << ", potrzebne " << count.total - count.worked << "</div>\n";
     };
     total("ZORT", summary.overall.zort, "regiony");
     total("POLSKA", summary.overall.polska, "wyróżniki");
-    out << "</section>\n<p>" << Escaped(RecordCountsText(tally.recordCounts())) << "</p>\n";
+    out << "</section>\n<p>" << Escaped(RecordCountsText(tally.recordCounts())) << " "
+        << Escaped(ConfirmationsText(tally.options().confirmations)) << "</p>\n";
 
     std::vector<const Region*> offMap;
     if (map) {
@@ -275,6 +346,8 @@ Result<void> WritePage(std::ostream& out, award::Tally& tally, const award::Coun
         out << "</p></section>\n";
     }
 
+    Categories(out, tally, heading);
+    FirstToConfirm(out, tally);
     ToConfirm(out, tally, regions);
     NeededByProvince(out, tally, regions);
     out << "<section><h2>Województwa</h2>\n";
@@ -313,9 +386,12 @@ Result<void> WritePage(std::ostream& out, award::Tally& tally, const award::Coun
     return listed;
 }
 
-Result<std::string> AwardPage(award::AwardRun& run, const std::string& logName) {
+Result<std::string> AwardPage(award::AwardRun& run, const std::string& logName,
+                              std::map<std::string, std::string> applications) {
     std::ostringstream page;
-    if (auto written = WritePage(page, run.tally(), run.map(), {logName, TodayDate()}); !written)
+    if (auto written = WritePage(page, run.tally(), run.map(),
+                                 {logName, TodayDate(), std::move(applications)});
+        !written)
         return written.error();
     return page.str();
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <string>
 
 // The page of the diplomas: one HTML file in Polish that any browser opens
@@ -20,9 +21,15 @@ namespace zort::report {
 // province and by band and mode, and the contacts without a region.
 // Everything from the log or the library is escaped. Fails only when the
 // unresolved contacts cannot be read back.
+// Text for a page: markup characters as entities, control characters as
+// blanks.
+std::string HtmlText(std::string_view text);
+
 struct PageHeading {
     std::string logName;
     std::string date; // YYYY-MM-DD
+    // The application pages written beside it, by "DIPLOMA CATEGORY".
+    std::map<std::string, std::string> applications;
 };
 Result<void> WritePage(std::ostream& out, award::Tally& tally, const award::CountyMap* map,
                        const PageHeading& heading);
@@ -30,6 +37,7 @@ Result<void> WritePage(std::ostream& out, award::Tally& tally, const award::Coun
 // The page of a run as zort-cli award --html and the window's "Dyplom z
 // dziennika" make it: titled with `logName`, dated today, with the run's
 // county map when it has one.
-Result<std::string> AwardPage(award::AwardRun& run, const std::string& logName);
+Result<std::string> AwardPage(award::AwardRun& run, const std::string& logName,
+                              std::map<std::string, std::string> applications = {});
 
 } // namespace zort::report

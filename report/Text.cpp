@@ -86,21 +86,68 @@ std::string SpanText(const award::LogSpan& span) {
     return text.empty() ? text : text + ".";
 }
 
+void WriteCategoriesText(std::ostream& out, const award::Tally& tally) {
+    for (const award::DiplomaStanding& standing : tally.standings()) {
+        const auto categories = standing.categories();
+        const std::string excluded = award::ExcludedText(standing);
+        if (categories.empty() && excluded.empty())
+            continue;
+        out << "\nKategorie dyplomu " << standing.rules().diploma << " (zaliczone: "
+            << (standing.rules().counts == award::DiplomaRules::Counts::Provinces
+                    ? "potwierdzone łączności z różnymi stacjami w każdym województwie"
+                    : "potwierdzone regiony")
+            << "):\n";
+        for (const auto& category : categories)
+            out << "  " << category.category->name << ": "
+                << Printable(award::CategoryText(standing, category)) << "\n";
+        if (!excluded.empty())
+            out << "  " << Printable(excluded) << "\n";
+    }
+}
+
+void WriteToConfirmLines(std::ostream& out, const std::vector<award::ToConfirm>& list,
+                         std::size_t most) {
+    for (std::size_t i = 0; i < list.size() && i < most; ++i) {
+        const award::ToConfirm& entry = list[i];
+        out << "  " << Printable(award::ContactText(entry.contact));
+        if (!entry.contact.file.empty())
+            out << " (" << Printable(entry.contact.file) << ")";
+        if (!entry.contact.qslSent.empty())
+            out << ", QSL wysłana: " << Printable(entry.contact.qslSent);
+        out << ":";
+        for (std::size_t g = 0; g < entry.gains.size(); ++g)
+            out << (g ? "; " : " ") << Printable(entry.gains[g]);
+        out << "\n";
+    }
+}
+
+Result<void> WriteToConfirmText(std::ostream& out, const award::Tally& tally) {
+    const std::vector<award::ToConfirm> list = award::ToConfirmList(tally);
+    out << award::ConfirmationsText(tally.options().confirmations) << "\n";
+    if (list.empty())
+        out << "Żadne potwierdzenie nie doda regionu ani nie przybliży klasy.\n";
+    else
+        out << "Co potwierdzić najpierw (" << list.size() << "):\n";
+    WriteToConfirmLines(out, list, list.size());
+    return out ? Result<void>() : Result<void>(Error{ErrorKind::CannotWrite, {}});
+}
+
 Result<void> WriteAwardText(std::ostream& out, award::Tally& tally, award::RegionsListed listed,
                             Detail detail) {
     const Summary summary = award::Summarize(tally);
     if (const std::string span = SpanText(tally.span()); !span.empty())
         out << Printable(span) << "\n";
     auto total = [&](const char* diploma, const Count& count, const char* of) {
-        out << "Dyplom " << diploma << ": potwierdzone (zaliczone) " << count.confirmed << " z "
-            << count.total << " " << of << ", zrobione " << count.worked;
+        out << "Dyplom " << diploma << ": potwierdzone " << count.confirmed << " z " << count.total
+            << " " << of << ", zrobione " << count.worked;
         if (count.worked > count.confirmed)
             out << " (" << count.worked - count.confirmed << " bez potwierdzenia)";
         out << ", potrzebne " << count.total - count.worked << ".\n";
     };
     total("ZORT", summary.overall.zort, "regionów");
     total("POLSKA", summary.overall.polska, "wyróżników");
-    out << award::RecordCountsText(tally.recordCounts()) << "\n";
+    out << award::RecordCountsText(tally.recordCounts()) << "\n"
+        << award::ConfirmationsText(tally.options().confirmations) << "\n";
     if (detail == Detail::Summary)
         return out ? Result<void>() : Result<void>(Error{ErrorKind::CannotWrite, {}});
     out << "\nWojewództwa (potwierdzone/zrobione ze wszystkich):\n";
@@ -116,6 +163,15 @@ Result<void> WriteAwardText(std::ostream& out, award::Tally& tally, award::Regio
         for (const auto& [mode, counts] : summary.modes)
             out << "  " << award::ModeGroupWords(mode) << ": ZORT " << Ratio(counts.zort)
                 << ", POLSKA " << Ratio(counts.polska) << "\n";
+    }
+    WriteCategoriesText(out, tally);
+    const std::vector<award::ToConfirm> toConfirm = award::ToConfirmList(tally);
+    if (!toConfirm.empty()) {
+        out << "\nCo potwierdzić najpierw (" << toConfirm.size() << "):\n";
+        WriteToConfirmLines(out, toConfirm, kToConfirmInReport);
+        if (toConfirm.size() > kToConfirmInReport)
+            out << "  … i " << toConfirm.size() - kToConfirmInReport
+                << " więcej (wszystkie: --to-confirm)\n";
     }
     out << "\n";
     for (const Region* region : award::RegionsInOrder(tally.places())) {

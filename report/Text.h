@@ -37,7 +37,19 @@ std::string SpanText(const award::LogSpan& span);
 // it), and fails with its reason when the unresolved contacts cannot be
 // read back.
 enum class Detail { Summary, Full };
+// How many contacts worth confirming the full report lists.
+inline constexpr std::size_t kToConfirmInReport = 20;
 Result<void> WriteAwardText(std::ostream& out, award::Tally& tally, award::RegionsListed listed,
                             Detail detail = Detail::Full);
+
+// Each diploma's categories with their classes and what the next lacks,
+// and what its rules left out.
+void WriteCategoriesText(std::ostream& out, const award::Tally& tally);
+// The contacts whose confirmation would gain, at most `most`, one a line:
+// the contact, the QSL sent, what it gives.
+void WriteToConfirmLines(std::ostream& out, const std::vector<award::ToConfirm>& list,
+                         std::size_t most);
+// zort-cli award --to-confirm: the whole list, nearest gain first.
+Result<void> WriteToConfirmText(std::ostream& out, const award::Tally& tally);
 
 } // namespace zort::report

@@ -137,9 +137,11 @@ TEST(AwardRules, PlacesContactsAsLogsHoldThem) {
 
 TEST(AwardRules, ConfirmationsBandsAndModes) {
     for (const char* yes : {"Y", "y", "V", "v"})
-        EXPECT_TRUE(award::IsConfirmed({{"LOTW_QSL_RCVD", yes}})) << yes;
+        EXPECT_EQ(award::ConfirmationsOf({{"LOTW_QSL_RCVD", yes}}), award::kLotw) << yes;
     for (const char* no : {"N", "R", "I", ""})
-        EXPECT_FALSE(award::IsConfirmed({{"QSL_RCVD", no}, {"EQSL_QSL_RCVD", no}})) << no;
+        EXPECT_EQ(award::ConfirmationsOf({{"QSL_RCVD", no}, {"EQSL_QSL_RCVD", no}}), 0u) << no;
+    EXPECT_EQ(award::ConfirmationsOf({{"QSL_RCVD", "Y"}, {"EQSL_QSL_RCVD", "V"}}),
+              award::kQsl | award::kEqsl);
     const std::tuple<const char*, const char*, const char*> bands[] = {
         {"40M", "", "40m"},    {"", "7.074", "40m"}, {"", "145.500", "2m"},
         {"", "432.2", "70cm"}, {"", "8.5", ""},      {"", "x", ""}};
@@ -198,7 +200,8 @@ class AwardTest : public ::testing::Test {
                // a code whose range has no region
                "<CALL:6>SP2PQR<QSO_DATE:8>20240507<TIME_ON:4>1400<BAND:3>20m<MODE:3>SSB"
                "<DXCC:3>269<ADDRESS:6>50-500<EOR>\r\n"
-               // verified by LoTW, with no date: never before a dated contact
+               // verified by LoTW (counted with --lotw alone), with no date:
+               // never before a dated contact
                "<CALL:6>SP9STU<BAND:3>40m<MODE:2>CW<DXCC:3>269<LOTW_QSL_RCVD:1>V"
                "<QTH:6>Cracow<EOR>\r\n"
                // a digital mode, its band from its frequency, its town in UTF-8
@@ -208,34 +211,40 @@ class AwardTest : public ::testing::Test {
     test::TempDir dir_;
 };
 
+// The report: the totals and what became of the records, the provinces,
+// the bands and modes; after the categories (their own test), each region
+// and the contacts without one.
 TEST_F(AwardTest, ReportsBothDiplomasByProvinceBandAndMode) {
     const Outcome result = Run({"award", "-"}, Log() + "<CALL:10>SP1");
+    const auto categories = result.out.find("\nKategorie dyplomu POLSKA");
+    ASSERT_NE(categories, std::string::npos) << result.out;
+    EXPECT_EQ(result.out.substr(0, categories),
+              "Łączności od 2024-04-01 do 2024-05-08.\n"
+              "Dyplom ZORT: potwierdzone 1 z 4 regionów, zrobione 4 (3 bez potwierdzenia), "
+              "potrzebne 0.\n"
+              "Dyplom POLSKA: potwierdzone 1 z 4 wyróżników, zrobione 4 (3 bez potwierdzenia), "
+              "potrzebne 0.\n"
+              "Łączności w dzienniku: 10; liczone 7, pominięte 3 (stacje spoza Polski: 1, bez "
+              "regionu: 2).\n"
+              "Liczą się potwierdzenia: karty QSL (LoTW i eQSL tylko z --lotw, --eqsl).\n"
+              "\n"
+              "Województwa (potwierdzone/zrobione ze wszystkich):\n"
+              "  małopolskie: ZORT 1/1 z 1, POLSKA 1/1 z 1\n"
+              "  mazowieckie: ZORT 0/1 z 1, POLSKA 0/1 z 1\n"
+              "  pomorskie: ZORT 0/1 z 1, POLSKA 0/1 z 1\n"
+              "  wielkopolskie: ZORT 0/1 z 1, POLSKA 0/1 z 1\n"
+              "\n"
+              "Pasma i emisje (potwierdzone/zrobione):\n"
+              "  pasmo 40m: ZORT 0/1, POLSKA 0/1\n"
+              "  pasmo 20m: ZORT 0/1, POLSKA 0/1\n"
+              "  pasmo 15m: ZORT 1/1, POLSKA 1/1\n"
+              "  pasmo 10m: ZORT 0/1, POLSKA 0/1\n"
+              "  pasmo 2m: ZORT 0/1, POLSKA 0/1\n"
+              "  CW: ZORT 0/1, POLSKA 0/1\n"
+              "  fonia: ZORT 1/3, POLSKA 1/3\n"
+              "  emisje cyfrowe: ZORT 0/1, POLSKA 0/1\n");
     EXPECT_EQ(
-        result.out,
-        "Łączności od 2024-04-01 do 2024-05-08.\n"
-        "Dyplom ZORT: potwierdzone (zaliczone) 1 z 4 regionów, zrobione 4 (3 bez "
-        "potwierdzenia), potrzebne 0.\n"
-        "Dyplom POLSKA: potwierdzone (zaliczone) 1 z 4 wyróżników, zrobione 4 (3 bez "
-        "potwierdzenia), potrzebne 0.\n"
-        "Łączności w dzienniku: 10; liczone 7, pominięte 3 (stacje spoza Polski: 1, bez "
-        "regionu: 2).\n"
-        "\n"
-        "Województwa (potwierdzone/zrobione ze wszystkich):\n"
-        "  małopolskie: ZORT 1/1 z 1, POLSKA 1/1 z 1\n"
-        "  mazowieckie: ZORT 0/1 z 1, POLSKA 0/1 z 1\n"
-        "  pomorskie: ZORT 0/1 z 1, POLSKA 0/1 z 1\n"
-        "  wielkopolskie: ZORT 0/1 z 1, POLSKA 0/1 z 1\n"
-        "\n"
-        "Pasma i emisje (potwierdzone/zrobione):\n"
-        "  pasmo 40m: ZORT 1/1, POLSKA 1/1\n"
-        "  pasmo 20m: ZORT 0/1, POLSKA 0/1\n"
-        "  pasmo 15m: ZORT 1/1, POLSKA 1/1\n"
-        "  pasmo 10m: ZORT 0/1, POLSKA 0/1\n"
-        "  pasmo 2m: ZORT 0/1, POLSKA 0/1\n"
-        "  CW: ZORT 1/1, POLSKA 1/1\n"
-        "  fonia: ZORT 1/3, POLSKA 1/3\n"
-        "  emisje cyfrowe: ZORT 0/1, POLSKA 0/1\n"
-        "\n"
+        result.out.substr(result.out.find("\n\nKR  B") + 2),
         "KR  B  małopolskie / Kraków: potwierdzony: SP9MNO 2024-05-06 13:00 15m SSB (QTH); "
         "pierwsza łączność: SQ9XYZ 2024-05-02 08:00 40m CW (QTH)\n"
         "WA  A  mazowieckie / Warszawa: zrobiony: SP7JKL 2024-04-01 12:00 20m SSB "
@@ -298,9 +307,9 @@ TEST_F(AwardTest, StateCountsForPolskaWhenNothingElsePlaces) {
     const Outcome result = Run({"award", "-"}, log);
     EXPECT_TRUE(result.out.starts_with(
         "Łączności od 2024-05-01 do 2024-05-03.\n"
-        "Dyplom ZORT: potwierdzone (zaliczone) 0 z 4 regionów, zrobione 1 (1 bez "
+        "Dyplom ZORT: potwierdzone 0 z 4 regionów, zrobione 1 (1 bez "
         "potwierdzenia), potrzebne 3.\n"
-        "Dyplom POLSKA: potwierdzone (zaliczone) 1 z 4 wyróżników, zrobione 2 (1 bez "
+        "Dyplom POLSKA: potwierdzone 1 z 4 wyróżników, zrobione 2 (1 bez "
         "potwierdzenia), potrzebne 2.\n"
         "Łączności w dzienniku: 3; liczone 2 (w tym tylko do POLSKA, według STATE: 1), "
         "pominięte 1 (bez regionu: 1).\n"))
@@ -334,29 +343,33 @@ TEST_F(AwardTest, BandAndModeChooseTheContacts) {
     };
     const Case cases[] = {
         {{"--band", "40M"},
-         "potwierdzone (zaliczone) 1 z 4 regionów, zrobione 1, potrzebne 3.",
+         "potwierdzone 0 z 4 regionów, zrobione 1 (1 bez potwierdzenia), potrzebne 3.",
+         "liczone 2, pominięte 8 (stacje spoza Polski: 1, inne pasmo (--band): 7).",
+         "  pasmo 40m: ZORT 0/1, POLSKA 0/1\n  CW: ZORT 0/1, POLSKA 0/1\n"},
+        // LoTW counts when asked for
+        {{"--band", "40M", "--lotw"},
+         "potwierdzone 1 z 4 regionów, zrobione 1, potrzebne 3.",
          "liczone 2, pominięte 8 (stacje spoza Polski: 1, inne pasmo (--band): 7).",
          "  pasmo 40m: ZORT 1/1, POLSKA 1/1\n  CW: ZORT 1/1, POLSKA 1/1\n"},
         {{"--mode", "phone"},
-         "potwierdzone (zaliczone) 1 z 4 regionów, zrobione 3 (2 bez potwierdzenia), potrzebne 1.",
+         "potwierdzone 1 z 4 regionów, zrobione 3 (2 bez potwierdzenia), potrzebne 1.",
          "liczone 4, pominięte 6 (stacje spoza Polski: 1, inna emisja (--mode): 3, bez "
          "regionu: 2).",
          "  pasmo 20m: ZORT 0/1, POLSKA 0/1\n  pasmo 15m: ZORT 1/1, POLSKA 1/1\n"
          "  pasmo 2m: ZORT 0/1, POLSKA 0/1\n  fonia: ZORT 1/3, POLSKA 1/3\n"},
         {{"--mode", "ft8"},
-         "potwierdzone (zaliczone) 0 z 4 regionów, zrobione 1 (1 bez potwierdzenia), potrzebne 3.",
+         "potwierdzone 0 z 4 regionów, zrobione 1 (1 bez potwierdzenia), potrzebne 3.",
          "liczone 1, pominięte 9 (stacje spoza Polski: 1, inna emisja (--mode): 8).",
          "  pasmo 10m: ZORT 0/1, POLSKA 0/1\n  emisje cyfrowe: ZORT 0/1, POLSKA 0/1\n"},
         {{"--band", "20m", "--mode", "CW"},
-         "potwierdzone (zaliczone) 0 z 4 regionów, zrobione 0, potrzebne 4.",
+         "potwierdzone 0 z 4 regionów, zrobione 0, potrzebne 4.",
          "liczone 0, pominięte 10 (stacje spoza Polski: 1, inne pasmo (--band): 6, inna "
          "emisja (--mode): 3).",
          ""},
         {{"--confirmed"},
-         "potwierdzone (zaliczone) 1 z 4 regionów, zrobione 1, potrzebne 3.",
-         "liczone 2, pominięte 8 (stacje spoza Polski: 1, niepotwierdzone (--confirmed): 7).",
-         "  pasmo 40m: ZORT 1/1, POLSKA 1/1\n  pasmo 15m: ZORT 1/1, POLSKA 1/1\n"
-         "  CW: ZORT 1/1, POLSKA 1/1\n  fonia: ZORT 1/1, POLSKA 1/1\n"},
+         "potwierdzone 1 z 4 regionów, zrobione 1, potrzebne 3.",
+         "liczone 1, pominięte 9 (stacje spoza Polski: 1, niepotwierdzone (--confirmed): 8).",
+         "  pasmo 15m: ZORT 1/1, POLSKA 1/1\n  fonia: ZORT 1/1, POLSKA 1/1\n"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"award", "--needed"};
@@ -395,9 +408,10 @@ TEST_F(AwardTest, BandAndModeChooseTheContacts) {
             "<EOH><CALL:6>SP9AAA<QSO_DATE:8>20240501<BAND:3>20m<MODE:4>MFSK<SUBMODE:3>FT4"
             "<DXCC:3>269<QTH:6>Kraków<EOR><CALL:6>SP5AAA<QSO_DATE:8>20240501<BAND:3>20m"
             "<MODE:3>SSB<SUBMODE:3>USB<DXCC:3>269<QTH:8>Warszawa<EOR>");
-    EXPECT_NE(submodes.out.find("  emisje cyfrowe: ZORT 0/1, POLSKA 0/1\n\n"
-                                "KR  B  małopolskie / Kraków: zrobiony: SP9AAA 2024-05-01 20m FT4 "
-                                "(QTH)\nWA  A  mazowieckie / Warszawa: potrzebny\n"),
+    EXPECT_NE(submodes.out.find("  emisje cyfrowe: ZORT 0/1, POLSKA 0/1\n\n"), std::string::npos)
+        << submodes.out;
+    EXPECT_NE(submodes.out.find("\nKR  B  małopolskie / Kraków: zrobiony: SP9AAA 2024-05-01 20m "
+                                "FT4 (QTH)\nWA  A  mazowieckie / Warszawa: potrzebny\n"),
               std::string::npos)
         << submodes.out;
 }
@@ -481,14 +495,16 @@ TEST_F(AwardTest, WritesThePage) {
     EXPECT_EQ(result.exit, kExitOk) << result.err;
     // The terminal gets the summary; the page the rest.
     EXPECT_TRUE(result.out.ends_with("Łączności w dzienniku: 12; liczone 8, pominięte 4 (stacje "
-                                     "spoza Polski: 1, bez regionu: 3).\n"))
+                                     "spoza Polski: 1, bez regionu: 3).\nLiczą się "
+                                     "potwierdzenia: karty QSL (LoTW i eQSL tylko z --lotw, "
+                                     "--eqsl).\n"))
         << result.out;
     EXPECT_EQ(result.out.find("Województwa"), std::string::npos) << result.out;
     const std::string html = test::ReadText(page);
     EXPECT_TRUE(html.starts_with("<!DOCTYPE html>\n<html lang=\"pl\">")) << html.substr(0, 80);
     EXPECT_NE(html.find(" · stacja: <b>SP9XYZ</b> · łączności od 2024-04-01 do 2024-05-09 · "),
               std::string::npos);
-    EXPECT_NE(html.find("<span class=\"big\">1 z 4</span>regiony potwierdzone (zaliczone)<br>"
+    EXPECT_NE(html.find("<span class=\"big\">1 z 4</span>regiony potwierdzone<br>"
                         "zrobione 4 (3 bez potwierdzenia), potrzebne 0"),
               std::string::npos);
     // Every contact of a region worked but not confirmed, earliest first.

@@ -85,7 +85,7 @@ TEST(CliFiles, NoFileIsDestroyedAndNoInputHangs) {
         // UTF-16 named on the command line is read; UTF-32 is refused.
         {"a UTF-16 log named",
          {{"log.adi", Utf16(u"<EOH><CALL:6>SP5ABC<ADDRESS:6>00-950<EOR>")}},
-         "$CLI award log.adi | grep -c SP5ABC",
+         "$CLI award log.adi | grep -c \"zrobiony: SP5ABC\"",
          0,
          "",
          "1\n",

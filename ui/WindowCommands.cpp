@@ -1,5 +1,6 @@
 #include "WindowCommands.h"
 
+#include "Application.h"
 #include "Ascii.h"
 #include "AwardRun.h"
 #include "Cp1250.h"
@@ -26,9 +27,16 @@ bool NameCharacter(char c) {
            c == '_';
 }
 
+// The files of a page: its own, and the application lists it links to,
+// by their names.
+struct PageFiles {
+    std::string page;
+    std::vector<std::pair<std::string, std::string>> applications;
+};
+
 // The page's bytes, or why there are none. A damaged log makes no page:
 // the window has no terminal to say what was left out.
-Result<std::string> PageOf(const PageRequest& request, const std::string& logName) {
+Result<PageFiles> PageOf(const PageRequest& request, const std::string& logName) {
     auto library = DataLibrary::Open(request.library);
     if (!library)
         return Error{ErrorKind::CannotRead, std::string(kLibraryErrorMessage)};
@@ -47,7 +55,32 @@ Result<std::string> PageOf(const PageRequest& request, const std::string& logNam
         return read.error();
     if (!read->damages.empty())
         return Error{ErrorKind::CannotRead, read->damages.front()};
-    return report::AwardPage(run, logName);
+    // An application list for each category with a confirmed contact.
+    PageFiles files;
+    std::map<std::string, std::string> links;
+    const std::string stem = PageFileName(request.log);
+    for (const award::DiplomaStanding& standing : run.tally().standings()) {
+        for (const auto& category : standing.categories()) {
+            if (category.confirmedUnits == 0)
+                continue;
+            const auto application = report::ApplicationOf(
+                run.tally(), {standing.rules().diploma, category.category->name, {}, {}, {}});
+            if (!application)
+                continue;
+            std::ostringstream bytes;
+            report::WriteApplicationPage(bytes, *application);
+            const std::string name = "zgloszenie-" + standing.rules().diploma + "-" +
+                                     category.category->name + "-" +
+                                     stem.substr(std::string_view("dyplom-").size());
+            links.emplace(standing.rules().diploma + " " + category.category->name, name);
+            files.applications.emplace_back(name, bytes.str());
+        }
+    }
+    auto page = report::AwardPage(run, logName, std::move(links));
+    if (!page)
+        return page.error();
+    files.page = std::move(*page);
+    return files;
 }
 
 } // namespace
@@ -104,11 +137,17 @@ Result<std::filesystem::path> WriteAwardPage(const PageRequest& request) {
         return Error{ErrorKind::CannotWrite,
                      TextOf(request.folder) + ": nie można utworzyć folderu strony: " +
                          SystemReason(error.default_error_condition().value())};
-    const std::filesystem::path path = request.folder / PathOf(PageFileName(request.log));
-    const auto& bytes = *page;
-    if (auto written = WriteFileReplacing(
+    auto write = [&](const std::filesystem::path& path, const std::string& bytes) {
+        return WriteFileReplacing(
             path, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-        !written)
+    };
+    // The lists first: the page links to them.
+    for (const auto& [name, bytes] : page->applications) {
+        if (auto written = write(request.folder / PathOf(name), bytes); !written)
+            return written.error();
+    }
+    const std::filesystem::path path = request.folder / PathOf(PageFileName(request.log));
+    if (auto written = write(path, page->page); !written)
         return written.error();
     return path;
 }

@@ -1,0 +1,192 @@
+#include "Application.h"
+
+#include "Ascii.h"
+#include "AwardSummary.h"
+#include "Csv.h"
+#include "Page.h"
+
+#include <ostream>
+
+namespace zort::report {
+namespace {
+
+using award::Contact;
+using award::DiplomaRules;
+using award::DiplomaStanding;
+
+// 20240501 as 01.05.2024, as the diploma's forms write dates.
+std::string FormDate(const std::string& date) {
+    if (date.size() != 8)
+        return date;
+    return date.substr(6, 2) + "." + date.substr(4, 2) + "." + date.substr(0, 4);
+}
+
+// Rows confirmed otherwise than by card say how.
+std::string Remarks(const Contact& contact) {
+    if (contact.confirmations & award::kQsl)
+        return {};
+    if (contact.confirmations & award::kLotw)
+        return "LoTW";
+    return (contact.confirmations & award::kEqsl) ? "eQSL" : "";
+}
+
+const char* const kStyle = R"(
+body { font-family: system-ui, "Segoe UI", "DejaVu Sans", Arial, sans-serif; margin: 1.5rem;
+       color: #000000; background: #ffffff; }
+.sheet { margin: 0 0 2rem; max-width: 190mm; }
+.sheet header { display: flex; justify-content: space-between; gap: 1rem; flex-wrap: wrap;
+                border-bottom: 2px solid #000000; padding-bottom: .3rem; margin-bottom: .4rem; }
+.sheet h1 { font-size: 1.2rem; margin: 0; }
+.sheet .page { white-space: nowrap; }
+table { border-collapse: collapse; width: 100%; font-size: .85rem; }
+th, td { border: 1px solid #555555; padding: .15rem .35rem; text-align: left; }
+td.nr { text-align: right; width: 2.5rem; }
+.signatures { margin-top: 1.2rem; }
+.signatures p { margin: 1.1rem 0 0; }
+.lacks { border: 1px solid #a00000; padding: .4rem .8rem; max-width: 190mm; }
+@page { size: A4; margin: 12mm; }
+@media print {
+  body { margin: 0; }
+  .sheet { margin: 0; max-width: none; break-inside: avoid; page-break-inside: avoid;
+           break-after: page; page-break-after: always; }
+  .sheet:last-of-type { break-after: auto; page-break-after: auto; }
+  .lacks, .hint { display: none; }
+  table { font-size: 9pt; }
+}
+)";
+
+} // namespace
+
+const std::vector<std::string> kApplicationColumns = {"Nr",    "Znak",   "Data",     "Czas UTC",
+                                                      "Pasmo", "Emisja", "Wyróżnik", "Uwagi"};
+
+Result<Application> ApplicationOf(const award::Tally& tally, const ApplicationRequest& request) {
+    const std::string diploma = ascii::Upper(request.diploma);
+    const DiplomaStanding* standing = nullptr;
+    for (const DiplomaStanding& s : tally.standings()) {
+        if (s.rules().diploma == diploma)
+            standing = &s;
+    }
+    if (!standing)
+        return Error{ErrorKind::CannotRead, "nieznany dyplom „" + request.diploma + "”"};
+    const DiplomaRules& rules = standing->rules();
+    const DiplomaRules::Category* category = rules.category(request.category);
+    if (!category) {
+        std::string names;
+        for (const auto& c : rules.categories)
+            names += (names.empty() ? "" : ", ") + c.name;
+        return Error{ErrorKind::CannotRead, "nieznana kategoria „" + request.category +
+                                                "” dyplomu " + diploma + ": " + names};
+    }
+    const DiplomaStanding::CategoryStanding reached = standing->standingOf(*category);
+    std::size_t classIndex = reached.reached.value_or(0);
+    if (request.classKey) {
+        const std::string key = ascii::Lower(*request.classKey);
+        std::size_t i = 0;
+        while (i < rules.classes.size() && ascii::Lower(rules.classes[i].key) != key)
+            ++i;
+        if (i == rules.classes.size()) {
+            std::string keys;
+            for (const auto& c : rules.classes)
+                keys += (keys.empty() ? "" : ", ") + c.key;
+            return Error{ErrorKind::CannotRead, "nieznana klasa „" + *request.classKey +
+                                                    "” dyplomu " + diploma + ": " + keys};
+        }
+        classIndex = i;
+    }
+    Application application;
+    application.diploma = diploma;
+    application.category = category->name;
+    application.className = award::ClassWords(*standing, classIndex);
+    const auto& stations = tally.span().stations;
+    application.applicant = request.applicant  ? ascii::Upper(*request.applicant)
+                            : stations.empty() ? std::string()
+                                               : stations.front();
+    const auto chosen = standing->application(*category, classIndex, request.submitted);
+    for (const auto& [unit, contact] : chosen.rows) {
+        application.rows.push_back({std::to_string(application.rows.size() + 1), contact.call,
+                                    FormDate(contact.date), award::ShownTime(contact.time),
+                                    contact.band, contact.mode, unit, Remarks(contact)});
+    }
+    const std::string what = diploma + " " + category->name + ", " + application.className;
+    if (reached.contacts == 0)
+        application.lacks.push_back("w kategorii " + category->name +
+                                    " nie ma żadnej liczonej łączności");
+    if (!chosen.missing.empty()) {
+        std::string units;
+        for (const auto& s : chosen.missing)
+            units += (units.empty() ? "" : ", ") + (s.unit.empty() ? "" : s.unit + " ") +
+                     std::to_string(s.have) + " z " + std::to_string(s.need);
+        application.lacks.push_back(what + ": brakuje potwierdzonych łączności: " + units);
+    }
+    if (application.applicant.empty())
+        application.lacks.push_back("dziennik nie podaje znaku stacji (STATION_CALLSIGN, "
+                                    "OPERATOR): wpisz go na stronie albo podaj --applicant");
+    return application;
+}
+
+void WriteApplicationCsv(std::ostream& out, const Application& application) {
+    out << "\xEF\xBB\xBF";
+    for (std::size_t i = 0; i < kApplicationColumns.size(); ++i)
+        out << (i ? "," : "") << CsvField(kApplicationColumns[i], ',');
+    out << "\r\n";
+    for (const ApplicationRow& row : application.rows) {
+        const std::string cells[] = {row.number, row.call, row.date,       row.time,
+                                     row.band,   row.mode, row.designator, row.remarks};
+        for (std::size_t i = 0; i < std::size(cells); ++i)
+            out << (i ? "," : "") << CsvField(cells[i], ',');
+        out << "\r\n";
+    }
+}
+
+std::size_t SheetsOf(const Application& application) {
+    return std::max<std::size_t>(1, (application.rows.size() + kRowsPerSheet - 1) / kRowsPerSheet);
+}
+
+void WriteApplicationPage(std::ostream& out, const Application& application) {
+    const std::string title =
+        "Zgłoszenie do dyplomu " + application.diploma + ", kategoria " + application.category;
+    out << "<!DOCTYPE html>\n<html lang=\"pl\">\n<head>\n<meta charset=\"utf-8\">\n"
+        << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        << "<title>" << HtmlText(title) << "</title>\n<style>" << kStyle
+        << "</style>\n</head>\n<body>\n";
+    if (!application.lacks.empty()) {
+        out << "<section class=\"lacks\"><p>Czego brakuje (tego nie drukuje):</p><ul>\n";
+        for (const std::string& lack : application.lacks)
+            out << "<li>" << HtmlText(lack) << "</li>\n";
+        out << "</ul></section>\n";
+    }
+    const std::size_t sheets = SheetsOf(application);
+    const std::string applicant =
+        application.applicant.empty() ? "______________" : application.applicant;
+    for (std::size_t sheet = 0; sheet < sheets; ++sheet) {
+        out << "<section class=\"sheet\">\n<header><h1>" << HtmlText(title) << ", "
+            << HtmlText(application.className) << "</h1><span>Znak: <b>" << HtmlText(applicant)
+            << "</b></span><span class=\"page\">strona " << sheet + 1 << " z " << sheets
+            << "</span></header>\n<table>\n<thead><tr>";
+        for (const std::string& column : kApplicationColumns)
+            out << "<th>" << HtmlText(column) << "</th>";
+        out << "</tr></thead>\n<tbody>\n";
+        const std::size_t first = sheet * kRowsPerSheet;
+        for (std::size_t i = first; i < application.rows.size() && i < first + kRowsPerSheet; ++i) {
+            const ApplicationRow& row = application.rows[i];
+            out << "<tr><td class=\"nr\">" << row.number << "</td><td>" << HtmlText(row.call)
+                << "</td><td>" << HtmlText(row.date) << "</td><td>" << HtmlText(row.time)
+                << "</td><td>" << HtmlText(row.band) << "</td><td>" << HtmlText(row.mode)
+                << "</td><td>" << HtmlText(row.designator) << "</td><td>" << HtmlText(row.remarks)
+                << "</td></tr>\n";
+        }
+        if (application.rows.empty())
+            out << "<tr><td colspan=\"8\">Brak łączności.</td></tr>\n";
+        out << "</tbody></table>\n<div class=\"signatures\">"
+               "<p>Sprawdził (GCR) 1: znak ____________ imię i nazwisko "
+               "______________________________ podpis ____________________</p>"
+               "<p>Sprawdził (GCR) 2: znak ____________ imię i nazwisko "
+               "______________________________ podpis ____________________</p>"
+               "</div>\n</section>\n";
+    }
+    out << "<p class=\"hint\">Wydruk: Ctrl+P, papier A4; każda kartka to jedna strona.</p>\n"
+        << "</body>\n</html>\n";
+}
+
+} // namespace zort::report

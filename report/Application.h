@@ -1,0 +1,59 @@
+#pragma once
+
+#include "AwardTally.h"
+#include "Result.h"
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The list of contacts a diploma application sends, for one diploma, one
+// category and one class: as a page to print and sign (sheets of A4, each
+// with its heading and the two GCR signatures under it) and as CSV.
+namespace zort::report {
+
+// Rows on one printed sheet.
+inline constexpr std::size_t kRowsPerSheet = 30;
+
+struct ApplicationRequest {
+    std::string diploma;                 // POLSKA, ZORT (any case)
+    std::string category;                // MIXED, CW, 40M … (any case)
+    std::optional<std::string> classKey; // basic … or 100 …; the highest reached, else the lowest
+    std::optional<std::string> applicant; // else the logs' station
+    // Whether an earlier application listed the contact.
+    std::function<bool(const award::Contact&)> submitted;
+};
+
+struct ApplicationRow {
+    std::string number, call, date, time, band, mode, designator, remarks;
+};
+
+struct Application {
+    std::string diploma, category, className; // "POLSKA", "CW", "klasa brązowa"
+    std::string applicant;                    // empty when nothing names the station
+    std::vector<ApplicationRow> rows;
+    // What the application lacks, one line each: the class's shortfall, no
+    // station call, no contact.
+    std::vector<std::string> lacks;
+};
+
+// The application from a tally. Errors (BadUsage-like, CannotRead) name
+// what is unknown: the diploma, the category or the class.
+[[nodiscard]] Result<Application> ApplicationOf(const award::Tally& tally,
+                                                const ApplicationRequest& request);
+
+// The CSV header's columns, in order.
+extern const std::vector<std::string> kApplicationColumns;
+
+// CSV with a header row (UTF-8 with a BOM, commas, CRLF), dates DD.MM.RRRR.
+void WriteApplicationCsv(std::ostream& out, const Application& application);
+// The page: sheets of kRowsPerSheet rows, each headed with the applicant,
+// the diploma, the category, the class and "strona X z Y", two lines for
+// the GCR signatures under each; a sheet is never split in print.
+void WriteApplicationPage(std::ostream& out, const Application& application);
+// How many sheets the page has: one at least.
+std::size_t SheetsOf(const Application& application);
+
+} // namespace zort::report

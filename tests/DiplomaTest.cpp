@@ -1,0 +1,333 @@
+#include "Application.h"
+#include "CliRun.h"
+#include "DiplomaRules.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace zort {
+namespace {
+
+using test::Strings;
+
+// Four voivodeships (POLSKA A to D), one region each.
+const StringTable kLibrary = Strings({
+    {0, "demo 2026-12-15 ZORT01 *10003"},
+    {1, "00001 04999 WA"},
+    {10000, "WA A mazowieckie;Warszawa"},
+    {10001, "KR B małopolskie;Kraków"},
+    {10002, "PO C wielkopolskie;Poznań"},
+    {10003, "GD D pomorskie;Gdańsk"},
+});
+
+// An ADIF record from its fields, each length counted in bytes.
+std::string Record(const std::vector<std::pair<std::string, std::string>>& fields) {
+    std::string record;
+    for (const auto& [name, value] : fields)
+        record += "<" + name + ":" + std::to_string(value.size()) + ">" + value;
+    return record + "<EOR>\n";
+}
+
+std::string Contact(const std::string& call, const std::string& date, const std::string& town,
+                    const std::string& band, const std::string& mode,
+                    std::vector<std::pair<std::string, std::string>> more = {}) {
+    std::vector<std::pair<std::string, std::string>> fields = {
+        {"CALL", call}, {"QSO_DATE", date}, {"TIME_ON", "1200"}, {"BAND", band},
+        {"MODE", mode}, {"DXCC", "269"},    {"QTH", town}};
+    fields.insert(fields.end(), more.begin(), more.end());
+    return Record(fields);
+}
+
+const std::pair<std::string, std::string> kCard = {"QSL_RCVD", "Y"};
+
+class DiplomaTest : public ::testing::Test {
+  protected:
+    DiplomaTest() { test::WriteLibrary(dir_ / "zort.dll", kLibrary); }
+    test::CliOutcome Run(const std::vector<std::string>& args, const std::string& input = "") {
+        return test::RunCli(args, input, dir_ / "zort.dll");
+    }
+
+    // One confirmed contact in each voivodeship; in A a repeat, a second
+    // station, and contacts the rules leave out or that wait for a card.
+    static std::string Log() {
+        return "<EOH>\n" + Contact("SP5AAA", "20240101", "Warszawa", "40m", "CW", {kCard}) +
+               Contact("SP9AAA", "20240102", "Kraków", "40m", "CW", {kCard}) +
+               Contact("SP3AAA", "20240103", "Poznań", "40m", "CW", {kCard}) +
+               Contact("SP1AAA", "20240104", "Gdańsk", "40m", "CW", {kCard}) +
+               // the same station again: once in a category
+               Contact("SP5AAA", "20240105", "Warszawa", "40m", "CW", {kCard}) +
+               Contact("SP5BBB", "20240106", "Warszawa", "20m", "SSB", {kCard}) +
+               // left out by the rules: before 1999, a satellite, cross-band
+               Contact("SP5CCC", "19981231", "Warszawa", "40m", "CW", {kCard}) +
+               Contact("SP5DDD", "20240107", "Warszawa", "2m", "FM",
+                       {kCard, {"PROP_MODE", "SAT"}}) +
+               Contact("SP5EEE", "20240108", "Warszawa", "40m", "CW", {kCard, {"BAND_RX", "20m"}}) +
+               // confirmed by LoTW alone, and not at all
+               Contact("SP5FFF", "20240109", "Warszawa", "40m", "CW", {{"LOTW_QSL_RCVD", "Y"}}) +
+               Contact("SP9BBB", "20240110", "Kraków", "40m", "CW", {{"QSL_SENT", "Y"}});
+    }
+    test::TempDir dir_;
+};
+
+// Each category with a contact: the class reached and what the next one
+// lacks, per voivodeship for POLSKA, in regions for ZORT.
+TEST_F(DiplomaTest, CategoriesAndClassesByTheRules) {
+    const auto result = Run({"award", "-"}, Log());
+    const auto start = result.out.find("Kategorie dyplomu POLSKA");
+    ASSERT_NE(start, std::string::npos) << result.out;
+    EXPECT_EQ(result.out.substr(start, result.out.find("\nCo potwierdzić") - start),
+              "Kategorie dyplomu POLSKA (zaliczone: potwierdzone łączności z różnymi stacjami "
+              "w każdym województwie):\n"
+              "  MIXED: klasa podstawowa; do brązowej brakuje: A: 2 z 3; B, C, D: 1 z 3\n"
+              "  PHONE: bez klasy; do podstawowej brakuje: B, C, D: 0 z 1\n"
+              "  CW: klasa podstawowa; do brązowej brakuje: A, B, C, D: 1 z 3\n"
+              "  40M: klasa podstawowa; do brązowej brakuje: A, B, C, D: 1 z 3\n"
+              "  20M: bez klasy; do podstawowej brakuje: B, C, D: 0 z 1\n"
+              "  Zasady POLSKA pominęły łączności na dwóch pasmach (BAND_RX): 1, przez "
+              "satelitę: 1, sprzed 1999-01-01: 1.\n"
+              "\n"
+              "Kategorie dyplomu ZORT (zaliczone: potwierdzone regiony):\n"
+              "  MIXED: 4 z 4 regionów, stopień pełny, najwyższy\n"
+              "  PHONE: 1 z 4 regionów, bez stopnia; do 100 brakuje 3\n"
+              "  CW: 4 z 4 regionów, stopień pełny, najwyższy\n"
+              "  40M: 4 z 4 regionów, stopień pełny, najwyższy\n"
+              "  20M: 1 z 4 regionów, bez stopnia; do 100 brakuje 3\n"
+              "  2M: 1 z 4 regionów, bez stopnia; do 100 brakuje 3\n");
+    // LoTW counts when the user says so: SP5FFF is A's second CW station.
+    // ZORT's rules leave nothing out: all 11 contacts are MIXED.
+    const auto lotw = Run({"award", "--lotw", "--json", "-"}, Log());
+    EXPECT_NE(lotw.out.find("{\"category\":\"CW\",\"class\":\"basic\",\"confirmed_units\":4,"
+                            "\"contacts\":7,\"diploma\":\"POLSKA\",\"missing\":[{\"have\":2,"
+                            "\"need\":3,\"unit\":\"A\"},{\"have\":1,\"need\":3,\"unit\":\"B\"},"
+                            "{\"have\":1,\"need\":3,\"unit\":\"C\"},{\"have\":1,\"need\":3,"
+                            "\"unit\":\"D\"}],\"next\":\"bronze\",\"type\":\"category\"}\n"),
+              std::string::npos)
+        << lotw.out;
+    EXPECT_NE(lotw.out.find("{\"category\":\"MIXED\",\"class\":4,\"confirmed_units\":4,"
+                            "\"contacts\":11,\"diploma\":\"ZORT\",\"next\":null,\"type\":"
+                            "\"category\"}\n"),
+              std::string::npos)
+        << lotw.out;
+}
+
+// What to confirm next: the worked contacts whose card would bring a
+// class nearer, nearest first, as text, CSV and JSON.
+TEST_F(DiplomaTest, ListsWhatToConfirmNearestFirst) {
+    EXPECT_EQ(Run({"award", "--to-confirm", "-"}, Log()).out,
+              "Liczą się potwierdzenia: karty QSL (LoTW i eQSL tylko z --lotw, --eqsl).\n"
+              "Co potwierdzić najpierw (2):\n"
+              "  SP5FFF 2024-01-09 12:00 40m CW: POLSKA MIXED: A: 2 z 3 do brązowej; POLSKA CW: "
+              "A: 1 z 3 do brązowej; POLSKA 40M: A: 1 z 3 do brązowej\n"
+              "  SP9BBB 2024-01-10 12:00 40m CW, QSL wysłana: Y: POLSKA MIXED: B: 1 z 3 do "
+              "brązowej; POLSKA CW: B: 1 z 3 do brązowej; POLSKA 40M: B: 1 z 3 do brązowej\n");
+    EXPECT_EQ(Run({"award", "--to-confirm", "--csv", "-"}, Log()).out,
+              "\xEF\xBB\xBFznak;data;godzina;pasmo;emisja;qsl_wyslana;co_da\r\n"
+              "SP5FFF;2024-01-09;12:00;40m;CW;;\"POLSKA MIXED: A: 2 z 3 do brązowej; POLSKA CW: "
+              "A: 1 z 3 do brązowej; POLSKA 40M: A: 1 z 3 do brązowej\"\r\n"
+              "SP9BBB;2024-01-10;12:00;40m;CW;Y;\"POLSKA MIXED: B: 1 z 3 do brązowej; POLSKA CW: "
+              "B: 1 z 3 do brązowej; POLSKA 40M: B: 1 z 3 do brązowej\"\r\n");
+    const auto json = Run({"award", "--to-confirm", "--json", "-"}, Log()).out;
+    EXPECT_TRUE(json.starts_with("{\"band\":\"40m\",\"call\":\"SP5FFF\",\"date\":\"2024-01-09\","
+                                 "\"distance\":7,\"gains\":[\"POLSKA MIXED: A: 2 z 3 do "
+                                 "brązowej\",\"POLSKA CW: A: 1 z 3 do brązowej\",\"POLSKA 40M: "
+                                 "A: 1 z 3 do brązowej\"],\"mode\":\"CW\",\"qsl_sent\":\"\","
+                                 "\"record\":10,"))
+        << json;
+}
+
+// The application: in each voivodeship the earliest confirmed contacts
+// with different stations, by designator, band and date; what an earlier
+// application listed is left out; what is missing is said.
+TEST_F(DiplomaTest, WritesTheApplicationList) {
+    const std::string log = (dir_ / "log.adi").string(), csv = (dir_ / "lista.csv").string();
+    std::ofstream(log, std::ios::binary)
+        << Log() + Contact("SP5GGG", "20240111", "Warszawa", "40m", "CW", {kCard});
+    const auto basic = Run({"award", "--application", csv, "--diploma", "polska", "--category",
+                            "cw", "--applicant", "sp9zz", log});
+    EXPECT_EQ(basic.exit, kExitOk) << basic.err;
+    EXPECT_EQ(test::ReadText(csv),
+              "\xEF\xBB\xBFNr,Znak,Data,Czas UTC,Pasmo,Emisja,Wyróżnik,Uwagi\r\n"
+              "1,SP5AAA,01.01.2024,12:00,40m,CW,A,\r\n"
+              "2,SP9AAA,02.01.2024,12:00,40m,CW,B,\r\n"
+              "3,SP3AAA,03.01.2024,12:00,40m,CW,C,\r\n"
+              "4,SP1AAA,04.01.2024,12:00,40m,CW,D,\r\n");
+    EXPECT_EQ(basic.err, "");
+    // Bronze, after the basic list was sent: only the new contacts, and the
+    // shortfall said; the log names no station.
+    const std::string bronze = (dir_ / "braz.csv").string();
+    const auto sticker = Run({"award", "--application", bronze, "--diploma", "POLSKA", "--category",
+                              "CW", "--class", "bronze", "--submitted", csv, log});
+    EXPECT_EQ(sticker.exit, kExitOk) << sticker.err;
+    EXPECT_EQ(test::ReadText(bronze),
+              "\xEF\xBB\xBFNr,Znak,Data,Czas UTC,Pasmo,Emisja,Wyróżnik,Uwagi\r\n"
+              "1,SP5GGG,11.01.2024,12:00,40m,CW,A,\r\n");
+    EXPECT_EQ(sticker.err,
+              "zort-cli: zgłoszenie: POLSKA CW, klasa brązowa: brakuje potwierdzonych łączności: "
+              "A 2 z 3, B 1 z 3, C 1 z 3, D 1 z 3\n"
+              "zort-cli: zgłoszenie: dziennik nie podaje znaku stacji (STATION_CALLSIGN, "
+              "OPERATOR): wpisz go na stronie albo podaj --applicant\n");
+    // A category with no contact still gets its (empty) list, and says so.
+    const auto empty = Run({"award", "--application", (dir_ / "6m.csv").string(), "--diploma",
+                            "POLSKA", "--category", "6M", "--applicant", "SP9ZZ", log});
+    EXPECT_EQ(empty.exit, kExitOk);
+    EXPECT_TRUE(empty.err.starts_with(
+        "zort-cli: zgłoszenie: w kategorii 6M nie ma żadnej liczonej łączności\n"))
+        << empty.err;
+}
+
+// What the application options refuse, each in one line.
+TEST_F(DiplomaTest, RefusesWhatIsNoApplication) {
+    const std::string log = (dir_ / "log.adi").string();
+    std::ofstream(log, std::ios::binary) << Log();
+    std::ofstream(dir_ / "inna.csv", std::ios::binary) << "kod;x\n00-950;1\n";
+    std::ofstream(dir_ / "zla.csv", std::ios::binary)
+        << "Nr;Znak;Data;Czas UTC;Pasmo;Emisja;Wyróżnik;Uwagi\n1;SP5AAA;jutro;12:00;40m;CW;A;\n";
+    // A spreadsheet's save of a list: semicolons, no BOM, a date re-typed.
+    std::ofstream(dir_ / "arkusz.csv", std::ios::binary)
+        << "Nr;Znak;Data;Czas UTC;Pasmo;Emisja;Wyr\xF3\xBFnik;Uwagi\r\n"
+           "1;sp5aaa;1.01.2024;12:00;40m;CW;A;\r\n";
+    const std::string out = (dir_ / "out.csv").string();
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--application", out, "--category", "CW"},
+         "zort-cli: --application potrzebuje --diploma i --category"},
+        {{"--diploma", "POLSKA"},
+         "zort-cli: --diploma opisuje zgłoszenie: podaj też "
+         "--application PLIK"},
+        {{"--application", out, "--diploma", "WAC", "--category", "CW"},
+         "zort-cli: nieznany dyplom „WAC”: POLSKA albo ZORT"},
+        {{"--application", out, "--diploma", "POLSKA", "--category", "60M"},
+         "zort-cli: nieznana kategoria „60M” dyplomu POLSKA"},
+        {{"--application", out, "--diploma", "POLSKA", "--category", "CW", "--class", "platinum"},
+         "zort-cli: nieznana klasa „platinum” dyplomu POLSKA: basic, bronze, silver, gold"},
+        {{"--application", out, "--diploma", "POLSKA", "--category", "CW", "--submitted",
+          (dir_ / "inna.csv").string()},
+         "zort-cli: " + (dir_ / "inna.csv").string() +
+             ": to nie lista zgłoszenia: pierwszy wiersz to nie Nr, Znak, Data, Czas UTC, "
+             "Pasmo, …"},
+        {{"--application", out, "--diploma", "POLSKA", "--category", "CW", "--submitted",
+          (dir_ / "zla.csv").string()},
+         "zort-cli: " + (dir_ / "zla.csv").string() +
+             ": wiersz 2: znak „SP5AAA” i data „jutro” to nie łączność (data DD.MM.RRRR)"},
+    };
+    for (const auto& [options, error] : cases) {
+        std::vector<std::string> args = {"award"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back(log);
+        const auto result = Run(args);
+        EXPECT_EQ(result.exit, kExitUsage) << error;
+        EXPECT_TRUE(result.err.starts_with(error)) << result.err;
+    }
+    // The re-saved list is read: SP5AAA was sent, and is A's contact.
+    const auto resaved =
+        Run({"award", "--lotw", "--application", out, "--diploma", "POLSKA", "--category", "CW",
+             "--applicant", "SP9ZZ", "--submitted", (dir_ / "arkusz.csv").string(), log});
+    EXPECT_EQ(resaved.exit, kExitOk) << resaved.err;
+    EXPECT_EQ(test::ReadText(out),
+              "\xEF\xBB\xBFNr,Znak,Data,Czas UTC,Pasmo,Emisja,Wyróżnik,Uwagi\r\n"
+              "1,SP9AAA,02.01.2024,12:00,40m,CW,B,\r\n"
+              "2,SP3AAA,03.01.2024,12:00,40m,CW,C,\r\n"
+              "3,SP1AAA,04.01.2024,12:00,40m,CW,D,\r\n");
+}
+
+// The printable list: sheets of 30 rows, each headed "strona X z Y" and
+// signed under; one sheet at least.
+TEST(ApplicationPage, SheetsOfThirtyRows) {
+    const std::pair<std::size_t, std::size_t> cases[] = {{0, 1},  {1, 1},  {30, 1},
+                                                         {31, 2}, {60, 2}, {61, 3}};
+    for (const auto& [rows, sheets] : cases) {
+        report::Application application{"POLSKA", "CW", "klasa podstawowa", "SP9ZZ", {}, {}};
+        for (std::size_t i = 0; i < rows; ++i)
+            application.rows.push_back(
+                {std::to_string(i + 1), "SP1A", "01.01.2024", "12:00", "40m", "CW", "A", ""});
+        std::ostringstream page;
+        report::WriteApplicationPage(page, application);
+        const std::string html = page.str();
+        auto count = [&](const std::string& what) {
+            std::size_t n = 0;
+            for (auto at = html.find(what); at != std::string::npos; at = html.find(what, at + 1))
+                ++n;
+            return n;
+        };
+        EXPECT_EQ(count("<section class=\"sheet\">"), sheets) << rows;
+        EXPECT_EQ(count("Sprawdził (GCR) 2"), sheets) << rows;
+        EXPECT_NE(html.find("strona " + std::to_string(sheets) + " z " + std::to_string(sheets) +
+                            "</span>"),
+                  std::string::npos)
+            << rows;
+        EXPECT_EQ(count("<tr><td class=\"nr\">"), rows) << rows;
+    }
+}
+
+// The shipped rules read as their users know them; a broken file is
+// refused with its line and why.
+TEST(DiplomaRules, ShippedRulesAndRefusals) {
+    const award::DiplomaRules& polska = award::DiplomaRules::Polska();
+    EXPECT_EQ(polska.diploma, "POLSKA");
+    EXPECT_EQ(polska.since, "19990101");
+    EXPECT_EQ(polska.excludedPropModes, (std::vector<std::string>{"SAT", "RPT"}));
+    EXPECT_TRUE(polska.crossBandExcluded);
+    EXPECT_EQ(polska.confirmations, award::kQsl);
+    ASSERT_EQ(polska.categories.size(), 15u);
+    EXPECT_EQ(polska.categories[4].band, "160m");
+    std::vector<std::size_t> needs;
+    for (const auto& level : polska.classes)
+        needs.push_back(level.needed);
+    EXPECT_EQ(needs, (std::vector<std::size_t>{1, 3, 7, 12}));
+    const award::DiplomaRules& zort = award::DiplomaRules::Zort();
+    EXPECT_EQ(zort.counts, award::DiplomaRules::Counts::Regions);
+    EXPECT_TRUE(zort.classes.back().every);
+
+    const std::string base = "dyplom X\nliczy regiony\nkategoria MIXED wszystko\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {base + "klasa a 5 x y\nklasa b 3 x y\n",
+         "r.txt, wiersz 5: klasy idą od najniższej: 3 po 5"},
+        {base + "od 1999-13-01\n", "r.txt, wiersz 4: data „1999-13-01” to nie RRRR-MM-DD"},
+        {base + "liczy kraje\n", "r.txt, wiersz 4: liczy województwa albo regiony, nie „kraje”"},
+        {base + "kategoria CW emisja FT8\n", "r.txt, wiersz 4: emisja „FT8”: CW, PHONE albo DIGI"},
+        {base + "kategoria 11M pasmo 11m\n",
+         "r.txt, wiersz 4: kategoria to nazwa i „wszystko”, „emisja CW|PHONE|DIGI” albo „pasmo "
+         "PASMO” (pasmo ADIF)"},
+        {base + "kategoria mixed wszystko\n", "r.txt, wiersz 4: kategoria MIXED już jest"},
+        {base + "klasa a zero x y\n",
+         "r.txt, wiersz 4: próg klasy „zero” to liczba od 1 albo „wszystkie”"},
+        {base + "potwierdzenia QSL karta\n",
+         "r.txt, wiersz 4: potwierdzenie „karta”: QSL, LoTW albo eQSL"},
+        {base + "powtorki nie\n", "r.txt, wiersz 4: nieznany wiersz „powtorki nie”"},
+        {"liczy regiony\nkategoria MIXED wszystko\nklasa a 1 x y\n",
+         "r.txt: brak wiersza „dyplom NAZWA”"},
+        {base, "r.txt: brak kategorii albo klas"},
+    };
+    for (const auto& [text, error] : cases) {
+        const auto rules = award::DiplomaRules::Parse(text, "r.txt");
+        ASSERT_FALSE(rules) << text;
+        EXPECT_EQ(rules.error().message, error);
+    }
+}
+
+// A user's rules file replaces the program's for its diploma.
+TEST_F(DiplomaTest, RulesFromAFile) {
+    std::ofstream(dir_ / "moje.txt", std::ios::binary)
+        << "# since 2024-01-05 only, LoTW counts, cross-band too\ndyplom POLSKA\nliczy "
+           "województwa\n"
+           "od 2024-01-05\npotwierdzenia QSL LoTW\nkategoria CW emisja CW\n"
+           "klasa basic 1 podstawowa podstawowej\n";
+    const auto result = Run({"award", "--rules", (dir_ / "moje.txt").string(), "-"}, Log());
+    EXPECT_NE(result.out.find("Liczą się potwierdzenia: karty QSL i LoTW (eQSL tylko z --eqsl).\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("  CW: bez klasy; do podstawowej brakuje: B, C, D: 0 z 1\n"
+                              "  Zasady POLSKA pominęły łączności sprzed 2024-01-05: 5.\n"),
+              std::string::npos)
+        << result.out;
+    std::ofstream(dir_ / "zle.txt", std::ios::binary) << "dyplom POLSKA\nliczy\n";
+    const auto broken = Run({"award", "--rules", (dir_ / "zle.txt").string(), "-"}, Log());
+    EXPECT_EQ(broken.exit, kExitUsage);
+    EXPECT_EQ(broken.err,
+              "zort-cli: " + (dir_ / "zle.txt").string() + ", wiersz 2: nieznany wiersz „liczy”\n");
+}
+
+} // namespace
+} // namespace zort
