@@ -2,7 +2,8 @@
 // their size: a quoted CSV cell running over many lines, against the same
 // bytes in cells of one line each. Both must be linear: their ratio stays
 // near 1 whatever the size. And the award on a log of 100,000 contacts
-// against the lookup of the same codes.
+// against the lookup of the same codes, also with every category, the page
+// and one application list.
 //   build/zort_bench_cli [--benchmark_repetitions=N]
 #include "Cli.h"
 #include "CsvReader.h"
@@ -105,6 +106,28 @@ std::string Log() {
     return log;
 }
 
+// The same codes as a log of every category: eleven bands, three mode
+// groups, a thousand stations, every other contact confirmed by card.
+std::string CategoryLog() {
+    static const char* const kBands[] = {"160m", "80m", "40m", "30m", "20m", "17m",
+                                         "15m",  "12m", "10m", "6m",  "2m"};
+    static const char* const kModes[] = {"SSB", "CW", "FT8"};
+    std::string log = "generated\r\n<ADIF_VER:5>3.1.4<EOH>\r\n";
+    int n = 0;
+    for (const std::string& code : Codes()) {
+        const std::string address = "ul. Polna 1, " + code + " Miasto";
+        const std::string sign = "SP" + std::to_string(n % 10) + "A" + std::to_string(n % 1000);
+        const std::string band = kBands[n % 11], mode = kModes[n % 3];
+        log += "<CALL:" + std::to_string(sign.size()) + ">" + sign +
+               "<QSO_DATE:8>20240501<TIME_ON:4>1200<BAND:" + std::to_string(band.size()) + ">" +
+               band + "<MODE:" + std::to_string(mode.size()) + ">" + mode +
+               "<DXCC:3>269<STATION_CALLSIGN:5>SP9ZZ" + (n % 2 ? "<QSL_RCVD:1>Y" : "") +
+               "<ADDRESS:" + std::to_string(address.size()) + ">" + address + "<EOR>\r\n";
+        ++n;
+    }
+    return log;
+}
+
 void Command(benchmark::State& state, std::vector<std::string> args, const std::string& input) {
     for (auto _ : state) {
         std::istringstream in(input);
@@ -128,6 +151,22 @@ void AwardPage(benchmark::State& state) {
     static const std::string log = Log();
     Command(state, {"award", "--html", "-", "-"}, log);
 }
+// The log of every category as the page and one application list.
+void AwardApplication(benchmark::State& state) {
+    static const std::string log = CategoryLog();
+    char folder[] = "/tmp/zort-bench-XXXXXX";
+    if (!mkdtemp(folder)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string list = std::string(folder) + "/lista.html";
+    Command(state,
+            {"award", "--html", "-", "--application", list, "--diploma", "POLSKA", "--category",
+             "MIXED", "-"},
+            log);
+    unlink(list.c_str());
+    rmdir(folder);
+}
 void LookupList(benchmark::State& state) {
     static const std::string list = CodeList();
     Command(state, {"lookup", "-"}, list);
@@ -135,6 +174,7 @@ void LookupList(benchmark::State& state) {
 
 BENCHMARK(AwardLog)->Unit(benchmark::kMillisecond);
 BENCHMARK(AwardPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(AwardApplication)->Unit(benchmark::kMillisecond);
 BENCHMARK(LookupList)->Unit(benchmark::kMillisecond);
 
 // One call of a program, from its start to its end, its output to /dev/null.
@@ -179,6 +219,9 @@ int main(int argc, char** argv) {
                    "about 1, well under a second each");
     reporter.Print("page", "award --html on 100,000 contacts / lookup of their codes", "AwardPage",
                    "LookupList", 1, "<= 2");
+    reporter.Print("application",
+                   "award --html --application on 100,000 contacts of every category / lookup",
+                   "AwardApplication", "LookupList", 1, "<= 2");
     reporter.Print("start", "zort-cli lookup 00-950 / /bin/true", "StartLookup", "StartTrue", 1,
                    "<= 2");
     benchmark::Shutdown();

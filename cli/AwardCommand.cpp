@@ -33,13 +33,15 @@ const CommandDescription kDescription{
     "award [OPCJE] DZIENNIK.adi...",
     "Jak daleko dzienniki łączności (ADIF, .adi, w UTF-8, Windows-1250 albo UTF-16)\n"
     "prowadzą do dyplomów ZORT (regiony) i POLSKA (wyróżniki): co potwierdzone\n"
-    "(QSL, LoTW, eQSL: Y albo V) i przez to zaliczone, co zrobione, a co potrzebne,\n"
-    "według województw, pasm i emisji, oraz których łączności nie da się przypisać,\n"
-    "z przyczyną. Liczą się łączności z polskimi stacjami (DXCC 269, kraj Poland\n"
-    "albo polski prefiks znaku). Kod pocztowy: z pola --field, z ADDRESS albo QTH,\n"
+    "(karta QSL; LoTW i eQSL z --lotw, --eqsl), co zrobione, a co potrzebne,\n"
+    "według województw, pasm i emisji; kategorie i klasy według zasad dyplomów\n"
+    "(zasady-polska.txt, zasady-zort.txt obok programu), co potwierdzić najpierw\n"
+    "i których łączności nie da się przypisać, z przyczyną. Liczą się łączności\n"
+    "z polskimi stacjami (DXCC 269, kraj Poland albo polski prefiks znaku).\n"
+    "Kod pocztowy: z pola --field, z ADDRESS albo QTH,\n"
     "a bez niego miejscowość z QTH, gdy prowadzi do jednego regionu, albo lokator\n"
     "(GRIDSQUARE) leżący cały w jednym powiecie.\n"
-    "Z --html albo --annotate na terminal idzie tylko podsumowanie.\n"
+    "Z --html, --annotate albo --application na terminal idzie tylko podsumowanie.\n"
     "Kod wyjścia: 0 zestawienie zrobione (także gdy część łączności jest bez\n"
     "regionu), 5 dziennik uszkodzony (rekordy przed uszkodzeniem są policzone).",
     {

@@ -86,6 +86,15 @@ void Advance(Progress& progress, const Contact& contact) {
         ++progress.moreUnconfirmed;
 }
 
+bool IsReadField(std::string_view name) {
+    static const std::vector<std::string_view> sorted = [] {
+        std::vector<std::string_view> names = kReadFields;
+        std::sort(names.begin(), names.end());
+        return names;
+    }();
+    return std::binary_search(sorted.begin(), sorted.end(), name);
+}
+
 // A QSO_DATE as ADIF writes it: eight digits.
 bool IsDate(std::string_view date) {
     return date.size() == 8 &&
@@ -112,17 +121,21 @@ std::uint64_t* Tally::leftOut(const Fields& fields, const Contact& contact) {
 }
 
 void Tally::spanOf(const Fields& fields) {
-    const std::string& date = fields.at("QSO_DATE");
+    auto get = [&](std::string_view name) {
+        const auto found = fields.find(name);
+        return found == fields.end() ? std::string_view() : std::string_view(found->second);
+    };
+    const std::string_view date = get("QSO_DATE");
     if (IsDate(date)) {
         if (span_.firstDate.empty() || date < span_.firstDate)
             span_.firstDate = date;
         if (date > span_.lastDate)
             span_.lastDate = date;
     }
-    std::string station = fields.at("STATION_CALLSIGN");
-    if (station.empty())
-        station = fields.at("OPERATOR");
-    station = Upper(Trimmed(station));
+    std::string_view named = get("STATION_CALLSIGN");
+    if (named.empty())
+        named = get("OPERATOR");
+    const std::string station = Upper(Trimmed(named));
     if (!station.empty() && span_.stations.size() < LogSpan::kMaxStations &&
         std::find(span_.stations.begin(), span_.stations.end(), station) == span_.stations.end())
         span_.stations.push_back(station);
@@ -401,29 +414,37 @@ Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, boo
         for (const adif::Field& field : record.fields)
             all += field.data;
         decoder.settle(all, "rekord " + std::to_string(record.number));
+        // Only the fields the award reads, the first of each name.
         Fields fields;
-        for (std::string_view name : kReadFields)
-            fields.emplace(name, decoder.decode(record.value(name)));
-        if (options_.codeField)
-            fields[*options_.codeField] = decoder.decode(record.value(*options_.codeField));
+        for (const adif::Field& field : record.fields) {
+            if ((IsReadField(field.name) ||
+                 (options_.codeField && field.name == *options_.codeField)) &&
+                !fields.contains(field.name))
+                fields.emplace(field.name, decoder.decode(Trimmed(field.data)));
+        }
+        auto get = [&](std::string_view name) -> const std::string& {
+            static const std::string kAbsent;
+            const auto found = fields.find(name);
+            return found == fields.end() ? kAbsent : found->second;
+        };
         spanOf(fields);
         Contact contact;
-        contact.call = fields["CALL"];
-        contact.date = fields["QSO_DATE"];
-        contact.time = fields["TIME_ON"];
-        contact.band = BandOf(fields["BAND"], fields["FREQ"]);
-        const std::string& submode = fields["SUBMODE"];
-        contact.mode = Trimmed(submode).empty() ? fields["MODE"] : submode;
-        contact.group = ModeGroupOf(fields["MODE"]);
+        contact.call = get("CALL");
+        contact.date = get("QSO_DATE");
+        contact.time = get("TIME_ON");
+        contact.band = BandOf(get("BAND"), get("FREQ"));
+        const std::string& submode = get("SUBMODE");
+        contact.mode = Trimmed(submode).empty() ? get("MODE") : submode;
+        contact.group = ModeGroupOf(get("MODE"));
         if (!contact.group)
             contact.group = ModeGroupOf(submode);
         contact.file = file;
         contact.record = record.number;
         contact.confirmations = ConfirmationsOf(fields);
         contact.confirmed = (contact.confirmations & options_.confirmations) != 0;
-        contact.propMode = Upper(Trimmed(fields["PROP_MODE"]));
-        contact.bandRx = BandOf(fields["BAND_RX"], fields["FREQ_RX"]);
-        contact.qslSent = fields["QSL_SENT"];
+        contact.propMode = Upper(Trimmed(get("PROP_MODE")));
+        contact.bandRx = BandOf(get("BAND_RX"), get("FREQ_RX"));
+        contact.qslSent = get("QSL_SENT");
         std::uint64_t* const skipped = leftOut(fields, contact);
         if (skipped)
             ++*skipped;
@@ -433,7 +454,7 @@ Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, boo
             const Placement placement = places_.place(fields, options_.codeField);
             contact.source = placement.sourceField;
             contact.code = placement.code;
-            const std::string& state = fields["STATE"];
+            const std::string& state = get("STATE");
             const auto stateProvince = ProvinceOfState(state);
             const std::string* statePolska =
                 stateProvince ? places_.polskaOf(*stateProvince) : nullptr;

@@ -8,14 +8,19 @@
 namespace zort::award {
 namespace {
 
+// The same call sign, whatever the case; no copy made, as this runs for
+// every contact in every category.
 bool SameStation(const Contact& a, const Contact& b) {
-    return ascii::Upper(a.call) == ascii::Upper(b.call);
+    return a.call.size() == b.call.size() &&
+           std::equal(a.call.begin(), a.call.end(), b.call.begin(),
+                      [](char x, char y) { return ascii::ToUpper(x) == ascii::ToUpper(y); });
 }
 
 } // namespace
 
 DiplomaStanding::DiplomaStanding(const DiplomaRules& rules, std::vector<std::string> units)
-    : rules_(rules), units_(std::move(units)), held_(rules.categories.size()),
+    : rules_(rules), units_(std::move(units)),
+      held_(rules.categories.size(), std::vector<Held>(units_.size())),
       contacts_(rules.categories.size(), 0) {
     if (rules_.counts == DiplomaRules::Counts::Provinces) {
         for (std::size_t i = 0; i < rules_.classes.size(); ++i)
@@ -54,8 +59,16 @@ void DiplomaStanding::hold(std::vector<Contact>& list, const Contact& contact) c
         list.pop_back();
 }
 
+std::optional<std::size_t> DiplomaStanding::unitIndex(const std::string& unit) const {
+    const auto found = std::lower_bound(units_.begin(), units_.end(), unit);
+    if (found == units_.end() || *found != unit)
+        return std::nullopt;
+    return static_cast<std::size_t>(found - units_.begin());
+}
+
 void DiplomaStanding::add(const Contact& contact, const std::string& unit) {
-    if (!std::binary_search(units_.begin(), units_.end(), unit))
+    const auto u = unitIndex(unit);
+    if (!u)
         return;
     if (const auto reason = rules_.excluded(contact)) {
         ++excluded_[*reason];
@@ -66,7 +79,7 @@ void DiplomaStanding::add(const Contact& contact, const std::string& unit) {
             continue;
         const std::size_t i = index(category);
         ++contacts_[i];
-        Held& held = held_[i][unit];
+        Held& held = held_[i][*u];
         if (contact.confirmed) {
             hold(held.confirmed, contact);
             std::erase_if(held.unconfirmed, [&](const Contact& waiting) {
@@ -87,19 +100,14 @@ DiplomaStanding::standingOf(const DiplomaRules::Category& category) const {
     standing.category = &category;
     const std::size_t i = index(category);
     standing.contacts = contacts_[i];
-    auto have = [&](const std::string& unit) {
-        const auto found = held_[i].find(unit);
-        return found == held_[i].end() ? std::size_t{0} : found->second.confirmed.size();
-    };
-    for (const std::string& unit : units_)
-        standing.confirmedUnits += have(unit) > 0;
+    auto have = [&](std::size_t u) { return held_[i][u].confirmed.size(); };
+    for (std::size_t u = 0; u < units_.size(); ++u)
+        standing.confirmedUnits += have(u) > 0;
     const bool provinces = rules_.counts == DiplomaRules::Counts::Provinces;
     for (std::size_t c = 0; c < rules_.classes.size(); ++c) {
-        const bool reached =
-            provinces
-                ? std::all_of(units_.begin(), units_.end(),
-                              [&](const std::string& unit) { return have(unit) >= needed(c); })
-                : standing.confirmedUnits >= needed(c);
+        bool reached = provinces || standing.confirmedUnits >= needed(c);
+        for (std::size_t u = 0; provinces && u < units_.size(); ++u)
+            reached = reached && have(u) >= needed(c);
         if (!reached)
             break;
         standing.reached = c;
@@ -112,10 +120,10 @@ DiplomaStanding::standingOf(const DiplomaRules::Category& category) const {
         standing.missingForNext = needed(next) - standing.confirmedUnits;
         return standing;
     }
-    for (const std::string& unit : units_) {
-        if (have(unit) < needed(next)) {
-            standing.shortOfNext.push_back({unit, have(unit), needed(next)});
-            standing.missingForNext += needed(next) - have(unit);
+    for (std::size_t u = 0; u < units_.size(); ++u) {
+        if (have(u) < needed(next)) {
+            standing.shortOfNext.push_back({units_[u], have(u), needed(next)});
+            standing.missingForNext += needed(next) - have(u);
         }
     }
     return standing;
@@ -143,27 +151,24 @@ DiplomaStanding::application(const DiplomaRules::Category& category, std::size_t
             application.rows.emplace_back(unit, contact);
     };
     if (rules_.counts == DiplomaRules::Counts::Provinces) {
-        for (const std::string& unit : units_) {
-            const auto found = held_[i].find(unit);
+        for (std::size_t u = 0; u < units_.size(); ++u) {
             std::size_t credited = 0, listed = 0;
-            if (found != held_[i].end()) {
-                for (const Contact& contact : found->second.confirmed) {
-                    if (credited + listed >= need)
-                        break;
-                    const std::size_t before = application.rows.size();
-                    take(unit, contact, credited);
-                    listed += application.rows.size() - before;
-                }
+            for (const Contact& contact : held_[i][u].confirmed) {
+                if (credited + listed >= need)
+                    break;
+                const std::size_t before = application.rows.size();
+                take(units_[u], contact, credited);
+                listed += application.rows.size() - before;
             }
             if (credited + listed < need)
-                application.missing.push_back({unit, credited + listed, need});
+                application.missing.push_back({units_[u], credited + listed, need});
         }
     } else {
         // The regions whose confirmation came first reach the level first.
         std::vector<std::pair<std::string, const Contact*>> regions;
-        for (const auto& [unit, held] : held_[i]) {
-            if (!held.confirmed.empty())
-                regions.emplace_back(unit, &held.confirmed.front());
+        for (std::size_t u = 0; u < units_.size(); ++u) {
+            if (!held_[i][u].confirmed.empty())
+                regions.emplace_back(units_[u], &held_[i][u].confirmed.front());
         }
         std::stable_sort(regions.begin(), regions.end(), [](const auto& a, const auto& b) {
             return Earlier(*a.second, *b.second);
@@ -202,21 +207,19 @@ std::vector<DiplomaStanding::Gain> DiplomaStanding::gains() const {
         const auto& held = held_[index(*standing.category)];
         if (rules_.counts == DiplomaRules::Counts::Provinces) {
             for (const Short& s : standing.shortOfNext) {
-                const auto found = held.find(s.unit);
-                if (found == held.end())
-                    continue;
-                const auto& waiting = found->second.unconfirmed;
+                const auto& waiting = held[*unitIndex(s.unit)].unconfirmed;
                 for (std::size_t n = 0; n < waiting.size() && n < s.need - s.have; ++n)
                     gains.push_back({waiting[n], prefix + shortText(s) + " do " + next.toName,
                                      standing.missingForNext});
             }
             continue;
         }
-        for (const auto& [unit, contacts] : held) {
+        for (std::size_t u = 0; u < units_.size(); ++u) {
+            const Held& contacts = held[u];
             if (contacts.confirmed.empty() && !contacts.unconfirmed.empty())
                 gains.push_back({contacts.unconfirmed.front(),
-                                 prefix + "region " + unit + " (do " + next.toName + " brakuje " +
-                                     std::to_string(standing.missingForNext) + ")",
+                                 prefix + "region " + units_[u] + " (do " + next.toName +
+                                     " brakuje " + std::to_string(standing.missingForNext) + ")",
                                  standing.missingForNext});
         }
     }

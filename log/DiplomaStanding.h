@@ -80,14 +80,15 @@ class DiplomaStanding {
         std::vector<Contact> confirmed, unconfirmed; // earliest first, at most keep_
     };
     std::size_t index(const DiplomaRules::Category& category) const;
+    std::optional<std::size_t> unitIndex(const std::string& unit) const;
     void hold(std::vector<Contact>& list, const Contact& contact) const;
     std::string shortText(const Short& s) const;
 
     const DiplomaRules& rules_;
     std::vector<std::string> units_;
     std::size_t keep_ = 1;
-    bool distinct_ = false;                         // one contact a station
-    std::vector<std::map<std::string, Held>> held_; // by category, by unit
+    bool distinct_ = false;               // one contact a station
+    std::vector<std::vector<Held>> held_; // by category, by unit's index
     std::vector<std::size_t> contacts_;
     std::map<std::string, std::uint64_t> excluded_;
 };

@@ -41,7 +41,7 @@ body { font-family: system-ui, "Segoe UI", "DejaVu Sans", Arial, sans-serif; mar
 table { border-collapse: collapse; width: 100%; font-size: .85rem; }
 th, td { border: 1px solid #555555; padding: .15rem .35rem; text-align: left; }
 td.nr { text-align: right; width: 2.5rem; }
-.signatures { margin-top: 1.2rem; }
+.signatures { margin-top: 1.2rem; font-size: .85rem; white-space: nowrap; }
 .signatures p { margin: 1.1rem 0 0; }
 .lacks { border: 1px solid #a00000; padding: .4rem .8rem; max-width: 190mm; }
 @page { size: A4; margin: 12mm; }
@@ -179,10 +179,10 @@ void WriteApplicationPage(std::ostream& out, const Application& application) {
         if (application.rows.empty())
             out << "<tr><td colspan=\"8\">Brak łączności.</td></tr>\n";
         out << "</tbody></table>\n<div class=\"signatures\">"
-               "<p>Sprawdził (GCR) 1: znak ____________ imię i nazwisko "
-               "______________________________ podpis ____________________</p>"
-               "<p>Sprawdził (GCR) 2: znak ____________ imię i nazwisko "
-               "______________________________ podpis ____________________</p>"
+               "<p>Sprawdził (GCR) 1: znak __________ imię i nazwisko "
+               "______________________ podpis ______________</p>"
+               "<p>Sprawdził (GCR) 2: znak __________ imię i nazwisko "
+               "______________________ podpis ______________</p>"
                "</div>\n</section>\n";
     }
     out << "<p class=\"hint\">Wydruk: Ctrl+P, papier A4; każda kartka to jedna strona.</p>\n"

@@ -138,6 +138,45 @@ def printed(work):
     check("the needed regions printed, unfolded", "bolesławiecki (DO)" in text, text[-600:])
 
 
+def application(cli, library, work):
+    """An application list of 48 contacts (three stations in each of the
+    16 voivodeships, placed by STATE) printed to PDF: as many pages as
+    sheets of 30, each headed with its page number and signed under, no
+    row cut between pages."""
+    log = "<EOH>\n"
+    number = 0
+    for letter in "BCDFGJKLMOPRSUWZ":
+        for station in range(3):
+            number += 1
+            log += record(CALL=f"SP{number}A{letter}", QSO_DATE=f"202401{station + 1:02d}",
+                          TIME_ON="1200", BAND="40m", MODE="CW", DXCC="269", STATE=letter,
+                          QSL_RCVD="Y", STATION_CALLSIGN="SP9ZZ")
+    with open(f"{work}/bronze.adi", "w", encoding="utf-8") as out:
+        out.write(log)
+    made = subprocess.run([cli, "award", "--library", library, "--application",
+                           f"{work}/zgloszenie.html", "--diploma", "POLSKA", "--category", "CW",
+                           "--class", "bronze", f"{work}/bronze.adi"], capture_output=True)
+    check("the application is written", made.returncode == 0, made.stderr.decode())
+    if chromium(work, "--no-pdf-header-footer", "--print-to-pdf=zgloszenie.pdf",
+                f"file://{work}/zgloszenie.html") is None:
+        sys.exit("FAIL: printing the application did not finish in 60 s")
+    layout = subprocess.run(["pdftotext", "-layout", f"{work}/zgloszenie.pdf", "-"],
+                            capture_output=True, check=True).stdout.decode()
+    pages = layout.split("\f")
+    pages = [page for page in pages if page.strip()]
+    check("two sheets, two pages", len(pages) == 2, str(len(pages)))
+    for number, page in enumerate(pages, 1):
+        check(f"page {number} headed with its number", f"strona {number} z 2" in page, page[:300])
+        check(f"page {number} signed under", "Sprawdził (GCR) 1" in page and
+              "Sprawdził (GCR) 2" in page, page[-400:])
+        rows = [int(line.split()[0]) for line in page.splitlines()
+                if re.match(r"\s*\d+\s+SP\d+A[A-Z]\s", line)]
+        first = (number - 1) * 30 + 1
+        expected = list(range(first, min(first + 30, 49)))
+        check(f"page {number} holds its rows whole", rows == expected,
+              f"{rows[:3]}…{rows[-3:]}" if rows else "none")
+
+
 def main():
     cli, library, sample = sys.argv[1:4]
     with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as work:
@@ -208,6 +247,7 @@ def main():
         size = os.path.getsize(f"{work}/sample.html")
         check("the sample log's page under 400 KB", size < 400 * 1024, f"{size} bytes")
         printed(work)
+        application(cli, library, work)
 
     for failure in failures:
         print("FAIL:", failure)
