@@ -297,6 +297,7 @@ int Award(const Arguments& arguments, Context& context) {
     options.confirmedOnly = arguments.isSet("confirmed");
     options.confirmations = award::kQsl | (arguments.isSet("lotw") ? award::kLotw : 0u) |
                             (arguments.isSet("eqsl") ? award::kEqsl : 0u);
+    options.rules.clear();
     for (const award::DiplomaRules& r : *rules) {
         options.confirmations |= r.confirmations;
         options.rules.push_back(&r);

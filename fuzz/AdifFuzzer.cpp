@@ -49,7 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return 0;
         zort::award::Options options;
         options.codeField = "APP_CODE";
-        options.rules = {&zort::award::DiplomaRules::Polska(), &zort::award::DiplomaRules::Zort()};
         zort::award::Tally tally(TheirPlaces(), options);
         std::size_t copied = 0;
         const zort::award::Tally::Sink sink = [&](std::string_view bytes) {

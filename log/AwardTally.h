@@ -35,9 +35,9 @@ struct Options {
     // or a rules file lets LoTW or eQSL count. The map, the totals and the
     // categories all follow it.
     unsigned confirmations = kQsl;
-    // The diplomas whose categories and classes are counted; each must
-    // outlive the tally.
-    std::vector<const DiplomaRules*> rules;
+    // The diplomas whose categories and classes are counted, the program's
+    // own unless given; each must outlive the tally.
+    std::vector<const DiplomaRules*> rules = {&DiplomaRules::Polska(), &DiplomaRules::Zort()};
 };
 
 // A region's progress: the first contact that worked it, and the first

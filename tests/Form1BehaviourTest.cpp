@@ -316,13 +316,23 @@ TEST_F(Form1BehaviourTest, AwardWritesThePageAndOpensIt) {
         return dir_ / name;
     };
     controls_.chosenLog =
-        write("mój dziennik.adi", "<EOH><CALL:6>SP5ABC<DXCC:3>269<ADDRESS:6>00-950<EOR>");
+        write("mój dziennik.adi", "<EOH><CALL:6>SP5ABC<QSO_DATE:8>20240501<BAND:3>20m<MODE:2>CW"
+                                  "<DXCC:3>269<QSL_RCVD:1>Y<ADDRESS:6>00-950<EOR>");
     behaviour_.Command(WindowCommand::AwardFromLog);
     EXPECT_EQ(controls_.log, (Log{"exit allowed", "open dialog", "busy", "idle",
                                   "browser dyplom-mój_dziennik.html"}));
     const std::string page = test::ReadText(controls_.opened);
     EXPECT_NE(page.find("Dziennik: <b>mój dziennik.adi</b>"), std::string::npos);
-    EXPECT_NE(page.find("Warszawa (mazowieckie, ZORT WA: zrobiony)"), std::string::npos);
+    EXPECT_NE(page.find("Warszawa (mazowieckie, ZORT WA: potwierdzony)"), std::string::npos);
+    // Its categories, each with a confirmed contact linking its application.
+    EXPECT_NE(page.find("<tr><td>POLSKA</td><td>CW</td><td class=\"text\">klasa podstawowa</td>"),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("<a href=\"zgloszenie-POLSKA-CW-mój_dziennik.html\">zgłoszenie</a>"),
+              std::string::npos);
+    const std::string list =
+        test::ReadText(controls_.folder / PathOf("zgloszenie-POLSKA-CW-mój_dziennik.html"));
+    EXPECT_NE(list.find("<td>SP5ABC</td><td>01.05.2024</td>"), std::string::npos) << list;
 
     const std::pair<std::string, std::string> refused[] = {
         {"<EOH><CALL:60>SP5ABC<EOR>",
