@@ -293,6 +293,24 @@ TEST_F(AwardTest, ReportsBothDiplomasByProvinceBandAndMode) {
     EXPECT_EQ(json.exit, kExitOk);
 }
 
+// A file with no ADIF record is refused in one line, with no report: a
+// spreadsheet given as a log, a header alone.
+TEST_F(AwardTest, RefusesALogWithNoRecord) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"kod;miasto\n00-950;Warszawa\n",
+         "zort-cli: standardowe wejście: bajt 0, rekord 1: to nie jest dziennik ADIF: nie ma w "
+         "nim ani znacznika <EOH>, ani pól <NAZWA:DŁUGOŚĆ>\n"},
+        {"Eksport\n<EOH>\n",
+         "zort-cli: standardowe wejście: w dzienniku nie ma żadnej łączności\n"},
+    };
+    for (const auto& [log, error] : cases) {
+        const Outcome result = Run({"award", "-"}, log);
+        EXPECT_EQ(result.exit, kExitDamagedLog);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, error);
+    }
+}
+
 // A Polish station's ADIF STATE (a voivodeship's letter) counts for POLSKA
 // when nothing else places the contact, which stays unresolved for ZORT;
 // one that disagrees with the region found is said, and the region stands.

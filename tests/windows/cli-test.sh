@@ -34,7 +34,7 @@ check "a code" "$(printf '00-950: POLSKA: R  ZORT: WA\n  Województwo: mazowieck
     "$(zort lookup 00-950 | head -3)"
 check "award on a Polish path" \
     "KR  M  małopolskie / Kraków: zrobiony: SQ9XYZ 2024-05-02 08:00 40m CW (QTH)" \
-    "$(zort award 'C:\Użytkownicy\Łukasz\dziennik.adi' | grep zrobiony: | head -1)"
+    "$(zort award 'C:\Użytkownicy\Łukasz\dziennik.adi' | grep 'Kraków: zrobiony:')"
 zort award 'C:\Użytkownicy\Łukasz\dziennik.adi' >/dev/null
 check "award's exit status (a contact without a region: the report is made)" 0 "$?"
 check "a library on a Polish path" "31-000: POLSKA: M  ZORT: KR" \
