@@ -73,7 +73,7 @@ svg.map { width: 100%; max-width: 800px; height: auto; display: block; }
 .table { overflow-x: auto; }
 table { border-collapse: collapse; font-size: .9rem; }
 th, td { border: 1px solid #c8c8c8; padding: .2rem .5rem; text-align: right; vertical-align: top; }
-th:first-child, td:first-child, td.text { text-align: left; }
+th:first-child, td:first-child, td.text, th.text { text-align: left; }
 tr { break-inside: avoid; }
 details { margin: .2rem 0; }
 summary { cursor: pointer; }
@@ -137,7 +137,7 @@ void Categories(std::ostream& out, const Tally& tally, const PageHeading& headin
             const std::string text = CategoryText(standing, category);
             const auto semicolon = text.find("; ");
             const std::string name = standing.rules().diploma + " " + category.category->name;
-            rows += "<tr><td>" + Escaped(standing.rules().diploma) + "</td><td>" +
+            rows += "<tr><td>" + Escaped(standing.rules().diploma) + "</td><td class=\"text\">" +
                     Escaped(category.category->name) + "</td><td class=\"text\">" +
                     Escaped(text.substr(0, semicolon)) + "</td><td class=\"text wrap\">" +
                     Escaped(semicolon == std::string::npos ? "" : text.substr(semicolon + 2)) +
@@ -156,8 +156,10 @@ void Categories(std::ostream& out, const Tally& tally, const PageHeading& headin
     if (rows.empty())
         return;
     out << "<section><h2>Kategorie i klasy</h2>\n<div class=\"table\"><table>\n<thead><tr>"
-           "<th>dyplom</th><th>kategoria</th><th>osiągnięte</th><th>do następnej</th>"
-        << (heading.applications.empty() ? "" : "<th>lista</th>") << "</tr></thead>\n<tbody>\n"
+           "<th>dyplom</th><th class=\"text\">kategoria</th><th class=\"text\">osiągnięte</th>"
+           "<th class=\"text\">do następnej</th>"
+        << (heading.applications.empty() ? "" : "<th class=\"text\">lista</th>")
+        << "</tr></thead>\n<tbody>\n"
         << rows << "</tbody></table></div>\n";
     for (const DiplomaStanding& standing : tally.standings()) {
         if (const std::string excluded = ExcludedText(standing); !excluded.empty())
@@ -173,8 +175,8 @@ void FirstToConfirm(std::ostream& out, const Tally& tally) {
     if (list.empty())
         return;
     out << "<section><h2>Co potwierdzić najpierw (" << list.size() << ")</h2>\n"
-        << "<div class=\"table\"><table>\n<thead><tr><th>łączność</th><th>QSL wysłana</th>"
-           "<th>co da potwierdzenie</th></tr></thead>\n<tbody>\n";
+        << "<div class=\"table\"><table>\n<thead><tr><th>łączność</th><th class=\"text\">QSL "
+           "wysłana</th><th class=\"text\">co da potwierdzenie</th></tr></thead>\n<tbody>\n";
     for (std::size_t i = 0; i < list.size() && i < kShown; ++i) {
         std::string gains;
         for (const std::string& gain : list[i].gains)
@@ -203,8 +205,8 @@ void ToConfirm(std::ostream& out, Tally& tally, const std::vector<const Region*>
     out << "<section><h2>Do potwierdzenia (" << rows.size() << ")</h2>\n"
         << "<p>Regiony zrobione, ale jeszcze bez potwierdzenia, z każdą łącznością: od kogo "
            "warto poprosić o kartę QSL.</p>\n<div class=\"table\"><table>\n<thead><tr>"
-           "<th>ZORT</th><th>POLSKA</th><th>województwo, powiat</th><th>łączności (QSL "
-           "wysłana)</th></tr></thead>\n<tbody>\n";
+           "<th>ZORT</th><th class=\"text\">POLSKA</th><th class=\"text\">województwo, "
+           "powiat</th><th class=\"text\">łączności (QSL wysłana)</th></tr></thead>\n<tbody>\n";
     for (const auto& [region, progress] : rows) {
         out << "<tr><td>" << Escaped(region->zortDesignator) << "</td><td class=\"text\">"
             << Escaped(region->polskaDesignator) << "</td><td class=\"text\">"

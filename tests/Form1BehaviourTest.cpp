@@ -325,7 +325,8 @@ TEST_F(Form1BehaviourTest, AwardWritesThePageAndOpensIt) {
     EXPECT_NE(page.find("Dziennik: <b>mój dziennik.adi</b>"), std::string::npos);
     EXPECT_NE(page.find("Warszawa (mazowieckie, ZORT WA: potwierdzony)"), std::string::npos);
     // Its categories, each with a confirmed contact linking its application.
-    EXPECT_NE(page.find("<tr><td>POLSKA</td><td>CW</td><td class=\"text\">klasa podstawowa</td>"),
+    EXPECT_NE(page.find("<tr><td>POLSKA</td><td class=\"text\">CW</td><td class=\"text\">klasa "
+                        "podstawowa</td>"),
               std::string::npos)
         << page;
     EXPECT_NE(page.find("<a href=\"zgloszenie-POLSKA-CW-mój_dziennik.html\">zgłoszenie</a>"),
