@@ -461,11 +461,28 @@ std::optional<ModeGroup> ModeGroupOf(std::string_view mode) {
     return entry ? entry->group : ModeGroup::Digital;
 }
 
+namespace {
+// Each group's names: for --mode and programs, and as hams say them.
+struct GroupNames {
+    ModeGroup group;
+    std::string_view name, words;
+};
+constexpr GroupNames kGroupNames[] = {
+    {ModeGroup::Cw, "CW", "CW"},
+    {ModeGroup::Phone, "PHONE", "fonia"},
+    {ModeGroup::Digital, "DIGI", "emisje cyfrowe"},
+};
+const GroupNames& NamesOf(ModeGroup group) {
+    return *std::find_if(std::begin(kGroupNames), std::end(kGroupNames),
+                         [&](const GroupNames& names) { return names.group == group; });
+}
+} // namespace
+
 std::optional<ModeChoice> ParseModeChoice(std::string_view name) {
     const std::string upper = Upper(Trimmed(name));
-    for (ModeGroup group : {ModeGroup::Cw, ModeGroup::Phone, ModeGroup::Digital}) {
-        if (upper == ModeGroupName(group))
-            return ModeChoice{group, {}};
+    for (const GroupNames& names : kGroupNames) {
+        if (upper == names.name)
+            return ModeChoice{names.group, {}};
     }
     if (const ModeEntry* entry = FindMode(upper))
         return ModeChoice{entry->group, upper};
@@ -473,27 +490,11 @@ std::optional<ModeChoice> ParseModeChoice(std::string_view name) {
 }
 
 std::string_view ModeGroupName(ModeGroup group) {
-    switch (group) {
-    case ModeGroup::Cw:
-        return "CW";
-    case ModeGroup::Phone:
-        return "PHONE";
-    case ModeGroup::Digital:
-        break;
-    }
-    return "DIGI";
+    return NamesOf(group).name;
 }
 
 std::string_view ModeGroupWords(ModeGroup group) {
-    switch (group) {
-    case ModeGroup::Cw:
-        return "CW";
-    case ModeGroup::Phone:
-        return "fonia";
-    case ModeGroup::Digital:
-        break;
-    }
-    return "emisje cyfrowe";
+    return NamesOf(group).words;
 }
 
 bool IsBand(std::string_view name) {
