@@ -311,16 +311,16 @@ int Award(const Arguments& arguments, Context& context) {
     }
     if (application && (!arguments.value("diploma") || !arguments.value("category")))
         return UsageError(context, "--application potrzebuje --diploma i --category");
+    // What the application names is checked before any log is read.
+    std::optional<report::ApplicationRequest> request;
     if (application) {
-        const auto diploma = ascii::Upper(*arguments.value("diploma"));
-        const auto found = std::find_if(rules->begin(), rules->end(),
-                                        [&](const auto& r) { return r.diploma == diploma; });
-        if (found == rules->end())
-            return UsageError(context, "nieznany dyplom „" + *arguments.value("diploma") +
-                                           "”: POLSKA albo ZORT");
-        if (!found->category(*arguments.value("category")))
-            return UsageError(context, "nieznana kategoria „" + *arguments.value("category") +
-                                           "” dyplomu " + diploma);
+        request = report::ApplicationRequest{*arguments.value("diploma"),
+                                             *arguments.value("category"),
+                                             arguments.value("class"),
+                                             arguments.value("applicant"),
+                                             {}};
+        if (const auto target = report::TargetOf(options.rules, *request); !target)
+            return UsageError(context, target.error().message);
     }
     std::optional<std::set<SubmittedKey>> submitted;
     if (const auto earlier = arguments.value("submitted")) {
@@ -436,18 +436,13 @@ int Award(const Arguments& arguments, Context& context) {
             return kExitOutput;
     }
     award::Tally& tally = run.tally();
-    if (application) {
-        report::ApplicationRequest request{*arguments.value("diploma"),
-                                           *arguments.value("category"),
-                                           arguments.value("class"),
-                                           arguments.value("applicant"),
-                                           {}};
+    if (request) {
         if (submitted)
-            request.submitted = [&](const award::Contact& contact) {
+            request->submitted = [&](const award::Contact& contact) {
                 return submitted->contains(
                     {ascii::Upper(contact.call), contact.date, contact.band});
             };
-        const auto made = report::ApplicationOf(tally, request);
+        const auto made = report::ApplicationOf(tally, *request);
         if (!made)
             return UsageError(context, made.error().message);
         for (const std::string& lack : made->lacks)

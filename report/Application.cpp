@@ -60,40 +60,54 @@ td.nr { text-align: right; width: 2.5rem; }
 const std::vector<std::string> kApplicationColumns = {"Nr",    "Znak",   "Data",     "Czas UTC",
                                                       "Pasmo", "Emisja", "Wyróżnik", "Uwagi"};
 
-Result<Application> ApplicationOf(const award::Tally& tally, const ApplicationRequest& request) {
+Result<ApplicationTarget> TargetOf(const std::vector<const award::DiplomaRules*>& rules,
+                                   const ApplicationRequest& request) {
+    auto known = [](const auto& items, auto name, const char* last) {
+        std::string text;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            text += std::string(i == 0 ? "" : i + 1 == items.size() ? last : ", ") + name(items[i]);
+        return text;
+    };
     const std::string diploma = ascii::Upper(request.diploma);
-    const DiplomaStanding* standing = nullptr;
-    for (const DiplomaStanding& s : tally.standings()) {
-        if (s.rules().diploma == diploma)
-            standing = &s;
-    }
-    if (!standing)
-        return Error{ErrorKind::CannotRead, "nieznany dyplom „" + request.diploma + "”"};
-    const DiplomaRules& rules = standing->rules();
-    const DiplomaRules::Category* category = rules.category(request.category);
-    if (!category) {
-        std::string names;
-        for (const auto& c : rules.categories)
-            names += (names.empty() ? "" : ", ") + c.name;
-        return Error{ErrorKind::CannotRead, "nieznana kategoria „" + request.category +
-                                                "” dyplomu " + diploma + ": " + names};
-    }
-    const DiplomaStanding::CategoryStanding reached = standing->standingOf(*category);
-    std::size_t classIndex = reached.reached.value_or(0);
+    ApplicationTarget target;
+    while (target.rulesIndex < rules.size() && rules[target.rulesIndex]->diploma != diploma)
+        ++target.rulesIndex;
+    if (target.rulesIndex == rules.size())
+        return Error{ErrorKind::CannotRead,
+                     "nieznany dyplom „" + request.diploma + "”: " +
+                         known(
+                             rules, [](const auto* r) { return r->diploma; }, " albo ")};
+    const DiplomaRules& chosen = *rules[target.rulesIndex];
+    target.category = chosen.category(request.category);
+    if (!target.category)
+        return Error{ErrorKind::CannotRead,
+                     "nieznana kategoria „" + request.category + "” dyplomu " + diploma + ": " +
+                         known(
+                             chosen.categories, [](const auto& c) { return c.name; }, ", ")};
     if (request.classKey) {
         const std::string key = ascii::Lower(*request.classKey);
         std::size_t i = 0;
-        while (i < rules.classes.size() && ascii::Lower(rules.classes[i].key) != key)
+        while (i < chosen.classes.size() && ascii::Lower(chosen.classes[i].key) != key)
             ++i;
-        if (i == rules.classes.size()) {
-            std::string keys;
-            for (const auto& c : rules.classes)
-                keys += (keys.empty() ? "" : ", ") + c.key;
-            return Error{ErrorKind::CannotRead, "nieznana klasa „" + *request.classKey +
-                                                    "” dyplomu " + diploma + ": " + keys};
-        }
-        classIndex = i;
+        if (i == chosen.classes.size())
+            return Error{ErrorKind::CannotRead,
+                         "nieznana klasa „" + *request.classKey + "” dyplomu " + diploma + ": " +
+                             known(
+                                 chosen.classes, [](const auto& c) { return c.key; }, ", ")};
+        target.classIndex = i;
     }
+    return target;
+}
+
+Result<Application> ApplicationOf(const award::Tally& tally, const ApplicationRequest& request) {
+    const auto target = TargetOf(tally.options().rules, request);
+    if (!target)
+        return target.error();
+    const DiplomaStanding* standing = &tally.standings()[target->rulesIndex];
+    const DiplomaRules::Category* category = target->category;
+    const std::string& diploma = standing->rules().diploma;
+    const DiplomaStanding::CategoryStanding reached = standing->standingOf(*category);
+    const std::size_t classIndex = target->classIndex.value_or(reached.reached.value_or(0));
     Application application;
     application.diploma = diploma;
     application.category = category->name;

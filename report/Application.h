@@ -39,8 +39,20 @@ struct Application {
     std::vector<std::string> lacks;
 };
 
-// The application from a tally. Errors (BadUsage-like, CannotRead) name
-// what is unknown: the diploma, the category or the class.
+// What a request names, checked against the rules (one of them, by its
+// index): the category, and the class asked for (nothing: the highest
+// reached, else the lowest). Errors (CannotRead) name what is unknown, the
+// diploma, the category or the class, and what is known.
+struct ApplicationTarget {
+    std::size_t rulesIndex = 0;
+    const award::DiplomaRules::Category* category = nullptr;
+    std::optional<std::size_t> classIndex;
+};
+[[nodiscard]] Result<ApplicationTarget>
+TargetOf(const std::vector<const award::DiplomaRules*>& rules, const ApplicationRequest& request);
+
+// The application from a tally, for a request TargetOf accepts of its
+// rules; its errors are TargetOf's.
 [[nodiscard]] Result<Application> ApplicationOf(const award::Tally& tally,
                                                 const ApplicationRequest& request);
 
