@@ -21,11 +21,6 @@ using adif::Trimmed;
 using ascii::IsDigit;
 using ascii::Upper;
 
-std::string_view Value(const Fields& fields, std::string_view name) {
-    const auto it = fields.find(name);
-    return it == fields.end() ? std::string_view() : std::string_view(it->second);
-}
-
 // Suffixes that say how a station works, not where: portable, mobile,
 // maritime, aeronautical, low power, a call area digit.
 bool IsOperatingSuffix(std::string_view part) {
@@ -169,6 +164,11 @@ bool IsPortableSuffix(std::string_view part) {
 
 } // namespace
 
+std::string_view FieldValue(const Fields& fields, std::string_view name) {
+    const auto it = fields.find(name);
+    return it == fields.end() ? std::string_view() : std::string_view(it->second);
+}
+
 const std::vector<std::string_view> kReadFields = {
     "CALL",
     "QSO_DATE",
@@ -263,13 +263,13 @@ bool IsPortableCall(std::string_view call) {
 }
 
 bool IsPolishStation(const Fields& fields) {
-    const std::string_view dxcc = Trimmed(Value(fields, "DXCC"));
+    const std::string_view dxcc = Trimmed(FieldValue(fields, "DXCC"));
     if (!dxcc.empty())
         return dxcc == "269";
-    const std::string country = Upper(Trimmed(Value(fields, "COUNTRY")));
+    const std::string country = Upper(Trimmed(FieldValue(fields, "COUNTRY")));
     if (!country.empty())
         return country == "POLAND" || country == "POLSKA";
-    const std::string location = LocationOfCall(Value(fields, "CALL"));
+    const std::string location = LocationOfCall(FieldValue(fields, "CALL"));
     if (location.size() < 2)
         return false;
     const char first = location[0], second = location[1];
@@ -282,7 +282,7 @@ unsigned ConfirmationsOf(const Fields& fields) {
     unsigned confirmations = 0;
     for (const auto& [name, confirmation] :
          {std::pair{"QSL_RCVD", kQsl}, {"LOTW_QSL_RCVD", kLotw}, {"EQSL_QSL_RCVD", kEqsl}}) {
-        const std::string value = Upper(Trimmed(Value(fields, name)));
+        const std::string value = Upper(Trimmed(FieldValue(fields, name)));
         if (value == "Y" || value == "V")
             confirmations |= confirmation;
     }
@@ -590,7 +590,7 @@ Places::Places(const DataLibrary& library, std::int32_t lastRegionId, const Coun
 }
 
 std::optional<Placement> Places::byLocator(const Fields& fields, const Placement& town) const {
-    const std::string_view locator = Trimmed(Value(fields, "GRIDSQUARE"));
+    const std::string_view locator = Trimmed(FieldValue(fields, "GRIDSQUARE"));
     const auto square = SquareOfLocator(locator);
     if (!square)
         return std::nullopt;
@@ -725,7 +725,7 @@ Placement Places::byTown(const Fields& fields, const std::string* codeReason) co
     placement.source = Source::Qth;
     std::string_view qth;
     for (std::string_view name : {"QTH_INTL", "QTH"}) {
-        const std::string_view town = Trimmed(Value(fields, name));
+        const std::string_view town = Trimmed(FieldValue(fields, name));
         if (town.empty())
             continue;
         if (qth.empty()) {
@@ -759,7 +759,7 @@ Placement Places::place(const Fields& fields, const std::optional<std::string>& 
     std::optional<Placement> unknownCode; // the first code the library does not know
     auto byCodeIn = [&](std::string_view name, std::string field,
                         Source source) -> std::optional<Placement> {
-        auto code = PostalCodeIn(Value(fields, name));
+        auto code = PostalCodeIn(FieldValue(fields, name));
         if (!code)
             return std::nullopt;
         Placement placement = byCode(*code, field, source);
@@ -789,7 +789,7 @@ Placement Places::place(const Fields& fields, const std::optional<std::string>& 
         if (auto placed = byCodeIn(*codeField, "pole " + *codeField, Source::Field))
             return *placed;
     }
-    if (!IsPortableCall(Value(fields, "CALL"))) {
+    if (!IsPortableCall(FieldValue(fields, "CALL"))) {
         if (auto placed = codeIn({"ADDRESS_INTL", "ADDRESS"}, Source::Address))
             return *placed;
         if (auto placed = codeIn({"QTH_INTL", "QTH"}, Source::Qth))
@@ -802,10 +802,10 @@ Placement Places::place(const Fields& fields, const std::optional<std::string>& 
         return *placed;
     if (Placement placed = townOrLocator(); placed.regionKey)
         return placed;
-    if (ProvinceOfState(Value(fields, "STATE"))) {
+    if (ProvinceOfState(FieldValue(fields, "STATE"))) {
         Placement placed = townOrLocator();
-        const bool noQth =
-            Trimmed(Value(fields, "QTH")).empty() && Trimmed(Value(fields, "QTH_INTL")).empty();
+        const bool noQth = Trimmed(FieldValue(fields, "QTH")).empty() &&
+                           Trimmed(FieldValue(fields, "QTH_INTL")).empty();
         placed.reason = (noQth ? std::string("stacja przenośna bez QTH")
                                : placed.reason + "; stacja przenośna") +
                         ": liczy się STATE, nie adres domowy z ADDRESS";

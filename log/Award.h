@@ -21,6 +21,8 @@ namespace zort::award {
 // upper case (kReadFields, and the field named for the code).
 using Fields = std::map<std::string, std::string, std::less<>>;
 extern const std::vector<std::string_view> kReadFields;
+// A field's value, empty when the contact has no such field.
+std::string_view FieldValue(const Fields& fields, std::string_view name);
 
 // Whether the station worked was in Poland: DXCC entity 269; without a
 // DXCC, the country Poland; without either, a call sign with a Polish

@@ -185,16 +185,23 @@ std::string ClassKey(const DiplomaStanding& standing, std::optional<std::size_t>
     return reached ? standing.rules().classes[*reached].key : "none";
 }
 
-std::string CategoryText(const DiplomaStanding& standing,
-                         const DiplomaStanding::CategoryStanding& category) {
+std::string CategoryReachedText(const DiplomaStanding& standing,
+                                const DiplomaStanding::CategoryStanding& category) {
     std::string text;
     if (CountsRegions(standing))
         text = std::to_string(category.confirmedUnits) + " z " +
                std::to_string(standing.units().size()) + " regionów, ";
     text += ClassWords(standing, category.reached);
     if (!category.next)
-        return text + (CountsRegions(standing) ? ", najwyższy" : ", najwyższa");
-    text += "; do " + standing.rules().classes[*category.next].toName + " brakuje";
+        text += CountsRegions(standing) ? ", najwyższy" : ", najwyższa";
+    return text;
+}
+
+std::string CategoryNextText(const DiplomaStanding& standing,
+                             const DiplomaStanding::CategoryStanding& category) {
+    if (!category.next)
+        return {};
+    const std::string text = "do " + standing.rules().classes[*category.next].toName + " brakuje";
     if (CountsRegions(standing))
         return text + " " + std::to_string(category.missingForNext);
     // Voivodeships short by as much are named together: "B, C: 0 z 1".
@@ -213,6 +220,12 @@ std::string CategoryText(const DiplomaStanding& standing,
         units += (units.empty() ? " " : "; ") + names + ": " + std::to_string(counts.first) +
                  " z " + std::to_string(counts.second);
     return text + ":" + units;
+}
+
+std::string CategoryText(const DiplomaStanding& standing,
+                         const DiplomaStanding::CategoryStanding& category) {
+    const std::string next = CategoryNextText(standing, category);
+    return CategoryReachedText(standing, category) + (next.empty() ? "" : "; " + next);
 }
 
 std::vector<ToConfirm> ToConfirmList(const Tally& tally) {

@@ -68,6 +68,12 @@ std::string RecordCountsText(const RecordCounts& counts);
 // stopnia; do 100 brakuje 98".
 std::string CategoryText(const DiplomaStanding& standing,
                          const DiplomaStanding::CategoryStanding& category);
+// Its two parts, for a table's two columns: "klasa brązowa", and "do
+// srebrnej brakuje: D 3 z 7" (empty when no class is above).
+std::string CategoryReachedText(const DiplomaStanding& standing,
+                                const DiplomaStanding::CategoryStanding& category);
+std::string CategoryNextText(const DiplomaStanding& standing,
+                             const DiplomaStanding::CategoryStanding& category);
 // The class reached for programs: its key ("bronze", "none"), or for a
 // diploma of regions the regions its level needs (0 for none).
 std::string ClassKey(const DiplomaStanding& standing, std::optional<std::size_t> reached);

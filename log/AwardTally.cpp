@@ -97,8 +97,7 @@ bool IsReadField(std::string_view name) {
 
 // A QSO_DATE as ADIF writes it: eight digits.
 bool IsDate(std::string_view date) {
-    return date.size() == 8 &&
-           std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return date.size() == 8 && ascii::IsDigits(date);
 }
 
 } // namespace
@@ -121,10 +120,7 @@ std::uint64_t* Tally::leftOut(const Fields& fields, const Contact& contact) {
 }
 
 void Tally::spanOf(const Fields& fields) {
-    auto get = [&](std::string_view name) {
-        const auto found = fields.find(name);
-        return found == fields.end() ? std::string_view() : std::string_view(found->second);
-    };
+    auto get = [&](std::string_view name) { return FieldValue(fields, name); };
     const std::string_view date = get("QSO_DATE");
     if (IsDate(date)) {
         if (span_.firstDate.empty() || date < span_.firstDate)
@@ -422,18 +418,14 @@ Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, boo
                 !fields.contains(field.name))
                 fields.emplace(field.name, decoder.decode(Trimmed(field.data)));
         }
-        auto get = [&](std::string_view name) -> const std::string& {
-            static const std::string kAbsent;
-            const auto found = fields.find(name);
-            return found == fields.end() ? kAbsent : found->second;
-        };
+        auto get = [&](std::string_view name) { return FieldValue(fields, name); };
         spanOf(fields);
         Contact contact;
         contact.call = get("CALL");
         contact.date = get("QSO_DATE");
         contact.time = get("TIME_ON");
         contact.band = BandOf(get("BAND"), get("FREQ"));
-        const std::string& submode = get("SUBMODE");
+        const std::string_view submode = get("SUBMODE");
         contact.mode = Trimmed(submode).empty() ? get("MODE") : submode;
         contact.group = ModeGroupOf(get("MODE"));
         if (!contact.group)
@@ -454,7 +446,7 @@ Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, boo
             const Placement placement = places_.place(fields, options_.codeField);
             contact.source = placement.sourceField;
             contact.code = placement.code;
-            const std::string& state = get("STATE");
+            const std::string state(get("STATE"));
             const auto stateProvince = ProvinceOfState(state);
             const std::string* statePolska =
                 stateProvince ? places_.polskaOf(*stateProvince) : nullptr;

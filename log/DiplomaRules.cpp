@@ -42,14 +42,12 @@ std::optional<std::string> Date(std::string_view text) {
     return digits;
 }
 
-const DiplomaRules& Shipped(std::string_view text, const char* name) {
-    static_cast<void>(name);
+// The build's own file: a test reads it first, so it never fails here.
+DiplomaRules Shipped(std::string_view text, const char* name) {
     auto rules = DiplomaRules::Parse(text, name);
     if (!rules)
-        std::abort(); // the build's own file: a test reads it first
-    static std::vector<std::unique_ptr<DiplomaRules>> kept;
-    kept.push_back(std::make_unique<DiplomaRules>(std::move(*rules)));
-    return *kept.back();
+        std::abort();
+    return std::move(*rules);
 }
 
 } // namespace
@@ -172,12 +170,12 @@ Result<DiplomaRules> DiplomaRules::Parse(std::string_view text, const std::strin
 }
 
 const DiplomaRules& DiplomaRules::Polska() {
-    static const DiplomaRules& rules = Shipped(kPolskaRulesText, "zasady-polska.txt");
+    static const DiplomaRules rules = Shipped(kPolskaRulesText, "zasady-polska.txt");
     return rules;
 }
 
 const DiplomaRules& DiplomaRules::Zort() {
-    static const DiplomaRules& rules = Shipped(kZortRulesText, "zasady-zort.txt");
+    static const DiplomaRules rules = Shipped(kZortRulesText, "zasady-zort.txt");
     return rules;
 }
 

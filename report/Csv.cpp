@@ -102,15 +102,11 @@ Result<void> WriteAwardCsv(std::ostream& out, award::Tally& tally, award::Region
                   counts, false);
     for (const award::DiplomaStanding& standing : tally.standings()) {
         for (const auto& category : standing.categories()) {
-            const std::string text = award::CategoryText(standing, category);
-            const auto semicolon = text.find("; ");
-            out << CsvRow(
-                {{"typ", "kategoria"},
-                 {"dyplom", standing.rules().diploma},
-                 {"kategoria", category.category->name},
-                 {"klasa", award::ClassWords(standing, category.reached)},
-                 {"do_nastepnej",
-                  semicolon == std::string::npos ? std::string() : text.substr(semicolon + 2)}});
+            out << CsvRow({{"typ", "kategoria"},
+                           {"dyplom", standing.rules().diploma},
+                           {"kategoria", category.category->name},
+                           {"klasa", award::ClassWords(standing, category.reached)},
+                           {"do_nastepnej", award::CategoryNextText(standing, category)}});
         }
     }
     for (const Region* region : award::RegionsInOrder(tally.places())) {

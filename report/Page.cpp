@@ -9,15 +9,6 @@
 #include <sstream>
 
 namespace zort::report {
-namespace {
-
-using namespace award;
-
-std::string Escaped(std::string_view text) {
-    return HtmlText(text);
-}
-
-} // namespace
 
 std::string HtmlText(std::string_view text) {
     std::string out;
@@ -47,6 +38,8 @@ std::string HtmlText(std::string_view text) {
 }
 
 namespace {
+
+using namespace award;
 
 const char* const kStyle = R"(
 :root { color-scheme: light; --needed: #f4f1e8; --worked: #bf7300; --confirmed: #0f3d1f; }
@@ -111,7 +104,7 @@ void CountsTable(std::ostream& out, const char* first,
         << (total ? 3 : 2) << "\">POLSKA (wyróżniki)</th></tr>\n<tr>" << columns << columns
         << "</tr></thead>\n<tbody>\n";
     for (const auto& [name, counts] : rows) {
-        out << "<tr><td>" << Escaped(name) << "</td>";
+        out << "<tr><td>" << HtmlText(name) << "</td>";
         CountCells(out, counts.zort, total);
         CountCells(out, counts.polska, total);
         out << "</tr>\n";
@@ -134,20 +127,18 @@ void Categories(std::ostream& out, const Tally& tally, const PageHeading& headin
     std::string rows;
     for (const DiplomaStanding& standing : tally.standings()) {
         for (const auto& category : standing.categories()) {
-            const std::string text = CategoryText(standing, category);
-            const auto semicolon = text.find("; ");
             const std::string name = standing.rules().diploma + " " + category.category->name;
-            rows += "<tr><td>" + Escaped(standing.rules().diploma) + "</td><td class=\"text\">" +
-                    Escaped(category.category->name) + "</td><td class=\"text\">" +
-                    Escaped(text.substr(0, semicolon)) + "</td><td class=\"text wrap\">" +
-                    Escaped(semicolon == std::string::npos ? "" : text.substr(semicolon + 2)) +
-                    "</td>";
+            rows += "<tr><td>" + HtmlText(standing.rules().diploma) + "</td><td class=\"text\">" +
+                    HtmlText(category.category->name) + "</td><td class=\"text\">" +
+                    HtmlText(CategoryReachedText(standing, category)) +
+                    "</td><td class=\"text wrap\">" +
+                    HtmlText(CategoryNextText(standing, category)) + "</td>";
             if (!heading.applications.empty()) {
                 const auto link = heading.applications.find(name);
                 rows += "<td class=\"text\">" +
                         (link == heading.applications.end()
                              ? std::string()
-                             : "<a href=\"" + Escaped(link->second) + "\">zgłoszenie</a>") +
+                             : "<a href=\"" + HtmlText(link->second) + "\">zgłoszenie</a>") +
                         "</td>";
             }
             rows += "</tr>\n";
@@ -163,7 +154,7 @@ void Categories(std::ostream& out, const Tally& tally, const PageHeading& headin
         << rows << "</tbody></table></div>\n";
     for (const DiplomaStanding& standing : tally.standings()) {
         if (const std::string excluded = ExcludedText(standing); !excluded.empty())
-            out << "<p>" << Escaped(excluded) << "</p>\n";
+            out << "<p>" << HtmlText(excluded) << "</p>\n";
     }
     out << "</section>\n";
 }
@@ -180,9 +171,9 @@ void FirstToConfirm(std::ostream& out, const Tally& tally) {
     for (std::size_t i = 0; i < list.size() && i < kShown; ++i) {
         std::string gains;
         for (const std::string& gain : list[i].gains)
-            gains += (gains.empty() ? "" : "<br>") + Escaped(gain);
-        out << "<tr><td class=\"text\">" << Escaped(ContactText(list[i].contact))
-            << "</td><td class=\"text\">" << Escaped(list[i].contact.qslSent)
+            gains += (gains.empty() ? "" : "<br>") + HtmlText(gain);
+        out << "<tr><td class=\"text\">" << HtmlText(ContactText(list[i].contact))
+            << "</td><td class=\"text\">" << HtmlText(list[i].contact.qslSent)
             << "</td><td class=\"text wrap\">" << gains << "</td></tr>\n";
     }
     out << "</tbody></table></div>\n";
@@ -208,17 +199,17 @@ void ToConfirm(std::ostream& out, Tally& tally, const std::vector<const Region*>
            "<th>ZORT</th><th class=\"text\">POLSKA</th><th class=\"text\">województwo, "
            "powiat</th><th class=\"text\">łączności (QSL wysłana)</th></tr></thead>\n<tbody>\n";
     for (const auto& [region, progress] : rows) {
-        out << "<tr><td>" << Escaped(region->zortDesignator) << "</td><td class=\"text\">"
-            << Escaped(region->polskaDesignator) << "</td><td class=\"text\">"
-            << Escaped(region->provinceName + ", " + region->countyName)
+        out << "<tr><td>" << HtmlText(region->zortDesignator) << "</td><td class=\"text\">"
+            << HtmlText(region->polskaDesignator) << "</td><td class=\"text\">"
+            << HtmlText(region->provinceName + ", " + region->countyName)
             << "</td><td class=\"text wrap\">";
         std::vector<Contact> contacts = progress->unconfirmed;
         std::stable_sort(contacts.begin(), contacts.end(), Earlier);
         for (std::size_t i = 0; i < contacts.size(); ++i) {
             const Contact& contact = contacts[i];
-            out << (i ? "<br>" : "") << Escaped(ContactText(contact));
+            out << (i ? "<br>" : "") << HtmlText(ContactText(contact));
             if (!contact.qslSent.empty())
-                out << " (" << Escaped(contact.qslSent) << ")";
+                out << " (" << HtmlText(contact.qslSent) << ")";
         }
         if (progress->moreUnconfirmed > 0)
             out << "<br>i " << progress->moreUnconfirmed << " więcej";
@@ -242,11 +233,11 @@ void NeededByProvince(std::ostream& out, const Tally& tally,
         }
         if (!needed.empty()) {
             any = true;
-            out << "<details><summary>" << Escaped(regions[i]->provinceName) << ": potrzebne "
+            out << "<details><summary>" << HtmlText(regions[i]->provinceName) << ": potrzebne "
                 << needed.size() << " z " << end - i << "</summary><p class=\"wrap\">";
             for (std::size_t n = 0; n < needed.size(); ++n)
                 out << (n ? ", " : "")
-                    << Escaped(needed[n]->countyName + " (" + needed[n]->zortDesignator + ")");
+                    << HtmlText(needed[n]->countyName + " (" + needed[n]->zortDesignator + ")");
             out << "</p></details>\n";
         }
         i = end;
@@ -264,20 +255,20 @@ Result<void> WritePage(std::ostream& out, award::Tally& tally, const award::Coun
     const std::vector<const Region*> regions = RegionsInOrder(tally.places());
     out << "<!DOCTYPE html>\n<html lang=\"pl\">\n<head>\n<meta charset=\"utf-8\">\n"
         << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-        << "<title>Dyplomy POLSKA i ZORT: " << Escaped(heading.logName) << "</title>\n<style>"
+        << "<title>Dyplomy POLSKA i ZORT: " << HtmlText(heading.logName) << "</title>\n<style>"
         << kStyle << "</style>\n</head>\n<body>\n";
-    out << "<header><h1>Dyplomy POLSKA i ZORT</h1>\n<p>Dziennik: <b>" << Escaped(heading.logName)
+    out << "<header><h1>Dyplomy POLSKA i ZORT</h1>\n<p>Dziennik: <b>" << HtmlText(heading.logName)
         << "</b>";
     const LogSpan& span = tally.span();
     for (std::size_t i = 0; i < span.stations.size(); ++i)
-        out << (i ? ", " : " · stacja: <b>") << Escaped(span.stations[i])
+        out << (i ? ", " : " · stacja: <b>") << HtmlText(span.stations[i])
             << (i + 1 == span.stations.size() ? "</b>" : "");
     if (!span.firstDate.empty())
         out << " · łączności "
             << (span.firstDate == span.lastDate
                     ? "z dnia " + ShownDate(span.firstDate)
                     : "od " + ShownDate(span.firstDate) + " do " + ShownDate(span.lastDate));
-    out << " · zestawienie z dnia " << Escaped(heading.date) << "</p></header>\n";
+    out << " · zestawienie z dnia " << HtmlText(heading.date) << "</p></header>\n";
 
     out << "<section class=\"totals\">\n";
     auto total = [&](const char* name, const Count& count, const char* what) {
@@ -290,8 +281,8 @@ Result<void> WritePage(std::ostream& out, award::Tally& tally, const award::Coun
     };
     total("ZORT", summary.overall.zort, "regiony");
     total("POLSKA", summary.overall.polska, "wyróżniki");
-    out << "</section>\n<p>" << Escaped(RecordCountsText(tally.recordCounts())) << " "
-        << Escaped(ConfirmationsText(tally.options().confirmations)) << "</p>\n";
+    out << "</section>\n<p>" << HtmlText(RecordCountsText(tally.recordCounts())) << " "
+        << HtmlText(ConfirmationsText(tally.options().confirmations)) << "</p>\n";
 
     std::vector<const Region*> offMap;
     if (map) {
@@ -315,16 +306,16 @@ Result<void> WritePage(std::ostream& out, award::Tally& tally, const award::Coun
             if (const Progress* progress = ProgressOf(tally, *region))
                 title += ": " + ProgressText(*progress);
             out << "<path class=\"county " << kind << "\" tabindex=\"0\" data-zort=\""
-                << Escaped(region->zortDesignator) << "\" data-x=\"" << county->x << "\" data-y=\""
-                << county->y << "\" d=\"" << county->path << "\"><title>" << Escaped(title)
+                << HtmlText(region->zortDesignator) << "\" data-x=\"" << county->x << "\" data-y=\""
+                << county->y << "\" d=\"" << county->path << "\"><title>" << HtmlText(title)
                 << "</title></path>\n";
         }
         // The counties of no region of the library stay on the map, as needed.
         for (const CountyMap::County& county : map->counties()) {
             if (!drawn.contains(&county))
                 out << "<path class=\"county needed\" d=\"" << county.path << "\"><title>"
-                    << Escaped(county.name + " (" + county.province +
-                               ") · bez regionu w bibliotece")
+                    << HtmlText(county.name + " (" + county.province +
+                                ") · bez regionu w bibliotece")
                     << "</title></path>\n";
         }
         out << "</g>\n<g>\n";
@@ -342,9 +333,9 @@ Result<void> WritePage(std::ostream& out, award::Tally& tally, const award::Coun
         out << "<section><h2>Poza mapą (" << offMap.size() << ")</h2>\n<p>";
         for (std::size_t i = 0; i < offMap.size(); ++i)
             out << (i ? ", " : "")
-                << Escaped(offMap[i]->countyName + " (" + offMap[i]->provinceName + ", ZORT " +
-                           offMap[i]->zortDesignator + ": " +
-                           std::string(StateName(StateOf(tally, *offMap[i]))) + ")");
+                << HtmlText(offMap[i]->countyName + " (" + offMap[i]->provinceName + ", ZORT " +
+                            offMap[i]->zortDesignator + ": " +
+                            std::string(StateName(StateOf(tally, *offMap[i]))) + ")");
         out << "</p></section>\n";
     }
 
@@ -371,19 +362,19 @@ Result<void> WritePage(std::ostream& out, award::Tally& tally, const award::Coun
     if (tally.unresolvedCount() > 0) {
         out << "<ol>\n";
         listed = tally.unresolved([&](const Contact& contact, const std::string& reason) {
-            out << "<li>" << Escaped(ContactText(contact)) << " ("
-                << Escaped((contact.file.empty() ? "" : contact.file + ", ") + "rekord " +
-                           std::to_string(contact.record))
-                << "): " << Escaped(reason) << "</li>\n";
+            out << "<li>" << HtmlText(ContactText(contact)) << " ("
+                << HtmlText((contact.file.empty() ? "" : contact.file + ", ") + "rekord " +
+                            std::to_string(contact.record))
+                << "): " << HtmlText(reason) << "</li>\n";
         });
         out << "</ol>\n";
     }
-    out << "</section>\n<footer>Zrobione przez zort-cli award. " << Escaped(kPostalCodesAttribution)
-        << ".";
+    out << "</section>\n<footer>Zrobione przez zort-cli award. "
+        << HtmlText(kPostalCodesAttribution) << ".";
     if (map)
         out << " Mapa: granice powiatów i województw z państwowego rejestru granic (PRG), "
                "uproszczone.\n<details><summary>Licencja granic</summary><pre>"
-            << Escaped(map->notice()) << "</pre></details>";
+            << HtmlText(map->notice()) << "</pre></details>";
     out << "</footer>\n</body>\n</html>\n";
     return listed;
 }
