@@ -177,6 +177,55 @@ BENCHMARK(AwardPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(AwardApplication)->Unit(benchmark::kMillisecond);
 BENCHMARK(LookupList)->Unit(benchmark::kMillisecond);
 
+// A log of 2,000 contacts, each with a note of 2,000 Polish letters, its
+// length counted in characters as some loggers write it (argument 1) or in
+// bytes (0): reading stays linear in the note's length, so the two cost
+// about the same.
+void AwardLongNotes(benchmark::State& state) {
+    const bool inCharacters = state.range(0) == 1;
+    constexpr std::size_t kCharacters = 2000;
+    std::string note;
+    for (std::size_t i = 0; i < kCharacters; ++i)
+        note += "ż";
+    const std::string record = "<CALL:6>SP9AAA<DXCC:3>269<QTH:7>Kraków<COMMENT:" +
+                               std::to_string(inCharacters ? kCharacters : note.size()) + ">" +
+                               note + "<EOR>\n";
+    std::string log = "<EOH>\n";
+    for (int i = 0; i < 2000; ++i)
+        log += record;
+    for (auto _ : state) {
+        std::istringstream in(log);
+        std::ostringstream out, err;
+        if (zort::cli::Run({"award", "-"}, in, out, err, ZORT_SAMPLE_LIBRARY) != zort::kExitOk ||
+            out.str().find("liczone 2000,") == std::string::npos)
+            state.SkipWithError("the contacts were not counted");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * log.size()));
+}
+BENCHMARK(AwardLongNotes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A log of contacts whose QTH names no town of the library, each another
+// name, some with an abbreviation in them ("Wlkp."): linear in the
+// contacts (doubling them doubles the time).
+void AwardUnmatchedTowns(benchmark::State& state) {
+    const auto contacts = static_cast<int>(state.range(0));
+    std::string log = "<EOH>\n";
+    for (int i = 0; i < contacts; ++i) {
+        const std::string town = (i % 2 ? "Nibylandia " : "Nibylandia Wlkp. ") + std::to_string(i);
+        log +=
+            "<CALL:6>SP9AAA<DXCC:3>269<QTH:" + std::to_string(town.size()) + ">" + town + "<EOR>\n";
+    }
+    for (auto _ : state) {
+        std::istringstream in(log);
+        std::ostringstream out, err;
+        if (zort::cli::Run({"award", "-"}, in, out, err, ZORT_SAMPLE_LIBRARY) != zort::kExitOk)
+            state.SkipWithError(err.str().c_str());
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetItemsProcessed(state.iterations() * contacts);
+}
+BENCHMARK(AwardUnmatchedTowns)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
 // One call of a program, from its start to its end, its output to /dev/null.
 void Start(benchmark::State& state, std::vector<std::string> command) {
     std::vector<char*> argv;
@@ -224,6 +273,10 @@ int main(int argc, char** argv) {
                    "AwardApplication", "LookupList", 1, "<= 2");
     reporter.Print("start", "zort-cli lookup 00-950 / /bin/true", "StartLookup", "StartTrue", 1,
                    "<= 2");
+    reporter.Print("notes", "long notes counted in characters / in bytes", "AwardLongNotes/1",
+                   "AwardLongNotes/0", 1, "about 1 (linear)");
+    reporter.Print("towns", "40,000 unknown towns / 20,000", "AwardUnmatchedTowns/40000",
+                   "AwardUnmatchedTowns/20000", 1, "about 2 (linear)");
     benchmark::Shutdown();
     return 0;
 }

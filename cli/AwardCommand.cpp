@@ -6,11 +6,13 @@
 #include "Application.h"
 #include "Ascii.h"
 #include "AwardRun.h"
+#include "AwardSummary.h"
 #include "Cli.h"
 #include "Commands.h"
 #include "Csv.h"
 #include "CsvReader.h"
 #include "FileBytes.h"
+#include "FileRoles.h"
 #include "Inputs.h"
 #include "Json.h"
 #include "Library.h"
@@ -21,12 +23,60 @@
 #include "Text.h"
 
 #include <ostream>
-#include <set>
 #include <sstream>
-#include <tuple>
 
 namespace zort::cli {
 namespace {
+
+constinit const OptionDescription kConfirmedOption{
+    {"confirmed"}, {}, "tylko łączności potwierdzone"};
+constinit const OptionDescription kLotwOption{
+    {"lotw"}, {}, "potwierdzenia LoTW też się liczą (regulamin mówi o kartach QSL)"};
+constinit const OptionDescription kEqslOption{{"eqsl"}, {}, "potwierdzenia eQSL też się liczą"};
+constinit const OptionDescription kRulesOption{
+    {"rules"},
+    "PLIK",
+    "zasady dyplomu z pliku (jak zasady-polska.txt obok programu); można powtórzyć"};
+constinit const OptionDescription kFieldOption{
+    {"field"}, "NAZWA", "pole ADIF z kodem pocztowym, czytane przed ADDRESS"};
+constinit const OptionDescription kStationOption{
+    {"station"}, "ZNAK", "tylko łączności tej stacji (STATION_CALLSIGN, a bez niego OPERATOR)"};
+constinit const OptionDescription kBandOption{
+    {"band"}, "PASMO", "tylko łączności na tym paśmie ADIF (np. 40m, 2m, 70cm)"};
+constinit const OptionDescription kModeOption{
+    {"mode"},
+    "EMISJA",
+    "tylko łączności tą grupą emisji: CW, PHONE (fonia) albo DIGI (cyfrowe);\n"
+    "emisja ADIF (SSB, FT8, RTTY…) wybiera swoją grupę"};
+constinit const OptionDescription kNeededOption{
+    {"needed"}, {}, "po podsumowaniu tylko regiony potrzebne"};
+constinit const OptionDescription kWorkedOption{
+    {"worked"}, {}, "po podsumowaniu tylko regiony zrobione"};
+constinit const OptionDescription kToConfirmOption{
+    {"to-confirm"}, {}, "tylko łączności, których potwierdzenie coś doda, najbliższe najpierw"};
+constinit const OptionDescription kApplicationOption{
+    {"application"}, "PLIK", "zapisuje listę do zgłoszenia (PLIK.csv: CSV, inny: strona do druku)"};
+constinit const OptionDescription kDiplomaOption{
+    {"diploma"}, "DYPLOM", "dyplom zgłoszenia: POLSKA albo ZORT"};
+constinit const OptionDescription kCategoryOption{
+    {"category"}, "KATEGORIA", "kategoria zgłoszenia: MIXED, PHONE, CW, DIGI albo pasmo (40M)"};
+constinit const OptionDescription kClassOption{
+    {"class"},
+    "KLASA",
+    "klasa zgłoszenia: basic, bronze, silver, gold (ZORT: 100, 200, 300, all);\n"
+    "domyślnie najwyższa osiągnięta"};
+constinit const OptionDescription kApplicantOption{
+    {"applicant"}, "ZNAK", "znak zgłaszającego (domyślnie STATION_CALLSIGN albo OPERATOR)"};
+constinit const OptionDescription kSubmittedOption{
+    {"submitted"}, "PLIK.csv", "lista z wcześniejszego zgłoszenia: jej łączności się pomija"};
+constinit const OptionDescription kCsvOption{
+    {"csv"}, {}, "wynik jako CSV (średnik, UTF-8 z BOM) do arkusza"};
+constinit const OptionDescription kHtmlOption{
+    {"html"}, "PLIK", "zapisuje stronę z mapą powiatów (- to standardowe wyjście)"};
+constinit const OptionDescription kAnnotateOption{
+    {"annotate"}, "PLIK", "zapisuje dziennik z polami APP_ZORT_* przy przypisanych"};
+constinit const OptionDescription kEncodingOption{
+    {"encoding"}, "KODOWANIE", "kodowanie dziennika: utf-8 albo cp1250 (domyślnie rozpoznane)"};
 
 const CommandDescription kDescription{
     "award",
@@ -45,45 +95,11 @@ const CommandDescription kDescription{
     "Kod wyjścia: 0 zestawienie zrobione (także gdy część łączności jest bez\n"
     "regionu), 5 dziennik uszkodzony (rekordy przed uszkodzeniem są policzone).",
     {
-        kLibraryOption,
-        {{"confirmed"}, {}, "tylko łączności potwierdzone"},
-        {{"lotw"}, {}, "potwierdzenia LoTW też się liczą (regulamin mówi o kartach QSL)"},
-        {{"eqsl"}, {}, "potwierdzenia eQSL też się liczą"},
-        {{"rules"},
-         "PLIK",
-         "zasady dyplomu z pliku (jak zasady-polska.txt obok programu); można powtórzyć"},
-        {{"field"}, "NAZWA", "pole ADIF z kodem pocztowym, czytane przed ADDRESS"},
-        {{"band"}, "PASMO", "tylko łączności na tym paśmie ADIF (np. 40m, 2m, 70cm)"},
-        {{"mode"},
-         "EMISJA",
-         "tylko łączności tą grupą emisji: CW, PHONE (fonia) albo DIGI (cyfrowe);\n"
-         "emisja ADIF (SSB, FT8, RTTY…) wybiera swoją grupę"},
-        {{"needed"}, {}, "po podsumowaniu tylko regiony potrzebne"},
-        {{"worked"}, {}, "po podsumowaniu tylko regiony zrobione"},
-        {{"to-confirm"},
-         {},
-         "tylko łączności, których potwierdzenie coś doda, najbliższe najpierw"},
-        {{"application"},
-         "PLIK",
-         "zapisuje listę do zgłoszenia (PLIK.csv: CSV, inny: strona do druku)"},
-        {{"diploma"}, "DYPLOM", "dyplom zgłoszenia: POLSKA albo ZORT"},
-        {{"category"},
-         "KATEGORIA",
-         "kategoria zgłoszenia: MIXED, PHONE, CW, DIGI albo pasmo (40M)"},
-        {{"class"},
-         "KLASA",
-         "klasa zgłoszenia: basic, bronze, silver, gold (ZORT: 100, 200, 300, all);\n"
-         "domyślnie najwyższa osiągnięta"},
-        {{"applicant"}, "ZNAK", "znak zgłaszającego (domyślnie STATION_CALLSIGN albo OPERATOR)"},
-        {{"submitted"}, "PLIK.csv", "lista z wcześniejszego zgłoszenia: jej łączności się pomija"},
-        kJsonOption,
-        {{"csv"}, {}, "wynik jako CSV (średnik, UTF-8 z BOM) do arkusza"},
-        {{"html"}, "PLIK", "zapisuje stronę z mapą powiatów (- to standardowe wyjście)"},
-        {{"annotate"}, "PLIK", "zapisuje dziennik z polami APP_ZORT_* przy przypisanych"},
-        {{"encoding"},
-         "KODOWANIE",
-         "kodowanie dziennika: utf-8 albo cp1250 (domyślnie rozpoznane)"},
-        kHelpOption,
+        kLibraryOption, kConfirmedOption, kLotwOption,        kEqslOption,    kRulesOption,
+        kFieldOption,   kStationOption,   kBandOption,        kModeOption,    kNeededOption,
+        kWorkedOption,  kToConfirmOption, kApplicationOption, kDiplomaOption, kCategoryOption,
+        kClassOption,   kApplicantOption, kSubmittedOption,   kJsonOption,    kCsvOption,
+        kHtmlOption,    kAnnotateOption,  kEncodingOption,    kHelpOption,
     }};
 
 enum class Format { Human, Json, Csv, Page };
@@ -100,31 +116,8 @@ int ExitFor(ErrorKind kind) {
     }
 }
 
-// An output file of the command: refused when it is any file the command
-// reads (a log, standard input, the library) or the other output.
-bool OutputIsNoInput(Context& context, const std::string& output, const char* what,
-                     const std::vector<std::string>& logs, const std::string& library,
-                     const std::optional<std::string>& other) {
-    for (const std::string& log : logs) {
-        if (SameFile(output, log, context)) {
-            context.err << "zort-cli: " << output << ": to ten sam plik co dziennik; " << what
-                        << " trzeba zapisać obok\n";
-            return false;
-        }
-    }
-    if (SameFile(output, library, context)) {
-        context.err << "zort-cli: " << output << ": to plik biblioteki danych; " << what
-                    << " trzeba zapisać obok\n";
-        return false;
-    }
-    if (other && (*other == output || SameFile(output, *other, context))) {
-        context.err << "zort-cli: " << output << ": --annotate i --html to ten sam plik\n";
-        return false;
-    }
-    return true;
-}
-
-// A replacing output file (never half-written), or standard output for "-".
+// An output of the command: a replacing file (never half-written), opened
+// before any log is read, or standard output for "-".
 class OutputTo {
   public:
     static std::optional<OutputTo> Open(const std::string& path, Context& context) {
@@ -172,28 +165,38 @@ class OutputTo {
     bool failed_ = false;
 };
 
-// No rules file or earlier application is anywhere near this.
-constexpr std::uint64_t kMaxRulesBytes = std::uint64_t{1} << 20;
+// What the command line asks of the award, checked before anything is read.
+struct AwardRequest {
+    Format format = Format::Human;
+    award::RegionsListed listed = award::RegionsListed::All;
+    bool toConfirm = false;
+    std::optional<Encoding> encoding;
+    award::Options options;
+    std::vector<award::DiplomaRules> rules;
+    std::optional<report::ApplicationRequest> application;
+    std::optional<std::string> html, annotate, applicationFile, submittedFile;
+    std::vector<std::string> logs;
+};
 
 // The rules: the program's own for POLSKA and ZORT, each replaced by a
 // file of the user's that names the same diploma; a file of another
 // diploma is added. A broken file is said with its line and reason.
-std::optional<std::vector<award::DiplomaRules>> RulesOf(const Arguments& arguments,
-                                                        Context& context) {
-    std::vector<award::DiplomaRules> rules = {award::DiplomaRules::Polska(),
-                                              award::DiplomaRules::Zort()};
-    for (const std::string& path : arguments.values("rules")) {
-        auto bytes = ReadRegularFile(PathOf(path), kMaxRulesBytes);
+constexpr FileLimit kRulesFileLimit{std::uint64_t{1} << 20, "plik zasad"};
+bool ReadRules(const Arguments& arguments, Context& context,
+               std::vector<award::DiplomaRules>& rules) {
+    rules = {award::DiplomaRules::Polska(), award::DiplomaRules::Zort()};
+    for (const std::string& path : arguments.values(kRulesOption)) {
+        auto bytes = ReadRegularFile(PathOf(path), kRulesFileLimit);
         if (!bytes) {
             context.err << "zort-cli: " << path << ": " << bytes.error().message << "\n";
-            return std::nullopt;
+            return false;
         }
         const auto span = bytes->bytes();
         auto read = award::DiplomaRules::Parse(
             {reinterpret_cast<const char*>(span.data()), span.size()}, path);
         if (!read) {
             context.err << "zort-cli: " << read.error().message << "\n";
-            return std::nullopt;
+            return false;
         }
         const auto same = std::find_if(rules.begin(), rules.end(),
                                        [&](const auto& r) { return r.diploma == read->diploma; });
@@ -202,145 +205,52 @@ std::optional<std::vector<award::DiplomaRules>> RulesOf(const Arguments& argumen
         else
             rules.push_back(std::move(*read));
     }
-    return rules;
+    return true;
 }
 
-// An earlier application's CSV (as --application wrote it, or as a
-// spreadsheet saved it again: ';' or ',', Windows-1250 or UTF-8): the
-// call, date and band of each row. Anything else is refused with why.
-using SubmittedKey = std::tuple<std::string, std::string, std::string>;
-std::optional<std::set<SubmittedKey>> ReadSubmitted(const std::string& path, Context& context) {
-    auto input = OpenInput(path, context);
-    if (!input)
-        return std::nullopt;
-    CsvReader reader(input->text());
-    reader.separator();
-    auto refused = [&](const std::string& why) {
-        context.err << "zort-cli: " << path << ": " << why << "\n";
-        return std::nullopt;
-    };
-    CsvRecord record;
-    if (!reader.next(record))
-        return refused("pusty plik, a to ma być lista z wcześniejszego zgłoszenia");
-    auto cell = [&](std::size_t i) {
-        std::string value = i < record.cells.size() ? record.cells[i].value : std::string();
-        if (i == 0 && value.starts_with("\xEF\xBB\xBF"))
-            value.erase(0, 3);
-        return std::string(TrimBlanks(value));
-    };
-    std::optional<std::size_t> callAt, dateAt, bandAt;
-    for (std::size_t i = 0; i < record.cells.size(); ++i) {
-        const std::string name = ascii::Lower(cell(i));
-        if (name == "znak")
-            callAt = i;
-        else if (name == "data")
-            dateAt = i;
-        else if (name == "pasmo")
-            bandAt = i;
-    }
-    if (ascii::Lower(cell(0)) != "nr" || !callAt || !dateAt || !bandAt)
-        return refused("to nie lista zgłoszenia: pierwszy wiersz to nie Nr, Znak, Data, Czas "
-                       "UTC, Pasmo, …");
-    std::set<SubmittedKey> keys;
-    while (reader.next(record)) {
-        if (record.tooLong || record.unclosed)
-            return refused("wiersz " + std::to_string(record.line) + ": uszkodzony");
-        const std::string date = cell(*dateAt);
-        // DD.MM.RRRR as written, D.M.RRRR or RRRR-MM-DD as spreadsheets re-save it.
-        std::string ymd;
-        if (const auto dot = date.find('.'), last = date.rfind('.');
-            dot != std::string::npos && last != dot && date.size() - last - 1 == 4) {
-            const std::string day = date.substr(0, dot),
-                              month = date.substr(dot + 1, last - dot - 1);
-            if (!day.empty() && day.size() <= 2 && !month.empty() && month.size() <= 2 &&
-                ascii::IsDigits(day) && ascii::IsDigits(month) &&
-                ascii::IsDigits(date.substr(last + 1)))
-                ymd = date.substr(last + 1) + (month.size() == 1 ? "0" : "") + month +
-                      (day.size() == 1 ? "0" : "") + day;
-        } else if (date.size() == 10 && date[4] == '-' && date[7] == '-') {
-            ymd = date.substr(0, 4) + date.substr(5, 2) + date.substr(8);
-            if (!ascii::IsDigits(ymd))
-                ymd.clear();
-        }
-        if (ymd.empty() || cell(*callAt).empty())
-            return refused("wiersz " + std::to_string(record.line) + ": znak „" + cell(*callAt) +
-                           "” i data „" + date + "” to nie łączność (data DD.MM.RRRR)");
-        keys.emplace(ascii::Upper(cell(*callAt)), ymd, ascii::Lower(cell(*bandAt)));
-    }
-    if (!InputWhole(*input, context.err))
-        return std::nullopt;
-    return keys;
-}
-
-int Award(const Arguments& arguments, Context& context) {
-    const bool json = arguments.isSet("json"), csv = arguments.isSet("csv");
-    const auto html = arguments.value("html");
-    if (json + csv + (html == "-") > 1)
-        return UsageError(context, "--json, --csv i --html - wykluczają się");
-    if (arguments.isSet("needed") && arguments.isSet("worked"))
-        return UsageError(context, "--needed i --worked wykluczają się");
-    const Format format = json          ? Format::Json
-                          : csv         ? Format::Csv
-                          : html == "-" ? Format::Page
-                                        : Format::Human;
+// The form of the report and which regions it lists.
+bool ReadFormat(const Arguments& arguments, Context& context, AwardRequest& request) {
+    const bool json = arguments.isSet(kJsonOption), csv = arguments.isSet(kCsvOption);
+    request.html = arguments.value(kHtmlOption);
+    if (json + csv + (request.html == "-") > 1)
+        return UsageError(context, "--json, --csv i --html - wykluczają się"), false;
+    if (arguments.isSet(kNeededOption) && arguments.isSet(kWorkedOption))
+        return UsageError(context, "--needed i --worked wykluczają się"), false;
+    request.format = json                  ? Format::Json
+                     : csv                 ? Format::Csv
+                     : request.html == "-" ? Format::Page
+                                           : Format::Human;
     using award::RegionsListed;
-    const RegionsListed listed = arguments.isSet("needed")   ? RegionsListed::Needed
-                                 : arguments.isSet("worked") ? RegionsListed::Worked
-                                                             : RegionsListed::All;
-    std::optional<Encoding> encoding;
-    if (!EncodingOption(arguments, context, encoding))
-        return kExitUsage;
-    const auto rules = RulesOf(arguments, context);
-    if (!rules)
-        return kExitUsage;
-    award::Options options;
-    options.confirmedOnly = arguments.isSet("confirmed");
-    options.confirmations = award::kQsl | (arguments.isSet("lotw") ? award::kLotw : 0u) |
-                            (arguments.isSet("eqsl") ? award::kEqsl : 0u);
-    options.rules.clear();
-    for (const award::DiplomaRules& r : *rules) {
-        options.confirmations |= r.confirmations;
-        options.rules.push_back(&r);
-    }
-    const auto application = arguments.value("application");
-    for (const char* part : {"diploma", "category", "class", "applicant", "submitted"}) {
-        if (!application && arguments.isSet(part))
-            return UsageError(context, "--" + std::string(part) +
-                                           " opisuje zgłoszenie: podaj "
-                                           "też --application PLIK");
-    }
-    if (application && (!arguments.value("diploma") || !arguments.value("category")))
-        return UsageError(context, "--application potrzebuje --diploma i --category");
-    // What the application names is checked before any log is read.
-    std::optional<report::ApplicationRequest> request;
-    if (application) {
-        request = report::ApplicationRequest{*arguments.value("diploma"),
-                                             *arguments.value("category"),
-                                             arguments.value("class"),
-                                             arguments.value("applicant"),
-                                             {}};
-        if (const auto target = report::TargetOf(options.rules, *request); !target)
-            return UsageError(context, target.error().message);
-    }
-    std::optional<std::set<SubmittedKey>> submitted;
-    if (const auto earlier = arguments.value("submitted")) {
-        submitted = ReadSubmitted(*earlier, context);
-        if (!submitted)
-            return kExitUsage;
-    }
-    if (const auto field = arguments.value("field"))
+    request.listed = arguments.isSet(kNeededOption)   ? RegionsListed::Needed
+                     : arguments.isSet(kWorkedOption) ? RegionsListed::Worked
+                                                      : RegionsListed::All;
+    request.toConfirm = arguments.isSet(kToConfirmOption);
+    return true;
+}
+
+// Which contacts count: confirmations, the code's field, the station, the
+// band and the mode group.
+bool ReadFilters(const Arguments& arguments, Context& context, award::Options& options) {
+    options.confirmedOnly = arguments.isSet(kConfirmedOption);
+    options.confirmations = award::kQsl | (arguments.isSet(kLotwOption) ? award::kLotw : 0u) |
+                            (arguments.isSet(kEqslOption) ? award::kEqsl : 0u);
+    if (const auto field = arguments.value(kFieldOption))
         options.codeField = ascii::Upper(*field);
-    if (const auto band = arguments.value("band")) {
+    if (const auto station = arguments.value(kStationOption))
+        options.station = ascii::Upper(ascii::Trimmed(*station));
+    if (const auto band = arguments.value(kBandOption)) {
         if (!award::IsBand(*band))
             return UsageError(context,
-                              "nieznane pasmo „" + *band + "”: pasmo ADIF, np. 40m, 2m, 70cm");
+                              "nieznane pasmo „" + *band + "”: pasmo ADIF, np. 40m, 2m, 70cm"),
+                   false;
         options.band = ascii::Lower(*band);
     }
-    if (const auto mode = arguments.value("mode")) {
+    if (const auto mode = arguments.value(kModeOption)) {
         const auto choice = award::ParseModeChoice(*mode);
         if (!choice)
             return UsageError(context, "nieznana emisja „" + *mode +
-                                           "”: CW, PHONE, DIGI albo emisja ADIF (SSB, FT8…)");
+                                           "”: CW, PHONE, DIGI albo emisja ADIF (SSB, FT8…)"),
+                   false;
         options.mode = choice->group;
         if (!choice->named.empty())
             context.err << "zort-cli: " << choice->named << " to "
@@ -350,135 +260,301 @@ int Award(const Arguments& arguments, Context& context) {
                         << ": liczą się wszystkie łączności tej grupy ("
                         << award::ModeGroupWords(choice->group) << ")\n";
     }
-    const std::vector<std::string>& logs = arguments.positional;
-    if (logs.empty())
-        return UsageError(context, "award potrzebuje dziennika łączności (.adi)");
-    const auto annotate = arguments.value("annotate");
-    if (annotate) {
-        if (logs.size() != 1)
-            return UsageError(context, "--annotate opisuje jeden dziennik");
-        if (*annotate == "-") {
+    return true;
+}
+
+// The application asked for, checked against the rules.
+bool ReadApplication(const Arguments& arguments, Context& context, AwardRequest& request) {
+    for (const OptionDescription* part :
+         {&kDiplomaOption, &kCategoryOption, &kClassOption, &kApplicantOption, &kSubmittedOption}) {
+        if (!request.applicationFile && arguments.isSet(*part))
+            return UsageError(context, "--" + std::string(part->key()) +
+                                           " opisuje zgłoszenie: podaj "
+                                           "też --application PLIK"),
+                   false;
+    }
+    if (!request.applicationFile)
+        return true;
+    if (*request.applicationFile == "-") {
+        context.err << "zort-cli: -: zgłoszenie trzeba zapisać do pliku\n";
+        return false;
+    }
+    if (!arguments.value(kDiplomaOption) || !arguments.value(kCategoryOption))
+        return UsageError(context, "--application potrzebuje --diploma i --category"), false;
+    request.application = report::ApplicationRequest{*arguments.value(kDiplomaOption),
+                                                     *arguments.value(kCategoryOption),
+                                                     arguments.value(kClassOption),
+                                                     arguments.value(kApplicantOption),
+                                                     {}};
+    if (const auto target = report::TargetOf(request.options.rules, *request.application); !target)
+        return UsageError(context, target.error().message), false;
+    return true;
+}
+
+// Everything the command line says, or false after one line saying what
+// is wrong.
+bool ReadRequest(const Arguments& arguments, Context& context, AwardRequest& request) {
+    if (!ReadFormat(arguments, context, request) ||
+        !EncodingOption(arguments, context, request.encoding) ||
+        !ReadFilters(arguments, context, request.options))
+        return false;
+    request.logs = arguments.positional;
+    if (request.logs.empty())
+        return UsageError(context, "award potrzebuje dziennika łączności (.adi)"), false;
+    request.applicationFile = arguments.value(kApplicationOption);
+    request.submittedFile = arguments.value(kSubmittedOption);
+    request.annotate = arguments.value(kAnnotateOption);
+    if (request.annotate) {
+        if (request.logs.size() != 1)
+            return UsageError(context, "--annotate opisuje jeden dziennik"), false;
+        if (*request.annotate == "-") {
             context.err << "zort-cli: -: dziennik opisany trzeba zapisać do pliku obok\n";
-            return kExitUsage;
+            return false;
         }
     }
-    std::vector<TextInput> inputs;
-    for (const auto& path : logs) {
-        auto input = OpenInput(path, context);
-        if (!input)
-            return kExitUsage;
-        inputs.push_back(std::move(*input));
-    }
-    const auto library = CheckLibraryOption(arguments, context);
-    if (!library)
-        return kExitLibrary;
-    const std::string libraryName = TextOf(library->path);
-    if (annotate && !OutputIsNoInput(context, *annotate, "dziennik opisany", logs, libraryName,
-                                     html != "-" ? html : std::nullopt))
-        return kExitUsage;
-    if (html && *html != "-" &&
-        !OutputIsNoInput(context, *html, "stronę", logs, libraryName, annotate))
-        return kExitUsage;
-    if (application &&
-        (*application == "-" || !OutputIsNoInput(context, *application, "zgłoszenie", logs,
-                                                 libraryName, html != "-" ? html : std::nullopt))) {
-        if (*application == "-")
-            context.err << "zort-cli: -: zgłoszenie trzeba zapisać do pliku\n";
-        return kExitUsage;
-    }
+    return true;
+}
 
-    const Result<std::filesystem::path> programLibrary =
-        context.defaultLibrary.empty()
-            ? Result<std::filesystem::path>(Error{ErrorKind::CannotRead, context.noDefaultLibrary})
-            : Result<std::filesystem::path>(context.defaultLibrary);
-    award::AwardRun run(library->library, library->header.lastRegionId, std::move(options),
-                        award::ProgramCountyMap(programLibrary));
-    std::optional<OutputTo> annotated =
-        annotate ? OutputTo::Open(*annotate, context) : std::nullopt;
-    if (annotate && !annotated)
-        return kExitOutput;
+// Every file the run reads and writes, told apart before any is read.
+bool FilesApart(const Arguments& arguments, const AwardRequest& request, Context& context) {
+    FileRoles roles(context);
+    for (const std::string& log : request.logs)
+        roles.reads("dziennik", log);
+    if (const auto library = arguments.value(kLibraryOption))
+        roles.reads("--library", *library);
+    else if (!context.defaultLibrary.empty())
+        roles.reads("biblioteka danych", TextOf(context.defaultLibrary));
+    for (const std::string& rules : arguments.values(kRulesOption))
+        roles.reads("--rules", rules);
+    if (request.submittedFile)
+        roles.reads("--submitted", *request.submittedFile);
+    if (request.annotate)
+        roles.writes("--annotate", *request.annotate);
+    if (request.html)
+        roles.writes("--html", *request.html);
+    if (request.applicationFile)
+        roles.writes("--application", *request.applicationFile);
+    return roles.check();
+}
+
+// An earlier application's CSV (as --application wrote it, or as a
+// spreadsheet saved it again: ';' or ',', Windows-1250 or UTF-8). Rows no
+// calendar can hold (an older list's) are passed over, said once.
+std::optional<report::SubmittedList> ReadSubmitted(const std::string& path, Context& context) {
+    auto input = OpenInput(path, context);
+    if (!input)
+        return std::nullopt;
+    CsvReader reader(input->text());
+    reader.separator();
+    auto refused = [&](const std::string& why) {
+        context.err << "zort-cli: " << path << ": " << why << "\n";
+        return std::nullopt;
+    };
+    auto cells = [](const CsvRecord& record) {
+        std::vector<std::string> values;
+        for (const CsvCell& cell : record.cells)
+            values.push_back(cell.value);
+        return values;
+    };
+    CsvRecord record;
+    if (!reader.next(record))
+        return refused("pusty plik, a to ma być lista z wcześniejszego zgłoszenia");
+    auto list = report::SubmittedList::FromHeader(cells(record));
+    if (!list)
+        return refused("to nie lista zgłoszenia: pierwszy wiersz to nie Nr, Znak, Data, Czas "
+                       "UTC, Pasmo, Emisja, …");
+    std::size_t passedOver = 0;
+    std::string firstPassedOver;
+    while (reader.next(record)) {
+        if (record.tooLong || record.unclosed)
+            return refused("wiersz " + std::to_string(record.line) + ": uszkodzony");
+        if (const auto why = list->add(cells(record)); why && passedOver++ == 0)
+            firstPassedOver = "wiersz " + std::to_string(record.line) + ": " + *why;
+    }
+    if (!InputWhole(*input, context.err))
+        return std::nullopt;
+    if (passedOver > 0)
+        context.err << "zort-cli: " << path << ", " << firstPassedOver << "; pomijam "
+                    << award::CountOf(passedOver, "taki wiersz", "takie wiersze", "takich wierszy")
+                    << "\n";
+    return list;
+}
+
+// The outputs, each opened before any log is read.
+struct Outputs {
+    std::optional<OutputTo> annotated, page, application;
+};
+bool OpenOutputs(const AwardRequest& request, Context& context, Outputs& outputs) {
+    auto open = [&](const std::optional<std::string>& path, std::optional<OutputTo>& output) {
+        if (!path)
+            return true;
+        auto opened = OutputTo::Open(*path, context);
+        if (opened)
+            output.emplace(std::move(*opened));
+        return opened.has_value();
+    };
+    return open(request.annotate, outputs.annotated) && open(request.html, outputs.page) &&
+           open(request.applicationFile, outputs.application);
+}
+
+// Reads every log, one at a time, into the run; the exit status when that
+// failed, nothing when the report can be made.
+std::optional<int> ReadLogs(const AwardRequest& request, award::AwardRun& run,
+                            std::optional<OutputTo>& annotated, Context& context, bool& damaged) {
     const award::Tally::Sink sink = [&](std::string_view bytes) {
         annotated->write(bytes, context);
     };
     award::Reading reading;
-    reading.encoding = encoding;
+    reading.encoding = request.encoding;
     reading.annotated = annotated ? &sink : nullptr;
     reading.notes = [&](const std::string& note) { context.err << "zort-cli: " << note << "\n"; };
-    const auto read = run.read(inputs, reading);
+    std::vector<award::LogOpener> logs;
+    for (const std::string& path : request.logs)
+        logs.push_back([&context, path] { return OpenInputAt(path, context); });
+    const auto read = run.read(logs, reading);
     if (!read) {
         context.err << "zort-cli: " << read.error().message << "\n";
         return ExitFor(read.error().kind);
     }
     for (const std::string& damage : read->damages)
         context.err << "zort-cli: " << damage << "; rekordy przed nim są policzone\n";
-    const bool damaged = !read->damages.empty();
+    damaged = !read->damages.empty();
     if (annotated && annotated->failed())
         return kExitOutput;
     // A damaged log is not annotated: its copy would lose what follows.
     if (annotated && damaged)
-        context.err << "zort-cli: " << *annotate << ": nie zapisany, bo dziennik jest uszkodzony\n";
+        context.err << "zort-cli: " << *request.annotate
+                    << ": nie zapisany, bo dziennik jest uszkodzony\n";
     if (annotated && !damaged && !annotated->commit(context))
         return kExitOutput;
+    return std::nullopt;
+}
 
-    if (html) {
-        const std::string logName = logs.size() == 1
-                                        ? (logs[0] == "-" ? "standardowe wejście" : logs[0])
-                                        : std::to_string(logs.size()) + " dzienniki";
-        if (!run.map())
-            context.err << "zort-cli: strona bez mapy: " << run.mapFailure() << "\n";
-        const auto page = report::AwardPage(run, logName);
-        if (!page) {
-            context.err << "zort-cli: " << page.error().message << "\n";
-            return kExitOutput;
-        }
-        auto output = OutputTo::Open(*html, context);
-        if (!output || !output->write(*page, context) || !output->commit(context))
-            return kExitOutput;
+// Several stations counted together are said, so that none is mixed in
+// silently.
+void SayStations(const award::Tally& tally, Context& context) {
+    const award::LogSpan& span = tally.span();
+    if (tally.options().station || span.stations.size() < 2)
+        return;
+    context.err << "zort-cli: dzienniki mają łączności kilku stacji: " << award::StationsText(span)
+                << "; zestawienie liczy je razem, jedną wybiera --station ZNAK\n";
+}
+
+bool WritePageTo(const AwardRequest& request, award::AwardRun& run, OutputTo& output,
+                 Context& context) {
+    const std::string logName =
+        request.logs.size() == 1
+            ? (request.logs[0] == "-" ? "standardowe wejście" : request.logs[0])
+            : award::CountOf(request.logs.size(), "dziennik", "dzienniki", "dzienników");
+    if (!run.map())
+        context.err << "zort-cli: strona bez mapy: " << run.mapFailure() << "\n";
+    const auto page = report::AwardPage(run, logName);
+    if (!page) {
+        context.err << "zort-cli: " << page.error().message << "\n";
+        return false;
     }
-    award::Tally& tally = run.tally();
-    if (request) {
-        if (submitted)
-            request->submitted = [&](const award::Contact& contact) {
-                return submitted->contains(
-                    {ascii::Upper(contact.call), contact.date, contact.band});
-            };
-        const auto made = report::ApplicationOf(tally, *request);
-        if (!made)
-            return UsageError(context, made.error().message);
-        for (const std::string& lack : made->lacks)
-            context.err << "zort-cli: zgłoszenie: " << lack << "\n";
-        std::ostringstream bytes;
-        const std::string lower = ascii::Lower(*application);
-        if (lower.size() > 4 && lower.ends_with(".csv"))
-            report::WriteApplicationCsv(bytes, *made);
-        else
-            report::WriteApplicationPage(bytes, *made);
-        auto output = OutputTo::Open(*application, context);
-        if (!output || !output->write(bytes.str(), context) || !output->commit(context))
-            return kExitOutput;
+    return output.write(*page, context) && output.commit(context);
+}
+
+// The application list; the exit status when it could not be made.
+std::optional<int> WriteApplicationTo(AwardRequest& request,
+                                      const std::optional<report::SubmittedList>& submitted,
+                                      award::Tally& tally, OutputTo& output, Context& context) {
+    if (submitted)
+        request.application->submitted = [&](const award::Contact& contact) {
+            return submitted->contains(contact);
+        };
+    const auto made = report::ApplicationOf(tally, *request.application);
+    if (!made) {
+        const bool stations = tally.span().stations.size() > 1 && !tally.options().station;
+        context.err << "zort-cli: " << made.error().message
+                    << (stations ? ": wybierz ją, --station ZNAK" : "") << "\n";
+        return kExitUsage;
     }
-    const bool toConfirm = arguments.isSet("to-confirm");
-    Result<void> reported;
-    switch (format) {
+    for (const std::string& lack : made->lacks)
+        context.err << "zort-cli: zgłoszenie: " << lack << "\n";
+    if (made->rows.empty())
+        context.err << "zort-cli: " << *request.applicationFile
+                    << ": w zgłoszeniu nie ma żadnej łączności"
+                    << (submitted ? " (wszystkie są już na liście z --submitted)" : "") << "\n";
+    std::ostringstream bytes;
+    const std::string lower = ascii::Lower(*request.applicationFile);
+    if (lower.size() > 4 && lower.ends_with(".csv"))
+        report::WriteApplicationCsv(bytes, *made);
+    else
+        report::WriteApplicationPage(bytes, *made);
+    if (!output.write(bytes.str(), context) || !output.commit(context))
+        return kExitOutput;
+    return std::nullopt;
+}
+
+// The report on standard output, in the form asked for.
+Result<void> WriteReport(const AwardRequest& request, award::Tally& tally, Context& context) {
+    const bool toConfirm = request.toConfirm;
+    switch (request.format) {
     case Format::Human:
         // The page, the annotated log or the application holds the details.
-        reported = toConfirm ? report::WriteToConfirmText(context.out, tally)
-                             : report::WriteAwardText(context.out, tally, listed,
-                                                      html || annotate || application
-                                                          ? report::Detail::Summary
-                                                          : report::Detail::Full);
-        break;
+        return toConfirm ? report::WriteToConfirmText(context.out, tally)
+                         : report::WriteAwardText(context.out, tally, request.listed,
+                                                  request.html || request.annotate ||
+                                                          request.applicationFile
+                                                      ? report::Detail::Summary
+                                                      : report::Detail::Full);
     case Format::Json:
-        reported = toConfirm ? report::WriteToConfirmJson(context.out, tally)
-                             : report::WriteAwardJson(context.out, tally, listed);
-        break;
+        return toConfirm ? report::WriteToConfirmJson(context.out, tally)
+                         : report::WriteAwardJson(context.out, tally, request.listed);
     case Format::Csv:
-        reported = toConfirm ? report::WriteToConfirmCsv(context.out, tally)
-                             : report::WriteAwardCsv(context.out, tally, listed);
-        break;
+        return toConfirm ? report::WriteToConfirmCsv(context.out, tally)
+                         : report::WriteAwardCsv(context.out, tally, request.listed);
     case Format::Page:
         break;
     }
+    return {};
+}
+
+int Award(const Arguments& arguments, Context& context) {
+    AwardRequest request;
+    if (!ReadRequest(arguments, context, request) || !FilesApart(arguments, request, context) ||
+        !ReadRules(arguments, context, request.rules))
+        return kExitUsage;
+    request.options.rules.clear();
+    for (const award::DiplomaRules& r : request.rules) {
+        request.options.confirmations |= r.confirmations;
+        request.options.rules.push_back(&r);
+    }
+    if (!ReadApplication(arguments, context, request))
+        return kExitUsage;
+    std::optional<report::SubmittedList> submitted;
+    if (request.submittedFile) {
+        submitted = ReadSubmitted(*request.submittedFile, context);
+        if (!submitted)
+            return kExitUsage;
+    }
+    const auto library = CheckLibraryOption(arguments, context);
+    if (!library)
+        return kExitLibrary;
+    Outputs outputs;
+    if (!OpenOutputs(request, context, outputs))
+        return kExitOutput;
+
+    const Result<std::filesystem::path> programLibrary =
+        context.defaultLibrary.empty()
+            ? Result<std::filesystem::path>(Error{ErrorKind::CannotRead, context.noDefaultLibrary})
+            : Result<std::filesystem::path>(context.defaultLibrary);
+    award::AwardRun run(library->library, library->header.lastRegionId, request.options,
+                        award::ProgramCountyMap(programLibrary));
+    bool damaged = false;
+    if (const auto failed = ReadLogs(request, run, outputs.annotated, context, damaged))
+        return *failed;
+    SayStations(run.tally(), context);
+    if (outputs.page && !WritePageTo(request, run, *outputs.page, context))
+        return kExitOutput;
+    if (outputs.application) {
+        if (const auto failed =
+                WriteApplicationTo(request, submitted, run.tally(), *outputs.application, context))
+            return *failed;
+    }
+    const Result<void> reported = WriteReport(request, run.tally(), context);
     if (!reported && !reported.error().message.empty()) {
         context.err << "zort-cli: " << reported.error().message << "\n";
         return kExitOutput;

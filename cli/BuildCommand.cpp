@@ -2,6 +2,7 @@
 #include "Cli.h"
 #include "Commands.h"
 #include "FileBytes.h"
+#include "FileRoles.h"
 #include "Inputs.h"
 #include "Library.h"
 #include "LibrarySource.h"
@@ -31,11 +32,11 @@ int Build(const Arguments& arguments, Context& context) {
     if (arguments.positional.size() != 1 || !output)
         return UsageError(context, "build potrzebuje ŹRÓDŁA i -o PLIK");
     const std::string& source = arguments.positional.front();
-    if (SameFile(*output, source, context)) {
-        context.err << "zort-cli: " << *output
-                    << ": to ten sam plik co źródło; biblioteka nie zastąpi źródła\n";
+    FileRoles roles(context);
+    roles.reads("źródło", source);
+    roles.writes("-o", *output);
+    if (!roles.check())
         return kExitUsage;
-    }
     auto text = ReadBounded(source, context.in, context.err);
     if (!text)
         return kExitUsage;
@@ -50,7 +51,7 @@ int Build(const Arguments& arguments, Context& context) {
     }
     const std::vector<std::uint8_t> library = BuildStringLibrary(*table);
     // A library the readers would refuse is not written at all.
-    if (auto fits = FileBytes::ForSize(library.size(), kMaxLibraryFileSize); !fits) {
+    if (auto fits = FileBytes::ForSize(library.size(), kLibraryFileLimit); !fits) {
         context.err << "zort-cli: " << *output << ": " << fits.error().message << "\n";
         return kExitUsage;
     }

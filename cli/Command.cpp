@@ -78,7 +78,7 @@ std::string GeneralHelp(const std::vector<const Command*>& commands) {
             "Kod wyjścia: 0 wszystkie kody znalezione, 1 któryś kod nie znaleziony, bez\n"
             "regionu lub błędny, 2 błędne wywołanie lub nieczytelne wejście, 3 brak, obca\n"
             "lub nieczytelna biblioteka danych, 4 błąd zapisu wyniku, 5 uszkodzony dziennik\n"
-            "łączności.\n";
+            "łączności, 70 błąd, po którym program nie może pracować dalej (brak pamięci).\n";
     return text;
 }
 

@@ -62,6 +62,14 @@ class Arguments {
     std::vector<std::string> values(std::string_view name) const;
     std::optional<std::string> value(std::string_view name) const; // the last given
     bool isSet(std::string_view name) const;
+    // The same by the option's description, so that a name is written once.
+    std::vector<std::string> values(const OptionDescription& option) const {
+        return values(option.key());
+    }
+    std::optional<std::string> value(const OptionDescription& option) const {
+        return value(option.key());
+    }
+    bool isSet(const OptionDescription& option) const { return isSet(option.key()); }
 
   private:
     friend class ArgumentParser;

@@ -41,13 +41,20 @@ bool EncodingOption(const Arguments& arguments, Context& context,
     return encoding.has_value();
 }
 
-std::optional<TextInput> OpenInput(const std::string& path, Context& context) {
+Result<TextInput> OpenInputAt(const std::string& path, Context& context) {
     auto input = path == "-" ? TextInput::OfStream(*context.in.rdbuf(), "standardowe wejście",
                                                    context.inputIsTerminal)
                              : TextInput::OpenFile(PathOf(path), path);
+    if (!input)
+        return Error{ErrorKind::CannotRead,
+                     (path == "-" ? "standardowe wejście" : path) + ": " + input.error().message};
+    return input;
+}
+
+std::optional<TextInput> OpenInput(const std::string& path, Context& context) {
+    auto input = OpenInputAt(path, context);
     if (!input) {
-        context.err << "zort-cli: " << (path == "-" ? "standardowe wejście" : path) << ": "
-                    << input.error().message << "\n";
+        context.err << "zort-cli: " << input.error().message << "\n";
         return std::nullopt;
     }
     return std::move(*input);

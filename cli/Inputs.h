@@ -27,6 +27,9 @@ bool EncodingOption(const Arguments& arguments, Context& context,
 // is said in one line.
 std::optional<TextInput> OpenInput(const std::string& path, Context& context);
 
+// The same as a result: why it cannot be opened, its name first.
+Result<TextInput> OpenInputAt(const std::string& path, Context& context);
+
 // After its readers met the end: whether the input was read whole; when
 // not, says why in one line.
 bool InputWhole(const TextInput& input, std::ostream& err);

@@ -74,7 +74,7 @@ std::optional<CheckedLibrary> CheckLibraryOption(const Arguments& arguments, Con
 std::optional<std::vector<std::uint8_t>> ReadBounded(const std::string& path, std::istream& in,
                                                      std::ostream& err) {
     if (path != "-") {
-        auto bytes = ReadRegularFile(PathOf(path), kMaxLibraryFileSize);
+        auto bytes = ReadRegularFile(PathOf(path), kLibraryFileLimit);
         if (!bytes) {
             err << "zort-cli: " << path << ": " << bytes.error().message << "\n";
             return std::nullopt;

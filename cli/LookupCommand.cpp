@@ -8,6 +8,7 @@
 #include "Cp1250.h"
 #include "Csv.h"
 #include "CsvReader.h"
+#include "FileRoles.h"
 #include "Inputs.h"
 #include "Json.h"
 #include "Library.h"
@@ -353,6 +354,17 @@ int Lookup(const Arguments& arguments, Context& context) {
     // one line each, in step with the input.
     settings.oneLine = !(codes.size() == 1 && inputs.empty());
 
+    // Standard input is read once: named twice, the readers would split
+    // its lines between them.
+    FileRoles roles(context);
+    for (const auto& path : arguments.values("input"))
+        roles.reads("--input", path);
+    for (const auto& arg : arguments.positional) {
+        if (arg == "-")
+            roles.reads("argument -", arg);
+    }
+    if (!roles.check())
+        return kExitUsage;
     // The inputs are opened before the library is read: a misspelt file
     // name is a usage error, whatever the library.
     std::vector<TextInput> opened;

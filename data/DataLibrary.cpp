@@ -266,7 +266,7 @@ std::vector<BlockEntry> StringBlockEntries(DirectoryWalk& walk) {
 } // namespace
 
 Result<DataLibrary> DataLibrary::Open(const std::filesystem::path& path) {
-    auto bytes = ReadRegularFile(path, kMaxLibraryFileSize);
+    auto bytes = ReadRegularFile(path, kLibraryFileLimit);
     if (!bytes)
         return bytes.error();
     return Parse(std::move(*bytes));

@@ -14,11 +14,11 @@ FileBytes FileBytes::CopyOf(std::span<const std::uint8_t> bytes) {
     return copy;
 }
 
-Result<FileBytes> FileBytes::ForSize(std::uint64_t size, std::uint64_t maxSize) {
-    if (size > maxSize) {
-        return Error{ErrorKind::TooLarge, "plik ma " + std::to_string(size) +
-                                              " bajtów, a biblioteka danych najwyżej " +
-                                              std::to_string(maxSize)};
+Result<FileBytes> FileBytes::ForSize(std::uint64_t size, const FileLimit& limit) {
+    if (size > limit.maxSize) {
+        return Error{ErrorKind::TooLarge, "plik ma " + std::to_string(size) + " bajtów, a " +
+                                              std::string(limit.kind) + " najwyżej " +
+                                              std::to_string(limit.maxSize)};
     }
     FileBytes file;
     try {

@@ -32,7 +32,7 @@ Error SystemError(int error) {
 
 } // namespace
 
-Result<FileBytes> ReadRegularFile(const std::filesystem::path& path, std::uint64_t maxSize) {
+Result<FileBytes> ReadRegularFile(const std::filesystem::path& path, const FileLimit& limit) {
     // O_NONBLOCK: a FIFO or a device put in the file's place cannot make
     // the open wait. What was opened is then checked, not the name.
     const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -45,7 +45,7 @@ Result<FileBytes> ReadRegularFile(const std::filesystem::path& path, std::uint64
         return SystemError(EISDIR);
     if (!S_ISREG(status.st_mode))
         return NotARegularFile();
-    auto file = FileBytes::ForSize(static_cast<std::uint64_t>(status.st_size), maxSize);
+    auto file = FileBytes::ForSize(static_cast<std::uint64_t>(status.st_size), limit);
     if (!file)
         return file.error();
     const std::span<std::uint8_t> into = file->writable();

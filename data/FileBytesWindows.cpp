@@ -20,7 +20,7 @@ Error SystemError(DWORD error) {
 
 } // namespace
 
-Result<FileBytes> ReadRegularFile(const std::filesystem::path& path, std::uint64_t maxSize) {
+Result<FileBytes> ReadRegularFile(const std::filesystem::path& path, const FileLimit& limit) {
     // A directory cannot be opened this way, and a device, a pipe or the
     // console opens at once; what was opened is then checked, not the name.
     const Handle file(::CreateFileW(
@@ -43,7 +43,7 @@ Result<FileBytes> ReadRegularFile(const std::filesystem::path& path, std::uint64
         return NotARegularFile();
     const std::uint64_t size =
         (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
-    auto bytes = FileBytes::ForSize(size, maxSize);
+    auto bytes = FileBytes::ForSize(size, limit);
     if (!bytes)
         return bytes.error();
     const std::span<std::uint8_t> into = bytes->writable();

@@ -1,11 +1,13 @@
 #include "OutputFile.h"
 #include "SystemReason.h"
+#include "TemporaryName.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include <fcntl.h>
@@ -73,6 +75,13 @@ class SignalCleanup {
                 if (previous_[i].sa_handler != SIG_IGN)
                     ::sigaction(kCleanupSignals[i], &action, nullptr);
             }
+            // Past a file-size limit a write then fails with its reason,
+            // and the temporary file goes, instead of the program dying
+            // with it left behind.
+            struct sigaction ignore {};
+            ignore.sa_handler = SIG_IGN;
+            sigemptyset(&ignore.sa_mask);
+            ::sigaction(SIGXFSZ, &ignore, &previousFileSize_);
             return 0;
         });
     }
@@ -82,6 +91,7 @@ class SignalCleanup {
                 return 0;
             for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i)
                 ::sigaction(kCleanupSignals[i], &previous_[i], nullptr);
+            ::sigaction(SIGXFSZ, &previousFileSize_, nullptr);
             return 0;
         });
     }
@@ -91,6 +101,7 @@ class SignalCleanup {
   private:
     static inline int users_ = 0;
     static inline struct sigaction previous_[std::size(kCleanupSignals)] = {};
+    static inline struct sigaction previousFileSize_ = {};
 };
 
 // Where the bytes must go: the path itself, or the target of the symbolic
@@ -154,6 +165,12 @@ Result<void> WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 
 } // namespace
 
+bool ProcessRuns(std::uint64_t process) {
+    if (process == 0 || process > static_cast<std::uint64_t>(std::numeric_limits<pid_t>::max()))
+        return false;
+    return ::kill(static_cast<pid_t>(process), 0) == 0 || errno != ESRCH;
+}
+
 struct ReplacingFile::State {
     std::filesystem::path path;      // as the user gave it, for messages
     std::filesystem::path target;    // where the bytes go
@@ -168,12 +185,13 @@ Result<ReplacingFile> ReplacingFile::Create(const std::filesystem::path& path) {
     auto target = ResolveTarget(path, existingMode);
     if (!target)
         return target.error();
+    RemoveStaleTemporaries(*target);
     auto state = std::make_unique<State>();
     state->path = path;
     state->target = *target;
     for (int attempt = 0; state->fd < 0 && attempt < 100; ++attempt) {
-        state->temporary = *target;
-        state->temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        state->temporary =
+            TemporaryNameOf(*target, static_cast<std::uint64_t>(::getpid()), attempt);
         if (state->temporary.native().size() >= PATH_MAX)
             return CannotWrite(path, "ścieżka jest za długa");
         int error = 0;

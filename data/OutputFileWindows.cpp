@@ -4,6 +4,7 @@
 #include "OutputFile.h"
 #include "Paths.h"
 #include "SystemReason.h"
+#include "TemporaryName.h"
 #include "WindowsHandle.h"
 
 #include <atomic>
@@ -110,6 +111,17 @@ Result<std::filesystem::path> ResolveTarget(const std::filesystem::path& path) {
 
 } // namespace
 
+bool ProcessRuns(std::uint64_t process) {
+    if (process == 0 || process > 0xFFFFFFFFu)
+        return false;
+    const Handle running(
+        ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(process)));
+    if (!running.valid())
+        return ::GetLastError() != ERROR_INVALID_PARAMETER; // no such process
+    DWORD code = 0;
+    return !::GetExitCodeProcess(running.get(), &code) || code == STILL_ACTIVE;
+}
+
 struct ReplacingFile::State {
     std::filesystem::path path;      // as the user gave it, for messages
     std::filesystem::path target;    // where the bytes go
@@ -122,13 +134,12 @@ Result<ReplacingFile> ReplacingFile::Create(const std::filesystem::path& path) {
     auto target = ResolveTarget(path);
     if (!target)
         return target.error();
+    RemoveStaleTemporaries(*target);
     auto state = std::make_unique<State>();
     state->path = path;
     state->target = *target;
     for (int attempt = 0; !state->file.valid() && attempt < 100; ++attempt) {
-        state->temporary = *target;
-        state->temporary +=
-            ".tmp-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(attempt);
+        state->temporary = TemporaryNameOf(*target, ::GetCurrentProcessId(), attempt);
         state->file = Handle(::CreateFileW(state->temporary.c_str(), GENERIC_WRITE, 0, nullptr,
                                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!state->file.valid() && ::GetLastError() != ERROR_FILE_EXISTS)

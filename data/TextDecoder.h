@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,14 +12,15 @@ namespace zort {
 enum class Encoding { Utf8, Cp1250 };
 
 // Turns the bytes of an input's records into UTF-8 as the user's file has
-// them: UTF-8 where they are, Windows-1250 (the Polish spreadsheet and
-// logger default) where they are not, unless the encoding is given. The
-// guess is made at the first letter outside ASCII and said once when it is
-// Windows-1250; a later record that does not fit the guess is read the
-// other way, and said once too.
+// them, each record on its own: UTF-8 where its bytes are UTF-8, else
+// Windows-1250 (the Polish spreadsheet and logger default), unless the
+// encoding is given. A file that holds records of both is said once, at
+// the first record that differs from those before it: loggers that were
+// switched from one to the other leave such files, and every record comes
+// back as it was written.
 class TextDecoder {
   public:
-    // What is said, as "NAME: what" (NAME, WHERE: what for a record).
+    // What is said, as "NAME, WHERE: what".
     using Notes = std::function<void(const std::string& note)>;
 
     TextDecoder(std::string inputName, std::optional<Encoding> given, Notes notes);
@@ -27,17 +29,16 @@ class TextDecoder {
     // ("wiersz 12").
     void settle(std::string_view recordBytes, std::string_view where);
     std::string decode(std::string_view bytes) const;
-    // Whether the record settled last is read as Windows-1250.
-    bool readsCp1250() const { return recordCp1250_; }
-    // The encoding given, or the one the input has shown so far: nothing
-    // while all of it was ASCII.
-    std::optional<Encoding> shown() const { return encoding_; }
+    // The encoding given, or the one most of the input's records outside
+    // ASCII have shown so far (UTF-8 on a tie): nothing while all were ASCII.
+    std::optional<Encoding> shown() const;
 
   private:
     std::string inputName_;
-    std::optional<Encoding> encoding_;
-    bool given_;
-    bool recordCp1250_ = false; // the record being decoded, against the guess
+    std::optional<Encoding> given_;
+    std::optional<Encoding> record_;
+    std::optional<Encoding> first_; // of the first record outside ASCII
+    std::uint64_t utf8Records_ = 0, cp1250Records_ = 0;
     bool saidMixed_ = false;
     Notes notes_;
 };

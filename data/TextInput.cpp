@@ -37,6 +37,27 @@ std::optional<Form> FormOf(std::string_view first, bool atEnd) {
     return Form::Bytes;
 }
 
+// Text in UTF-16 saved without its byte order mark (as some exports are):
+// its first units all ASCII characters, each with a zero byte on the same
+// side; the form, or nothing.
+std::optional<Form> BomlessUtf16(std::string_view first) {
+    auto isText = [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b == '\t' || b == '\n' || b == '\r' || (b >= 0x20 && b < 0x7F);
+    };
+    constexpr std::size_t kUnitsLookedAt = 4;
+    if (first.size() < 2 * kUnitsLookedAt)
+        return std::nullopt;
+    bool little = true, big = true;
+    for (std::size_t i = 0; i < 2 * kUnitsLookedAt; i += 2) {
+        little = little && isText(first[i]) && first[i + 1] == 0;
+        big = big && first[i] == 0 && isText(first[i + 1]);
+    }
+    return little ? std::optional(Form::Utf16Little)
+           : big  ? std::optional(Form::Utf16Big)
+                  : std::nullopt;
+}
+
 constexpr const char* kUtf32Refused =
     "tekst w UTF-32, którego program nie czyta: zapisz go w UTF-8, Windows-1250 albo UTF-16";
 
@@ -58,23 +79,29 @@ class TextBuffer : public std::streambuf {
     TextBuffer(InputFile file) : source_(std::move(file)) {}
     TextBuffer(std::streambuf& stream) : source_(&stream) {}
 
-    // Reads the byte order mark, if any; the form it announces.
+    // Reads the byte order mark, if any; the form it announces. A regular
+    // file (where reading more never waits) without one is looked at a
+    // little further for UTF-16 saved without its mark.
     Form open() {
-        char first[4];
+        constexpr std::size_t kLongestMark = 4;
+        char first[8];
         std::size_t have = 0;
         std::optional<Form> form;
         while (!(form = FormOf({first, have}, false))) {
-            const std::size_t got = readRaw({first + have, sizeof first - have});
+            const std::size_t got = readRaw({first + have, kLongestMark - have});
             if (got == 0) {
                 form = FormOf({first, have}, true);
                 break;
             }
             have += got;
         }
+        std::size_t mark = *form == Form::Utf16Little || *form == Form::Utf16Big ? 2 : 0;
+        if (*form == Form::Bytes && size()) {
+            for (std::size_t got = 1; have < sizeof first && got > 0; have += got)
+                got = readRaw({first + have, sizeof first - have});
+            form = BomlessUtf16({first, have}).value_or(Form::Bytes);
+        }
         form_ = *form;
-        std::size_t mark = 0;
-        if (form_ == Form::Utf16Little || form_ == Form::Utf16Big)
-            mark = 2;
         pending_.assign(first + mark, have - mark);
         fileOffset_ = mark;
         return form_;
@@ -129,8 +156,10 @@ class TextBuffer : public std::streambuf {
                 }
                 if (nuls == piece.size())
                     continue;
+                // Those of this piece are in it already; only the ones
+                // held back from earlier pieces go before it.
                 inLeadingNuls_ = false;
-                piece.insert(0, leadingNuls_, '\0');
+                piece.insert(0, leadingNuls_ - nuls, '\0');
                 leadingNuls_ = 0;
             }
             out_ = std::move(piece);

@@ -192,19 +192,27 @@ bool Reader::readData(const Tag& tag, std::string& data) {
     };
     if (endsClean(data))
         return true;
+    // The characters started so far and the last few bytes are kept as
+    // each byte comes, so that reading stays linear in the field's length.
     std::string more;
-    while (CharactersStarted(data) + CharactersStarted(more) < length ||
-           EndsInsideCharacter(data + more)) {
+    std::size_t started = CharactersStarted(data);
+    auto endsInside = [&] {
+        constexpr std::size_t kLongest = 4; // bytes of a UTF-8 character
+        if (more.size() >= kLongest)
+            return EndsInsideCharacter(std::string_view(more).substr(more.size() - kLongest));
+        const std::size_t fromData = std::min(data.size(), kLongest - more.size());
+        return EndsInsideCharacter(data.substr(data.size() - fromData) + more);
+    };
+    while (started < length || endsInside()) {
         const int c = get();
         if (c == kEnd)
             break;
         more.push_back(static_cast<char>(c));
-        if (CharactersStarted(more) > length) // never: no character is empty
-            break;
+        if (!IsContinuation(static_cast<char>(c)) && ++started > length)
+            break; // never: no character is empty
     }
     const std::string characters = data + more;
-    if (CharactersStarted(characters) == length && IsValidUtf8(characters) &&
-        endsClean(characters)) {
+    if (started == length && IsValidUtf8(characters) && endsClean(characters)) {
         data = characters;
         lengthsInCharacters_ = true;
         return true;

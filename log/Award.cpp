@@ -60,21 +60,6 @@ constexpr std::pair<std::string_view, std::string_view> kExonyms[] = {
     {"thorn", "torun"},      {"bromberg", "bydgoszcz"}, {"lodsch", "lodz"},
 };
 
-// A Maidenhead locator: two letters A-R, two digits, then perhaps two
-// letters A-X and two digits more.
-bool IsLocator(std::string_view word) {
-    const std::string upper = Upper(word);
-    auto letters = [&](std::size_t at, char last) {
-        return upper[at] >= 'A' && upper[at] <= last && upper[at + 1] >= 'A' &&
-               upper[at + 1] <= last;
-    };
-    auto digits = [&](std::size_t at) { return IsDigit(upper[at]) && IsDigit(upper[at + 1]); };
-    if (upper.size() != 4 && upper.size() != 6 && upper.size() != 8)
-        return false;
-    return letters(0, 'R') && digits(2) && (upper.size() < 6 || letters(4, 'X')) &&
-           (upper.size() < 8 || digits(6));
-}
-
 // "X k. Y", "X k/Y", "X koło Y": X near the larger Y, placed by X.
 std::string_view BeforeNear(std::string_view name) {
     for (std::string_view near : {" k. ", " k.", " k/", " koło ", " kolo ", " K. ", " Koło "}) {
@@ -103,7 +88,7 @@ std::vector<std::string> TownNames(std::string_view qth) {
     for (std::size_t i = 0, bases = names.size(); i < bases; ++i) {
         const std::string name = names[i];
         const auto blank = name.find_last_of(' ');
-        if (blank != std::string::npos && IsLocator(std::string_view(name).substr(blank + 1)))
+        if (blank != std::string::npos && SquareOfLocator(std::string_view(name).substr(blank + 1)))
             add(std::string_view(name).substr(0, blank));
     }
     return names;
@@ -150,6 +135,36 @@ bool MatchesAbbreviated(std::string_view written, std::string_view name) {
             return false;
     }
     return abbreviated;
+}
+
+// What every name that `written` may abbreviate begins with: its first
+// word and a blank, or the full forms' start when that word is abbreviated
+// itself; nothing when no word of it is an abbreviation.
+std::optional<std::string> AbbreviatedPrefix(std::string_view written) {
+    auto abbreviation = [](std::string_view word) -> const std::string_view* {
+        if (word.ends_with('.'))
+            word.remove_suffix(1);
+        for (const auto& [shortWord, start] : kAbbreviations) {
+            if (shortWord == word)
+                return &start;
+        }
+        return nullptr;
+    };
+    const auto blank = written.find(' ');
+    const std::string_view first = written.substr(0, blank);
+    bool any = false;
+    for (std::size_t at = 0; at < written.size();) {
+        const auto end = std::min(written.find(' ', at), written.size());
+        any = any || abbreviation(written.substr(at, end - at));
+        at = end + 1;
+    }
+    if (!any)
+        return std::nullopt;
+    if (const std::string_view* start = abbreviation(first))
+        return std::string(*start);
+    if (blank == std::string_view::npos)
+        return std::nullopt;
+    return std::string(first) + " ";
 }
 
 // Suffixes of a portable or mobile station's call: /P, /M, /MM, /AM, each
@@ -527,7 +542,7 @@ std::string BandOf(std::string_view band, std::string_view frequency) {
 
 std::optional<LocatorSquare> SquareOfLocator(std::string_view text) {
     const std::string upper = Upper(Trimmed(text));
-    if (upper.size() != 6 && upper.size() != 8 && upper.size() != 10)
+    if (upper.size() != 4 && upper.size() != 6 && upper.size() != 8 && upper.size() != 10)
         return std::nullopt;
     // Each pair splits the last: fields of 20 by 10 degrees (A-R), squares
     // (0-9), subsquares (A-X), extended squares (0-9), then again A-X.
@@ -592,7 +607,9 @@ Places::Places(const DataLibrary& library, std::int32_t lastRegionId, const Coun
 std::optional<Placement> Places::byLocator(const Fields& fields, const Placement& town) const {
     const std::string_view locator = Trimmed(FieldValue(fields, "GRIDSQUARE"));
     const auto square = SquareOfLocator(locator);
-    if (!square)
+    // A square of 4 characters (about 120 by 110 km) is too large to tell a county.
+    constexpr std::size_t kPlacingCharacters = 6;
+    if (!square || locator.size() < kPlacingCharacters)
         return std::nullopt;
     Placement placement;
     placement.source = Source::Locator;
@@ -703,10 +720,18 @@ Places::TownMatch Places::matchTown(std::string_view town) const {
         return {{},
                 "„" + std::string(town) + "” to dzielnica: " + regionsNamed(it->second) +
                     "; bez nazwy miasta może to być wieś o tej nazwie"};
-    // Abbreviated parts of a name: "Gorzów Wlkp.", "Piotrków Tryb.".
+    // Abbreviated parts of a name: "Gorzów Wlkp.", "Piotrków Tryb.". Only
+    // the names that begin as the written one does are tried: those of its
+    // first word, or of the full forms of that word when it is the one
+    // abbreviated.
+    const auto prefix = AbbreviatedPrefix(folded);
+    if (!prefix)
+        return {};
     std::vector<std::string> keys;
     for (const auto* names : {&counties_, &localities_}) {
-        for (const auto& [name, regionKeys] : *names) {
+        for (auto it = names->lower_bound(*prefix);
+             it != names->end() && it->first.starts_with(*prefix); ++it) {
+            const auto& [name, regionKeys] = *it;
             if (!MatchesAbbreviated(folded, name))
                 continue;
             for (const std::string& key : regionKeys) {

@@ -85,9 +85,9 @@ bool IsBand(std::string_view name);
 // name after them.
 std::size_t BandRank(std::string_view band);
 
-// The square a Maidenhead locator of 6, 8 or 10 characters names, in
-// degrees (JO90XA: a square of 5 by 2.5 minutes); nothing for any other
-// text, a 4-character locator included (too large to place a county).
+// The square a Maidenhead locator of 4, 6, 8 or 10 characters (any case)
+// names, in degrees (JO90XA: a square of 5 by 2.5 minutes); nothing for
+// any other text.
 struct LocatorSquare {
     double south = 0, west = 0, north = 0, east = 0;
 };

@@ -14,9 +14,13 @@ AwardRun::AwardRun(const DataLibrary& library, std::int32_t lastRegionId, Option
       places_(library, lastRegionId, map_ ? &*map_ : nullptr), tally_(places_, std::move(options)) {
 }
 
-Result<LogsRead> AwardRun::read(std::vector<TextInput>& logs, const Reading& reading) {
+Result<LogsRead> AwardRun::read(const std::vector<LogOpener>& logs, const Reading& reading) {
     LogsRead read;
-    for (TextInput& log : logs) {
+    for (const LogOpener& open : logs) {
+        auto opened = open();
+        if (!opened)
+            return opened.error();
+        TextInput& log = *opened;
         const std::uint64_t before = tally_.recordsRead();
         const auto size = log.size();
         if (reading.progress && size && *size > 0)

@@ -25,6 +25,11 @@ struct Reading {
     std::function<void(double part)> progress; // now and then, the part of one log read (0 to 1)
 };
 
+// A log to read, opened only when its turn comes (so that a run over
+// thousands of logs holds one open at a time): the opened log, or why it
+// cannot be read (CannotRead), its name first.
+using LogOpener = std::function<Result<TextInput>()>;
+
 // What reading the logs came to when every log could be read.
 struct LogsRead {
     // The damage of each damaged log, one line each with the log's name;
@@ -45,7 +50,7 @@ class AwardRun {
     // no record, damaged before its first or not ADIF at all (NoRecords), an
     // unresolved contact that could not be kept aside (CannotWrite). Then
     // nothing more is read.
-    Result<LogsRead> read(std::vector<TextInput>& logs, const Reading& reading);
+    Result<LogsRead> read(const std::vector<LogOpener>& logs, const Reading& reading);
 
     Tally& tally() { return tally_; }
     const CountyMap* map() const { return map_ ? &*map_ : nullptr; }

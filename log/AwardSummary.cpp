@@ -1,5 +1,7 @@
 #include "AwardSummary.h"
 
+#include "QsoTime.h"
+
 #include "Ascii.h"
 #include "ListOrder.h"
 
@@ -131,15 +133,32 @@ std::string TodayDate() {
 }
 
 std::string ShownDate(const std::string& date) {
-    if (date.size() != 8)
+    if (!IsQsoDate(date))
         return date;
     return date.substr(0, 4) + "-" + date.substr(4, 2) + "-" + date.substr(6);
 }
 
 std::string ShownTime(const std::string& time) {
-    if (time.size() != 4 && time.size() != 6)
+    if (!IsQsoTime(time))
         return time;
     return time.substr(0, 2) + ":" + time.substr(2, 2);
+}
+
+std::string CountOf(std::uint64_t number, std::string_view one, std::string_view few,
+                    std::string_view many) {
+    const std::uint64_t tens = number % 100, units = number % 10;
+    const std::string_view noun = number == 1                                            ? one
+                                  : units >= 2 && units <= 4 && (tens < 12 || tens > 14) ? few
+                                                                                         : many;
+    return std::to_string(number) + " " + std::string(noun);
+}
+
+std::string StationsText(const LogSpan& span) {
+    std::string text;
+    for (std::size_t i = 0; i < span.stations.size(); ++i)
+        text += (i ? ", " : "") + span.stations[i] + " (" +
+                CountOf(span.contactsOf[i], "łączność", "łączności", "łączności") + ")";
+    return span.moreStations ? text + " i inne" : text;
 }
 
 std::string RecordCountsText(const RecordCounts& counts) {
@@ -155,6 +174,8 @@ std::string RecordCountsText(const RecordCounts& counts) {
                                         {counts.unconfirmed, "niepotwierdzone (--confirmed)"},
                                         {counts.otherBand, "inne pasmo (--band)"},
                                         {counts.otherMode, "inna emisja (--mode)"},
+                                        {counts.otherStation, "inna stacja (--station)"},
+                                        {counts.badDate, "zła data lub czas"},
                                         {counts.unresolved, "bez regionu"}}) {
         if (count == 0)
             continue;

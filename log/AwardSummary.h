@@ -55,9 +55,20 @@ bool Listed(RegionsListed listed, State state);
 // Today's date where the program runs, as YYYY-MM-DD: the page's date.
 std::string TodayDate();
 
-// 20240501 as 2024-05-01, 2015 or 201500 as 20:15; others as they stand.
+// 20240501 as 2024-05-01, 2015 or 201500 as 20:15; what is no real day or
+// time of day as it stands.
 std::string ShownDate(const std::string& date);
 std::string ShownTime(const std::string& time);
+
+// A number with its noun in the Polish form the number takes: 1
+// łączność, 2 łączności, 5 łączności; 1 dziennik, 3 dzienniki, 12
+// dzienników (one, few, many).
+std::string CountOf(std::uint64_t number, std::string_view one, std::string_view few,
+                    std::string_view many);
+
+// The stations of the logs with the contacts of each, when there are
+// several: "SP9AAA (120 łączności), SP9BBB (1 łączność)".
+std::string StationsText(const LogSpan& span);
 
 // What became of the records, as one sentence: "Łączności w dzienniku: 44;
 // liczone 38, pominięte 6 (stacje spoza Polski: 3, bez regionu: 3)."

@@ -2,6 +2,7 @@
 
 #include "Ascii.h"
 #include "Cp1250.h"
+#include "QsoTime.h"
 
 #include <algorithm>
 #include <set>
@@ -95,21 +96,26 @@ bool IsReadField(std::string_view name) {
     return std::binary_search(sorted.begin(), sorted.end(), name);
 }
 
-// A QSO_DATE as ADIF writes it: eight digits.
-bool IsDate(std::string_view date) {
-    return date.size() == 8 && ascii::IsDigits(date);
+// Why the contact's date or time is none, nothing when both are real or
+// absent.
+std::optional<std::string> BadWhen(const Contact& contact) {
+    if (!contact.date.empty() && !IsQsoDate(contact.date))
+        return "data QSO_DATE „" + contact.date + "” to nie dzień kalendarza (RRRRMMDD)";
+    if (!contact.time.empty() && !IsQsoTime(contact.time))
+        return "czas TIME_ON „" + contact.time + "” to nie godzina (GGMM albo GGMMSS)";
+    return std::nullopt;
 }
 
 } // namespace
 
-bool Tally::chosen(const Contact& contact) const {
-    return (!options_.band || contact.band == *options_.band) &&
-           (!options_.mode || contact.group == options_.mode);
-}
-
-std::uint64_t* Tally::leftOut(const Fields& fields, const Contact& contact) {
+std::uint64_t* Tally::leftOut(const Fields& fields, const Contact& contact,
+                              std::string_view station) {
     if (!IsPolishStation(fields))
         return &counts_.foreign;
+    if (options_.station && !station.empty() && station != *options_.station)
+        return &counts_.otherStation;
+    if (BadWhen(contact))
+        return &counts_.badDate;
     if (options_.confirmedOnly && !contact.confirmed)
         return &counts_.unconfirmed;
     if (options_.band && contact.band != *options_.band)
@@ -119,22 +125,33 @@ std::uint64_t* Tally::leftOut(const Fields& fields, const Contact& contact) {
     return nullptr;
 }
 
-void Tally::spanOf(const Fields& fields) {
+std::string Tally::spanOf(const Fields& fields) {
     auto get = [&](std::string_view name) { return FieldValue(fields, name); };
+    std::string_view named = get("STATION_CALLSIGN");
+    if (Trimmed(named).empty())
+        named = get("OPERATOR");
+    std::string station = Upper(Trimmed(named));
+    if (options_.station && !station.empty() && station != *options_.station)
+        return station;
     const std::string_view date = get("QSO_DATE");
-    if (IsDate(date)) {
+    if (IsQsoDate(date)) {
         if (span_.firstDate.empty() || date < span_.firstDate)
             span_.firstDate = date;
         if (date > span_.lastDate)
             span_.lastDate = date;
     }
-    std::string_view named = get("STATION_CALLSIGN");
-    if (named.empty())
-        named = get("OPERATOR");
-    const std::string station = Upper(Trimmed(named));
-    if (!station.empty() && span_.stations.size() < LogSpan::kMaxStations &&
-        std::find(span_.stations.begin(), span_.stations.end(), station) == span_.stations.end())
+    if (station.empty())
+        return station;
+    const auto known = std::find(span_.stations.begin(), span_.stations.end(), station);
+    if (known != span_.stations.end()) {
+        ++span_.contactsOf[static_cast<std::size_t>(known - span_.stations.begin())];
+    } else if (span_.stations.size() < LogSpan::kMaxStations) {
         span_.stations.push_back(station);
+        span_.contactsOf.push_back(1);
+    } else {
+        span_.moreStations = true;
+    }
+    return station;
 }
 
 // Every band and mode group counts the contact: its region, when it has
@@ -390,6 +407,7 @@ Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, boo
     const std::string file = named ? log.name() : std::string();
     adif::Record record;
     adif::Reader::Next next;
+    bool saidLocator = false; // a malformed locator is said once a log
     constexpr std::uint64_t kRecordsBetweenReports = 4096;
     while ((next = reader.next(record)) == adif::Reader::Next::Record) {
         if (++counts_.read % kRecordsBetweenReports == 0 && reading_)
@@ -419,11 +437,11 @@ Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, boo
                 fields.emplace(field.name, decoder.decode(Trimmed(field.data)));
         }
         auto get = [&](std::string_view name) { return FieldValue(fields, name); };
-        spanOf(fields);
+        const std::string station = spanOf(fields);
         Contact contact;
         contact.call = get("CALL");
-        contact.date = get("QSO_DATE");
-        contact.time = get("TIME_ON");
+        contact.date = Trimmed(get("QSO_DATE"));
+        contact.time = Trimmed(get("TIME_ON"));
         contact.band = BandOf(get("BAND"), get("FREQ"));
         const std::string_view submode = get("SUBMODE");
         contact.mode = Trimmed(submode).empty() ? get("MODE") : submode;
@@ -437,12 +455,21 @@ Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, boo
         contact.propMode = Upper(Trimmed(get("PROP_MODE")));
         contact.bandRx = BandOf(get("BAND_RX"), get("FREQ_RX"));
         contact.qslSent = get("QSL_SENT");
-        std::uint64_t* const skipped = leftOut(fields, contact);
+        std::uint64_t* const skipped = leftOut(fields, contact, station);
         if (skipped)
             ++*skipped;
+        if (skipped == &counts_.badDate && !keepUnresolved(contact, *BadWhen(contact)))
+            return Outcome::Unkept;
         const Region* region = nullptr;
         // A contact left out by the options is still annotated.
         if (!skipped || (annotated && skipped != &counts_.foreign)) {
+            const std::string_view locator = Trimmed(get("GRIDSQUARE"));
+            if (!locator.empty() && !SquareOfLocator(locator) && !saidLocator && notes) {
+                saidLocator = true;
+                notes(log.name() + ", rekord " + std::to_string(record.number) + ": GRIDSQUARE „" +
+                      std::string(locator) +
+                      "” to nie lokator (JO90, JO90XA…); pomijam go, a także dalsze takie");
+            }
             const Placement placement = places_.place(fields, options_.codeField);
             contact.source = placement.sourceField;
             contact.code = placement.code;
@@ -497,6 +524,7 @@ Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, boo
         return Outcome::Unreadable;
     if (copy) {
         copy->bytes(reader.tail());
+        // One form for the whole log: the encoding most of its records have.
         const auto encoding = decoder.shown();
         const bool inCharacters = reader.lengthsInCharacters();
         if (!copy->finish([&](std::string_view key) {

@@ -28,6 +28,9 @@ namespace zort::award {
 // mode group (--mode).
 struct Options {
     bool confirmedOnly = false;
+    // Only the contacts of this station (--station, upper case): those whose
+    // STATION_CALLSIGN, else OPERATOR, names it, and those that name none.
+    std::optional<std::string> station;
     std::optional<std::string> codeField;
     std::optional<std::string> band;
     std::optional<ModeGroup> mode;
@@ -55,21 +58,25 @@ struct Progress {
 // counted once, under the first reason that applies.
 struct RecordCounts {
     std::uint64_t read = 0;
-    std::uint64_t placed = 0;      // counted in a region
-    std::uint64_t byStateOnly = 0; // counted for POLSKA by STATE alone
-    std::uint64_t foreign = 0;     // not with a Polish station
-    std::uint64_t unconfirmed = 0; // left out by --confirmed
-    std::uint64_t otherBand = 0;   // left out by --band
-    std::uint64_t otherMode = 0;   // left out by --mode
-    std::uint64_t unresolved = 0;  // no region, or a record too long to read
+    std::uint64_t placed = 0;       // counted in a region
+    std::uint64_t byStateOnly = 0;  // counted for POLSKA by STATE alone
+    std::uint64_t foreign = 0;      // not with a Polish station
+    std::uint64_t unconfirmed = 0;  // left out by --confirmed
+    std::uint64_t otherBand = 0;    // left out by --band
+    std::uint64_t otherMode = 0;    // left out by --mode
+    std::uint64_t otherStation = 0; // made by another station than --station
+    std::uint64_t badDate = 0;      // a date or time no calendar or clock has
+    std::uint64_t unresolved = 0;   // no region, or a record too long to read
 };
 
 // The station that made the contacts, as the logs name it
 // (STATION_CALLSIGN, else OPERATOR), and the dates they span.
 struct LogSpan {
-    static constexpr std::size_t kMaxStations = 4;
-    std::vector<std::string> stations; // as first met, upper case, at most kMaxStations
-    std::string firstDate, lastDate;   // YYYYMMDD; empty when no record has a date
+    static constexpr std::size_t kMaxStations = 64;
+    std::vector<std::string> stations;     // as first met, upper case, at most kMaxStations
+    std::vector<std::uint64_t> contactsOf; // the records of each of `stations`
+    bool moreStations = false;             // beyond kMaxStations
+    std::string firstDate, lastDate;       // YYYYMMDD of real days; empty when there is none
 };
 
 // What one band or mode group has worked and confirmed.
@@ -137,11 +144,12 @@ class Tally {
     void reachBandAndMode(const Contact& contact, const std::string* regionKey,
                           const std::string& polska);
     // Why the contact is left out of the count, nothing when it counts.
-    std::uint64_t* leftOut(const Fields& fields, const Contact& contact);
-    void spanOf(const Fields& fields);
+    std::uint64_t* leftOut(const Fields& fields, const Contact& contact, std::string_view station);
+    // The station that made the record (upper case, empty when unnamed),
+    // counted in the span with the record's date.
+    std::string spanOf(const Fields& fields);
     void count(const Contact& contact, const std::string& regionKey);
     void countForPolska(const Contact& contact, const std::string& polska);
-    bool chosen(const Contact& contact) const;
     bool keepUnresolved(const Contact& contact, const std::string& reason);
 
     Places& places_;

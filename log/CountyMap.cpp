@@ -12,7 +12,7 @@ namespace zort::award {
 namespace {
 
 // No outline table is anywhere near this; a larger file is not one.
-constexpr std::uint64_t kMaxMapBytes = std::uint64_t{8} << 20;
+constexpr FileLimit kMapFileLimit{std::uint64_t{8} << 20, "mapa powiatów"};
 
 // Counties renamed since the outlines were made: the library's name, and
 // the outlines'.
@@ -118,7 +118,7 @@ bool PathData(std::string_view path) {
 } // namespace
 
 Result<CountyMap> CountyMap::Load(const std::filesystem::path& path) {
-    auto bytes = ReadRegularFile(path, kMaxMapBytes);
+    auto bytes = ReadRegularFile(path, kMapFileLimit);
     if (!bytes)
         return bytes.error();
     const auto span = bytes->bytes();

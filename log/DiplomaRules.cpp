@@ -2,6 +2,9 @@
 
 #include "Adif.h"
 #include "Ascii.h"
+#include "Cp1250.h"
+#include "QsoTime.h"
+#include "TextCodec.h"
 
 #include <algorithm>
 #include <charconv>
@@ -30,16 +33,24 @@ std::vector<std::string_view> Words(std::string_view line) {
     return words;
 }
 
-// "1999-01-01" as "19990101"; nothing for any other text.
+// "1999-01-01" as "19990101"; nothing for any other text, a day no
+// calendar has (1999-02-31) included.
 std::optional<std::string> Date(std::string_view text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-')
         return std::nullopt;
-    const std::string digits = std::string(text.substr(0, 4)) + std::string(text.substr(5, 2)) +
-                               std::string(text.substr(8));
-    if (!ascii::IsDigits(digits) || digits.substr(4, 2) < "01" || digits.substr(4, 2) > "12" ||
-        digits.substr(6) < "01" || digits.substr(6) > "31")
-        return std::nullopt;
-    return digits;
+    return DateOfText(text);
+}
+
+// A line of UTF-8 as a message quotes it: its first characters only.
+constexpr std::size_t kQuotedCharacters = 60;
+std::string Quoted(std::string_view line) {
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        const bool starts = (static_cast<unsigned char>(line[at]) & 0xC0) != 0x80;
+        if (starts && characters++ == kQuotedCharacters)
+            return std::string(line.substr(0, at)) + "…";
+    }
+    return std::string(line);
 }
 
 // The build's own file: a test reads it first, so it never fails here.
@@ -52,7 +63,13 @@ DiplomaRules Shipped(std::string_view text, const char* name) {
 
 } // namespace
 
-Result<DiplomaRules> DiplomaRules::Parse(std::string_view text, const std::string& name) {
+Result<DiplomaRules> DiplomaRules::Parse(std::string_view bytes, const std::string& name) {
+    // Saved by Notepad with its byte order mark, or in Windows-1250 as older
+    // editors save: read either way.
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    const std::string decoded = IsValidUtf8(bytes) ? std::string(bytes) : Cp1250ToUtf8(bytes);
+    std::string_view text = decoded;
     DiplomaRules rules;
     rules.confirmations = 0;
     std::size_t number = 0;
@@ -61,6 +78,7 @@ Result<DiplomaRules> DiplomaRules::Parse(std::string_view text, const std::strin
         return Error{ErrorKind::CannotRead,
                      name + ", wiersz " + std::to_string(number) + ": " + why};
     };
+    bool sawDiploma = false;
     while (!text.empty()) {
         if (++number > kMaxLines)
             return refused("za długi plik zasad");
@@ -77,6 +95,9 @@ Result<DiplomaRules> DiplomaRules::Parse(std::string_view text, const std::strin
         const std::size_t count = words.size() - 1;
         auto value = [&](std::size_t i) { return words[i]; };
         if (key == "dyplom" && count == 1) {
+            if (sawDiploma)
+                return refused("drugi wiersz „dyplom”: jeden plik opisuje jeden dyplom");
+            sawDiploma = true;
             rules.diploma = ascii::Upper(value(1));
         } else if (key == "liczy" && count == 1) {
             if (value(1) == "województwa")
@@ -90,7 +111,8 @@ Result<DiplomaRules> DiplomaRules::Parse(std::string_view text, const std::strin
         } else if (key == "od" && count == 1) {
             const auto date = Date(value(1));
             if (!date)
-                return refused("data „" + std::string(value(1)) + "” to nie RRRR-MM-DD");
+                return refused("data „" + std::string(value(1)) +
+                               "” to nie dzień kalendarza (RRRR-MM-DD)");
             rules.since = *date;
         } else if (key == "bez" && count == 2 && value(1) == "PROP_MODE") {
             rules.excludedPropModes.push_back(ascii::Upper(value(2)));
@@ -136,6 +158,10 @@ Result<DiplomaRules> DiplomaRules::Parse(std::string_view text, const std::strin
                 return refused("za dużo klas");
             Class level{std::string(value(1)), 0, false, std::string(value(3)),
                         std::string(value(4))};
+            if (std::any_of(rules.classes.begin(), rules.classes.end(), [&](const Class& c) {
+                    return ascii::Lower(c.key) == ascii::Lower(level.key);
+                }))
+                return refused("klasa " + level.key + " już jest");
             const std::string_view needed = value(2);
             if (needed == "wszystkie") {
                 level.every = true;
@@ -154,7 +180,7 @@ Result<DiplomaRules> DiplomaRules::Parse(std::string_view text, const std::strin
                 return refused("po klasie „wszystkie” nie ma wyższej");
             rules.classes.push_back(std::move(level));
         } else {
-            return refused("nieznany wiersz „" + std::string(Trimmed(line)) + "”");
+            return refused("nieznany wiersz „" + Quoted(Trimmed(line)) + "”");
         }
     }
     if (rules.diploma.empty())

@@ -41,8 +41,10 @@ struct DiplomaRules {
     std::vector<Category> categories;
     std::vector<Class> classes; // lowest first
 
-    // A rules file; errors (CannotRead) as "NAME, wiersz N: why".
-    [[nodiscard]] static Result<DiplomaRules> Parse(std::string_view text, const std::string& name);
+    // A rules file, in UTF-8 (with or without a byte order mark) or in
+    // Windows-1250; errors (CannotRead) as "NAME, wiersz N: why".
+    [[nodiscard]] static Result<DiplomaRules> Parse(std::string_view bytes,
+                                                    const std::string& name);
     // The rules that come with the program.
     static const DiplomaRules& Polska();
     static const DiplomaRules& Zort();

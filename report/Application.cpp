@@ -4,7 +4,9 @@
 #include "AwardSummary.h"
 #include "Csv.h"
 #include "Page.h"
+#include "QsoTime.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace zort::report {
@@ -60,6 +62,61 @@ td.nr { text-align: right; width: 2.5rem; }
 const std::vector<std::string> kApplicationColumns = {"Nr",    "Znak",   "Data",     "Czas UTC",
                                                       "Pasmo", "Emisja", "Wyróżnik", "Uwagi"};
 
+SubmittedList::Key SubmittedList::KeyOf(std::string_view call, std::string date, std::string time,
+                                        std::string_view band, std::string_view mode) {
+    return {ascii::Upper(call), std::move(date), std::move(time), ascii::Lower(band),
+            ascii::Upper(mode)};
+}
+
+std::optional<SubmittedList> SubmittedList::FromHeader(const std::vector<std::string>& cells) {
+    // The columns the key is made of, by the header's names.
+    constexpr std::array<std::size_t, 5> kKeyColumns = {1, 2, 3, 4, 5};
+    SubmittedList list;
+    auto named = [&](std::size_t column) {
+        const std::string wanted = ascii::Lower(kApplicationColumns[column]);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (ascii::Lower(ascii::Trimmed(cells[i])) == wanted)
+                return std::optional<std::size_t>(i);
+        }
+        return std::optional<std::size_t>();
+    };
+    std::string_view first = cells.empty() ? std::string_view() : std::string_view(cells[0]);
+    if (first.starts_with("\xEF\xBB\xBF")) // the byte order mark a spreadsheet keeps
+        first.remove_prefix(3);
+    if (ascii::Lower(ascii::Trimmed(first)) != ascii::Lower(kApplicationColumns[0]))
+        return std::nullopt;
+    for (std::size_t part = 0; part < kKeyColumns.size(); ++part) {
+        const auto at = named(kKeyColumns[part]);
+        if (!at)
+            return std::nullopt;
+        list.columns_[part] = *at;
+    }
+    return list;
+}
+
+std::optional<std::string> SubmittedList::add(const std::vector<std::string>& cells) {
+    auto cell = [&](std::size_t part) {
+        const std::size_t at = columns_[part];
+        return at < cells.size() ? std::string(ascii::Trimmed(cells[at])) : std::string();
+    };
+    if (std::all_of(cells.begin(), cells.end(),
+                    [](const std::string& c) { return ascii::Trimmed(c).empty(); }))
+        return std::nullopt; // a spreadsheet's empty row
+    const std::string call = cell(0), dateText = cell(1), timeText = cell(2);
+    const auto date = award::DateOfText(dateText);
+    const auto time = award::TimeOfText(timeText);
+    if (call.empty() || !date || !time)
+        return "znak „" + call + "”, data „" + dateText + "” i czas „" + timeText +
+               "” to nie łączność (data DD.MM.RRRR, czas GG:MM)";
+    keys_.insert(KeyOf(call, *date, *time, cell(3), cell(4)));
+    return std::nullopt;
+}
+
+bool SubmittedList::contains(const award::Contact& contact) const {
+    return keys_.contains(
+        KeyOf(contact.call, contact.date, contact.time.substr(0, 4), contact.band, contact.mode));
+}
+
 Result<ApplicationTarget> TargetOf(const std::vector<const award::DiplomaRules*>& rules,
                                    const ApplicationRequest& request) {
     auto known = [](const auto& items, auto name, const char* last) {
@@ -112,10 +169,16 @@ Result<Application> ApplicationOf(const award::Tally& tally, const ApplicationRe
     application.diploma = diploma;
     application.category = category->name;
     application.className = award::ClassWords(*standing, classIndex);
-    const auto& stations = tally.span().stations;
-    application.applicant = request.applicant  ? ascii::Upper(*request.applicant)
-                            : stations.empty() ? std::string()
-                                               : stations.front();
+    const auto& span = tally.span();
+    const auto& station = tally.options().station;
+    if (!station && span.stations.size() > 1)
+        return Error{ErrorKind::CannotRead,
+                     "dzienniki mają łączności kilku stacji: " + award::StationsText(span) +
+                         "; zgłoszenie jest jednej stacji"};
+    application.applicant = request.applicant       ? ascii::Upper(*request.applicant)
+                            : station               ? *station
+                            : span.stations.empty() ? std::string()
+                                                    : span.stations.front();
     const auto chosen = standing->application(*category, classIndex, request.submitted);
     for (const auto& [unit, contact] : chosen.rows) {
         application.rows.push_back({std::to_string(application.rows.size() + 1), contact.call,

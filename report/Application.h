@@ -3,9 +3,11 @@
 #include "AwardTally.h"
 #include "Result.h"
 
+#include <array>
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,29 @@ TargetOf(const std::vector<const award::DiplomaRules*>& rules, const Application
 
 // The CSV header's columns, in order.
 extern const std::vector<std::string> kApplicationColumns;
+
+// The contacts an earlier application listed, as the CSV gave them back:
+// as WriteApplicationCsv wrote it, or as a spreadsheet saved it again (any
+// case in the header, D.M.RRRR or RRRR-MM-DD, H:MM or HH:MM:SS). A contact
+// is the same when its call, date, time (to the minute), band and mode are.
+class SubmittedList {
+  public:
+    // The list begun by a header row: nothing when the row is no
+    // application's header (Nr, Znak, Data, Czas UTC, Pasmo, Emisja …).
+    static std::optional<SubmittedList> FromHeader(const std::vector<std::string>& cells);
+    // A row after the header: nothing when it was taken (or left empty),
+    // else why it is no contact.
+    std::optional<std::string> add(const std::vector<std::string>& cells);
+    bool contains(const award::Contact& contact) const;
+    std::size_t size() const { return keys_.size(); }
+
+  private:
+    using Key = std::array<std::string, 5>; // call, YYYYMMDD, HHMM, band, mode
+    static Key KeyOf(std::string_view call, std::string date, std::string time,
+                     std::string_view band, std::string_view mode);
+    std::array<std::size_t, 5> columns_{}; // where each part of the key stands
+    std::set<Key> keys_;
+};
 
 // CSV with a header row (UTF-8 with a BOM, commas, CRLF), dates DD.MM.RRRR.
 void WriteApplicationCsv(std::ostream& out, const Application& application);

@@ -91,6 +91,8 @@ Result<void> WriteAwardJson(std::ostream& out, award::Tally& tally, award::Regio
                        {"unconfirmed", records.unconfirmed},
                        {"other_band", records.otherBand},
                        {"other_mode", records.otherMode},
+                       {"other_station", records.otherStation},
+                       {"bad_date", records.badDate},
                        {"unresolved", records.unresolved}}},
                      {"stations", span.stations},
                      {"first_date", award::ShownDate(span.firstDate)},

@@ -260,9 +260,10 @@ Result<void> WritePage(std::ostream& out, award::Tally& tally, const award::Coun
     out << "<header><h1>Dyplomy POLSKA i ZORT</h1>\n<p>Dziennik: <b>" << HtmlText(heading.logName)
         << "</b>";
     const LogSpan& span = tally.span();
-    for (std::size_t i = 0; i < span.stations.size(); ++i)
-        out << (i ? ", " : " · stacja: <b>") << HtmlText(span.stations[i])
-            << (i + 1 == span.stations.size() ? "</b>" : "");
+    if (span.stations.size() == 1)
+        out << " · stacja: <b>" << HtmlText(span.stations.front()) << "</b>";
+    else if (span.stations.size() > 1)
+        out << " · stacje, liczone razem: <b>" << HtmlText(award::StationsText(span)) << "</b>";
     if (!span.firstDate.empty())
         out << " · łączności "
             << (span.firstDate == span.lastDate

@@ -76,8 +76,10 @@ std::string HumanFound(const FoundRegion& found) {
 
 std::string SpanText(const award::LogSpan& span) {
     std::string text;
-    for (const std::string& station : span.stations)
-        text += (text.empty() ? "Stacja: " : ", ") + station;
+    if (span.stations.size() == 1)
+        text = "Stacja: " + span.stations.front();
+    else if (span.stations.size() > 1)
+        text = "Stacje: " + award::StationsText(span) + ", liczone razem";
     if (!span.firstDate.empty())
         text += (text.empty() ? "Łączności " : "; łączności ") +
                 (span.firstDate == span.lastDate ? "z dnia " + award::ShownDate(span.firstDate)

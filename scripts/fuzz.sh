@@ -18,6 +18,9 @@ mkdir -p build-fuzz/corpus build-fuzz/adif-corpus build-fuzz/findings
 build-fuzz/zort_fuzz_library -timeout=10 -rss_limit_mb=2048 -max_total_time=$((seconds / 2)) \
     -print_final_stats=1 -dict=fuzz/pe.dict -artifact_prefix=build-fuzz/findings/ \
     build-fuzz/corpus fuzz/corpus
+# Logs up to the longest record the reader keeps (1 MiB), so that what is
+# slow only on long fields is found too.
 build-fuzz/zort_fuzz_adif -timeout=10 -rss_limit_mb=2048 -max_total_time=$((seconds - seconds / 2)) \
+    -max_len=1048576 \
     -print_final_stats=1 -dict=fuzz/adif.dict -artifact_prefix=build-fuzz/findings/adif- \
     build-fuzz/adif-corpus fuzz/adif-corpus

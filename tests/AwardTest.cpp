@@ -261,8 +261,8 @@ TEST_F(AwardTest, ReportsBothDiplomasByProvinceBandAndMode) {
     EXPECT_EQ(result.err,
               "zort-cli: standardowe wejście, rekord 5: stacja przenośna SP3GHI/P przypisana tylko "
               "według adresu domowego z ADDRESS (Poznań)\n"
-              "zort-cli: standardowe wejście, rekord 7: to nie jest UTF-8; takie miejsca czytam "
-              "jako Windows-1250\n"
+              "zort-cli: standardowe wejście, rekord 7: w pliku są zapisy w UTF-8 i w "
+              "Windows-1250; każdy czytam w jego kodowaniu\n"
               "zort-cli: standardowe wejście: bajt 1131, rekord 11: pole CALL o długości 10 "
               "sięga za koniec pliku; rekordy przed nim są policzone\n");
     EXPECT_EQ(result.exit, kExitDamagedLog);
@@ -274,8 +274,9 @@ TEST_F(AwardTest, ReportsBothDiplomasByProvinceBandAndMode) {
         "{\"confirmed\":1,\"diploma\":\"POLSKA\",\"needed\":0,\"total\":4,\"type\":\"summary\","
         "\"worked\":4}\n"
         "{\"counted\":7,\"counted_by_state_only\":0,\"first_date\":\"2024-04-01\","
-        "\"last_date\":\"2024-05-08\",\"read\":10,\"skipped\":{\"foreign\":1,\"other_band\":0,"
-        "\"other_mode\":0,\"unconfirmed\":0,\"unresolved\":2},\"stations\":[],\"type\":"
+        "\"last_date\":\"2024-05-08\",\"read\":10,\"skipped\":{\"bad_date\":0,\"foreign\":1,"
+        "\"other_band\":0,\"other_mode\":0,\"other_station\":0,\"unconfirmed\":0,"
+        "\"unresolved\":2},\"stations\":[],\"type\":"
         "\"records\"}\n"
         "{\"polska\":{\"confirmed\":1,\"total\":1,\"worked\":1},\"province\":\"małopolskie\","
         "\"type\":\"province\",\"zort\":{\"confirmed\":1,\"total\":1,\"worked\":1}}\n"))
@@ -499,6 +500,36 @@ TEST_F(AwardTest, AnnotationFollowsTheLogsEncoding) {
         EXPECT_NE(test::ReadText(dir_ / "out.adi").find(expected), std::string::npos)
             << test::ReadText(dir_ / "out.adi");
     }
+}
+
+// Each record is read in its own encoding, whichever comes first: a log
+// switched from Windows-1250 to UTF-8 counts every contact, and the switch
+// is said once.
+TEST_F(AwardTest, EachRecordIsReadInItsOwnEncoding) {
+    std::string utf8Records;
+    for (int i = 0; i < 50; ++i)
+        utf8Records += "<CALL:6>SP9AAA<DXCC:3>269<QTH:7>Kraków<EOR>\n";
+    const std::string cp1250Record = "<CALL:6>SP9BBB<DXCC:3>269<QTH:6>Krak\xF3w<EOR>\n";
+    for (const std::string& log :
+         {"<EOH>\n" + cp1250Record + utf8Records, "<EOH>\n" + utf8Records + cp1250Record}) {
+        const Outcome result = Run({"award", "-"}, log);
+        EXPECT_EQ(result.exit, kExitOk);
+        EXPECT_NE(result.out.find("Łączności w dzienniku: 51; liczone 51, pominięte 0."),
+                  std::string::npos)
+            << result.out;
+        EXPECT_NE(result.err.find("w pliku są zapisy w UTF-8 i w Windows-1250; każdy czytam w "
+                                  "jego kodowaniu"),
+                  std::string::npos)
+            << result.err;
+    }
+    // A locator that is none is said once a log, and the contact goes on
+    // with its other fields.
+    const Outcome locators =
+        Run({"award", "-"}, "<EOH><CALL:6>SP9AAA<DXCC:3>269<GRIDSQUARE:4>JZ9X<QTH:7>Kraków<EOR>"
+                            "<CALL:6>SP9AAB<DXCC:3>269<GRIDSQUARE:3>JO9<QTH:7>Kraków<EOR>");
+    EXPECT_EQ(locators.err, "zort-cli: standardowe wejście, rekord 1: GRIDSQUARE „JZ9X” to nie "
+                            "lokator (JO90, JO90XA…); pomijam go, a także dalsze takie\n");
+    EXPECT_NE(locators.out.find("liczone 2, pominięte 0."), std::string::npos) << locators.out;
 }
 
 // The page: the totals, each region's county with its state and values,

@@ -172,9 +172,15 @@ TEST_F(CliTest, CsvKeepsEveryRowAndByte) {
         {"Windows-1250, as Polish Excel saves CSV",
          "Imi\xEA;Kod\r\n\xA3\xF3"
          "d\x9F;00-950\r\n",
-         bom + "Imię;Kod;" + answers + "\r\nŁódź;00-950;" + warsaw + "\r\n",
-         "zort-cli: standardowe wejście: to nie jest UTF-8; czytam jako Windows-1250 (inne "
-         "kodowanie wskaże --encoding)\n",
+         bom + "Imię;Kod;" + answers + "\r\nŁódź;00-950;" + warsaw + "\r\n", "", kExitOk},
+        {"Windows-1250 rows, then UTF-8 rows: each row as it was written",
+         "Miasto;Kod\r\n\xA3\xF3"
+         "d\x9F;00-950\r\nKraków;00-950\r\n\xA3\xF3"
+         "d\x9F;00-950\r\n",
+         bom + "Miasto;Kod;" + answers + "\r\nŁódź;00-950;" + warsaw + "\r\nKraków;00-950;" +
+             warsaw + "\r\nŁódź;00-950;" + warsaw + "\r\n",
+         "zort-cli: standardowe wejście, wiersz 3: w pliku są zapisy w UTF-8 i w Windows-1250; "
+         "każdy czytam w jego kodowaniu\n",
          kExitOk},
         {"UTF-16 with tabs, as Excel saves Unicode text", utf16,
          bom + "Kod\tMiasto\tstatus\tpolska\tzort\twojewodztwo\tpowiat\tmiejscowosci\r\n"
@@ -445,7 +451,7 @@ TEST_F(CliTest, BuildKeepsToWhatTheReadersTake) {
             Run({"build", (dir_ / "notepad.txt").string(), "-o", (dir_ / output).string()});
         EXPECT_EQ(same.exit, kExitUsage) << output;
         EXPECT_EQ(same.err, "zort-cli: " + (dir_ / output).string() +
-                                ": to ten sam plik co źródło; biblioteka nie zastąpi źródła\n");
+                                ": -o to ten sam plik co źródło; wynik trzeba zapisać obok\n");
     }
     EXPECT_TRUE(test::ReadText(dir_ / "notepad.txt")
                     .starts_with("\xEF\xBB\xBF"

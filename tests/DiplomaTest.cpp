@@ -206,11 +206,7 @@ TEST_F(DiplomaTest, RefusesWhatIsNoApplication) {
           (dir_ / "inna.csv").string()},
          "zort-cli: " + (dir_ / "inna.csv").string() +
              ": to nie lista zgłoszenia: pierwszy wiersz to nie Nr, Znak, Data, Czas UTC, "
-             "Pasmo, …"},
-        {{"--application", out, "--diploma", "POLSKA", "--category", "CW", "--submitted",
-          (dir_ / "zla.csv").string()},
-         "zort-cli: " + (dir_ / "zla.csv").string() +
-             ": wiersz 2: znak „SP5AAA” i data „jutro” to nie łączność (data DD.MM.RRRR)"},
+             "Pasmo, Emisja, …"},
     };
     for (const auto& [options, error] : cases) {
         std::vector<std::string> args = {"award"};
@@ -220,6 +216,17 @@ TEST_F(DiplomaTest, RefusesWhatIsNoApplication) {
         EXPECT_EQ(result.exit, kExitUsage) << error;
         EXPECT_TRUE(result.err.starts_with(error)) << result.err;
     }
+    // A row that is no contact (an older list's impossible date, a typo)
+    // is passed over and said; the rest of the list counts.
+    const auto passedOver =
+        Run({"award", "--application", out, "--diploma", "POLSKA", "--category", "CW",
+             "--applicant", "SP9ZZ", "--submitted", (dir_ / "zla.csv").string(), log});
+    EXPECT_EQ(passedOver.exit, kExitOk);
+    EXPECT_TRUE(passedOver.err.starts_with(
+        "zort-cli: " + (dir_ / "zla.csv").string() +
+        ", wiersz 2: znak „SP5AAA”, data „jutro” i czas „12:00” to nie łączność (data "
+        "DD.MM.RRRR, czas GG:MM); pomijam 1 taki wiersz\n"))
+        << passedOver.err;
     // The re-saved list is read: SP5AAA was sent, and is A's contact.
     const auto resaved =
         Run({"award", "--lotw", "--application", out, "--diploma", "POLSKA", "--category", "CW",
@@ -230,6 +237,147 @@ TEST_F(DiplomaTest, RefusesWhatIsNoApplication) {
               "1,SP9AAA,02.01.2024,12:00,40m,CW,B,\r\n"
               "2,SP3AAA,03.01.2024,12:00,40m,CW,C,\r\n"
               "3,SP1AAA,04.01.2024,12:00,40m,CW,D,\r\n");
+}
+
+// A date or time that no calendar or clock has is no contact: it is not
+// counted, it is listed with its reason, and it never reaches an
+// application; the span of the log is that of its real days.
+TEST_F(DiplomaTest, ImpossibleDatesAndTimesCountForNothing) {
+    const std::string log = (dir_ / "log.adi").string(), csv = (dir_ / "lista.csv").string();
+    std::string records = "<EOH>\n";
+    for (const char* date : {"20250230", "20251301", "99999999", "2025013"})
+        records += Contact("SP5AAA", date, "Warszawa", "40m", "CW", {kCard});
+    records += Record({{"CALL", "SP9AAA"},
+                       {"QSO_DATE", "20250101"},
+                       {"TIME_ON", "2460"},
+                       {"BAND", "40m"},
+                       {"MODE", "CW"},
+                       {"DXCC", "269"},
+                       {"QTH", "Kraków"},
+                       kCard});
+    records += Contact("SP3AAA", "20240229", "Poznań", "40m", "CW", {kCard}); // a leap day
+    std::ofstream(log, std::ios::binary) << records;
+    const auto result = Run({"award", "--application", csv, "--diploma", "POLSKA", "--category",
+                             "CW", "--applicant", "SP9ZZ", log});
+    EXPECT_EQ(result.exit, kExitOk) << result.err;
+    EXPECT_TRUE(result.out.starts_with("Łączności od 2024-02-29 do 2025-01-01.\n")) << result.out;
+    EXPECT_NE(result.out.find("Łączności w dzienniku: 6; liczone 1, pominięte 5 (zła data lub "
+                              "czas: 5)."),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(test::ReadText(csv),
+              "\xEF\xBB\xBFNr,Znak,Data,Czas UTC,Pasmo,Emisja,Wyróżnik,Uwagi\r\n"
+              "1,SP3AAA,29.02.2024,12:00,40m,CW,C,\r\n");
+    const auto listed = Run({"award", log});
+    for (const char* reason :
+         {"SP5AAA 20250230 12:00 40m CW (rekord 1): data QSO_DATE „20250230” to nie dzień "
+          "kalendarza (RRRRMMDD)",
+          "SP5AAA 2025013 12:00 40m CW (rekord 4): data QSO_DATE „2025013” to nie dzień "
+          "kalendarza (RRRRMMDD)",
+          "SP9AAA 2025-01-01 2460 40m CW (rekord 5): czas TIME_ON „2460” to nie godzina (GGMM "
+          "albo GGMMSS)"})
+        EXPECT_NE(listed.out.find(reason), std::string::npos) << reason << "\n" << listed.out;
+}
+
+// An earlier list leaves out a contact only when call, date, time, band
+// and mode are the same: the CW contact made after a PHONE one the same
+// day on the same band is applied for; lists in any date form read back.
+TEST_F(DiplomaTest, AnEarlierListLeavesOutOnlyTheSameContacts) {
+    const std::string log = (dir_ / "log.adi").string();
+    std::ofstream(log, std::ios::binary)
+        << "<EOH>\n" +
+               Record({{"CALL", "SP5AAA"},
+                       {"QSO_DATE", "20240101"},
+                       {"TIME_ON", "1200"},
+                       {"BAND", "40m"},
+                       {"MODE", "SSB"},
+                       {"DXCC", "269"},
+                       {"QTH", "Warszawa"},
+                       kCard}) +
+               Record({{"CALL", "SP5AAA"},
+                       {"QSO_DATE", "20240101"},
+                       {"TIME_ON", "1230"},
+                       {"BAND", "40m"},
+                       {"MODE", "CW"},
+                       {"DXCC", "269"},
+                       {"QTH", "Warszawa"},
+                       kCard}) +
+               Contact("SP9AAA", "20240102", "Kraków", "40m", "CW", {kCard});
+    const std::string phone = (dir_ / "fonia.csv").string();
+    ASSERT_EQ(Run({"award", "--application", phone, "--diploma", "POLSKA", "--category", "MIXED",
+                   "--class", "basic", "--applicant", "SP9ZZ", log})
+                  .exit,
+              kExitOk);
+    EXPECT_EQ(test::ReadText(phone),
+              "\xEF\xBB\xBFNr,Znak,Data,Czas UTC,Pasmo,Emisja,Wyróżnik,Uwagi\r\n"
+              "1,SP5AAA,01.01.2024,12:00,40m,SSB,A,\r\n"
+              "2,SP9AAA,02.01.2024,12:00,40m,CW,B,\r\n");
+    // Given back as the program wrote it, and as a spreadsheet re-saves
+    // it (ISO dates, times with seconds): the same contacts are known.
+    const std::string resaved = (dir_ / "arkusz.csv").string();
+    std::ofstream(resaved, std::ios::binary)
+        << "Nr;Znak;Data;Czas UTC;Pasmo;Emisja;Wyróżnik;Uwagi\r\n"
+           "1;SP5AAA;2024-01-01;12:00:00;40m;SSB;A;\r\n;;;;;;;\r\n"
+           "2;sp9aaa;2.1.2024;12:00;40M;cw;B;\r\n";
+    for (const std::string& earlier : {phone, resaved}) {
+        const std::string cw = (dir_ / "cw.csv").string();
+        const auto result = Run({"award", "--application", cw, "--diploma", "POLSKA", "--category",
+                                 "CW", "--applicant", "SP9ZZ", "--submitted", earlier, log});
+        EXPECT_EQ(result.exit, kExitOk) << result.err;
+        EXPECT_EQ(test::ReadText(cw),
+                  "\xEF\xBB\xBFNr,Znak,Data,Czas UTC,Pasmo,Emisja,Wyróżnik,Uwagi\r\n"
+                  "1,SP5AAA,01.01.2024,12:30,40m,CW,A,\r\n")
+            << earlier;
+    }
+    // With nothing new, the list is written empty and said so.
+    const std::string again = (dir_ / "znowu.csv").string();
+    const auto nothing =
+        Run({"award", "--application", again, "--diploma", "POLSKA", "--category", "MIXED",
+             "--class", "basic", "--applicant", "SP9ZZ", "--submitted", phone, log});
+    EXPECT_NE(nothing.err.find("zort-cli: " + again +
+                               ": w zgłoszeniu nie ma żadnej łączności (wszystkie są już na "
+                               "liście z --submitted)\n"),
+              std::string::npos)
+        << nothing.err;
+}
+
+// Logs of several stations are never mixed in silence: the report names
+// each with its contacts, an application is refused until one is chosen,
+// and --station chooses it.
+TEST_F(DiplomaTest, SeveralStationsAreToldApart) {
+    const std::string log = (dir_ / "log.adi").string(), csv = (dir_ / "lista.csv").string();
+    std::ofstream(log, std::ios::binary)
+        << "<EOH>\n" +
+               Contact("SP5AAA", "20240101", "Warszawa", "40m", "CW",
+                       {kCard, {"STATION_CALLSIGN", "SP9AAA"}}) +
+               Contact("SP3AAA", "20240102", "Poznań", "40m", "CW",
+                       {kCard, {"STATION_CALLSIGN", "sp9aaa"}}) +
+               Contact("SP1AAA", "20240103", "Gdańsk", "40m", "CW",
+                       {kCard, {"OPERATOR", "SP9BBB"}});
+    const auto mixed = Run({"award", log});
+    EXPECT_EQ(mixed.exit, kExitOk);
+    EXPECT_TRUE(mixed.out.starts_with("Stacje: SP9AAA (2 łączności), SP9BBB (1 łączność), "
+                                      "liczone razem; łączności od 2024-01-01 do 2024-01-03.\n"))
+        << mixed.out;
+    EXPECT_EQ(mixed.err, "zort-cli: dzienniki mają łączności kilku stacji: SP9AAA (2 łączności), "
+                         "SP9BBB (1 łączność); zestawienie liczy je razem, jedną wybiera "
+                         "--station ZNAK\n");
+    const auto refused =
+        Run({"award", "--application", csv, "--diploma", "POLSKA", "--category", "CW", log});
+    EXPECT_EQ(refused.exit, kExitUsage);
+    EXPECT_TRUE(refused.err.ends_with(
+        "zort-cli: dzienniki mają łączności kilku stacji: SP9AAA (2 łączności), SP9BBB (1 "
+        "łączność); zgłoszenie jest jednej stacji: wybierz ją, --station ZNAK\n"))
+        << refused.err;
+    const auto chosen = Run({"award", "--station", "sp9aaa", "--application", csv, "--diploma",
+                             "POLSKA", "--category", "CW", log});
+    EXPECT_EQ(chosen.exit, kExitOk) << chosen.err;
+    EXPECT_EQ(test::ReadText(csv),
+              "\xEF\xBB\xBFNr,Znak,Data,Czas UTC,Pasmo,Emisja,Wyróżnik,Uwagi\r\n"
+              "1,SP5AAA,01.01.2024,12:00,40m,CW,A,\r\n"
+              "2,SP3AAA,02.01.2024,12:00,40m,CW,C,\r\n");
+    EXPECT_TRUE(chosen.out.find("pominięte 1 (inna stacja (--station): 1)") != std::string::npos)
+        << chosen.out;
 }
 
 // The printable list: sheets of 30 rows, each headed "strona X z Y" and
@@ -284,7 +432,16 @@ TEST(DiplomaRules, ShippedRulesAndRefusals) {
     const std::pair<std::string, std::string> cases[] = {
         {base + "klasa a 5 x y\nklasa b 3 x y\n",
          "r.txt, wiersz 5: klasy idą od najniższej: 3 po 5"},
-        {base + "od 1999-13-01\n", "r.txt, wiersz 4: data „1999-13-01” to nie RRRR-MM-DD"},
+        {base + "od 1999-13-01\n",
+         "r.txt, wiersz 4: data „1999-13-01” to nie dzień kalendarza (RRRR-MM-DD)"},
+        {base + "od 1999-02-31\n",
+         "r.txt, wiersz 4: data „1999-02-31” to nie dzień kalendarza (RRRR-MM-DD)"},
+        {base + "dyplom Y\n",
+         "r.txt, wiersz 4: drugi wiersz „dyplom”: jeden plik opisuje jeden dyplom"},
+        {base + "klasa a 1 x y\nklasa A 2 x y\n", "r.txt, wiersz 5: klasa A już jest"},
+        // A line of a megabyte is quoted by its start only.
+        {base + std::string(1000000, 'x') + "\n",
+         "r.txt, wiersz 4: nieznany wiersz „" + std::string(60, 'x') + "…”"},
         {base + "liczy kraje\n", "r.txt, wiersz 4: liczy województwa albo regiony, nie „kraje”"},
         {base + "kategoria CW emisja FT8\n", "r.txt, wiersz 4: emisja „FT8”: CW, PHONE albo DIGI"},
         {base + "kategoria 11M pasmo 11m\n",
@@ -302,9 +459,25 @@ TEST(DiplomaRules, ShippedRulesAndRefusals) {
     };
     for (const auto& [text, error] : cases) {
         const auto rules = award::DiplomaRules::Parse(text, "r.txt");
-        ASSERT_FALSE(rules) << text;
+        ASSERT_FALSE(rules) << text.substr(0, 200);
         EXPECT_EQ(rules.error().message, error);
     }
+
+    // Saved by Notepad with its byte order mark, or in Windows-1250: read.
+    const std::string polishWords = "liczy wojew\xF3"
+                                    "dztwa\npowt\xF3rki tak\n"
+                                    "klasa a 1 z\xB3ota z\xB3otej\n";
+    for (const std::string& text :
+         {"\xEF\xBB\xBF" + base + "klasa a 1 x y\n", base + polishWords}) {
+        const auto rules = award::DiplomaRules::Parse(text, "r.txt");
+        ASSERT_TRUE(rules) << rules.error().message;
+        EXPECT_EQ(rules->diploma, "X");
+    }
+    const auto cp1250 = award::DiplomaRules::Parse(base + polishWords, "r.txt");
+    ASSERT_TRUE(cp1250);
+    EXPECT_EQ(cp1250->counts, award::DiplomaRules::Counts::Provinces);
+    EXPECT_TRUE(cp1250->repeatsCount);
+    EXPECT_EQ(cp1250->classes.front().name, "złota");
 }
 
 // A user's rules file replaces the program's for its diploma.

@@ -40,11 +40,12 @@ Result<PageFiles> PageOf(const PageRequest& request, const std::string& logName)
     auto library = DataLibrary::Open(request.library);
     if (!library)
         return Error{ErrorKind::CannotRead, std::string(kLibraryErrorMessage)};
-    auto input = TextInput::OpenFile(request.log, logName, InputFile::Kind::Regular);
-    if (!input)
-        return Error{ErrorKind::CannotRead, logName + ": " + input.error().message};
-    std::vector<TextInput> logs;
-    logs.push_back(std::move(*input));
+    const std::vector<award::LogOpener> logs = {[&]() -> Result<TextInput> {
+        auto input = TextInput::OpenFile(request.log, logName, InputFile::Kind::Regular);
+        if (!input)
+            return Error{ErrorKind::CannotRead, logName + ": " + input.error().message};
+        return input;
+    }};
     // The window's library is the one it finds for itself: the map lies beside it.
     award::AwardRun run(*library, request.lastRegionId, {},
                         award::ProgramCountyMap(request.library));
