@@ -1,7 +1,9 @@
 // One update of the find dialog, as the window makes it at each key the
-// user types: the library read afresh and every region matched, on the
-// sample library. A text that matches many regions, one that matches one,
-// and one that matches none (the whole library read, nothing shown).
+// user types: the library read afresh and every region and every locality
+// of the gazetteer matched, on the sample library. A text that matches
+// many places, one that matches one, and one that matches none (the whole
+// library read, nothing shown). The gazetteer is read once, when the
+// dialog opens.
 //   build/zort_bench_window [--benchmark_repetitions=N]
 #include "StartupCheck.h"
 #include "WindowCommands.h"
@@ -19,9 +21,9 @@ void FindUpdate(benchmark::State& state, const std::string& text, std::size_t ex
         state.SkipWithError("the sample library did not pass the start-up check");
         return;
     }
-    const std::int32_t lastRegionId = check.header->lastRegionId;
+    const zort::TownFinder finder(ZORT_SAMPLE_LIBRARY, check.header->lastRegionId);
     for (auto _ : state) {
-        const zort::TownSearch found = zort::SearchTowns(ZORT_SAMPLE_LIBRARY, lastRegionId, text);
+        const zort::TownSearch found = finder.search(text);
         if (found.rows.size() != expectedRows) {
             state.SkipWithError(("found " + std::to_string(found.rows.size()) + " rows for " +
                                  text + ", expected " + std::to_string(expectedRows))
@@ -33,7 +35,7 @@ void FindUpdate(benchmark::State& state, const std::string& text, std::size_t ex
 }
 
 void FindManyRegions(benchmark::State& state) {
-    FindUpdate(state, "b", 634);
+    FindUpdate(state, "b", zort::kMostTownRows); // of 10,676 places
 }
 void FindOneTown(benchmark::State& state) {
     FindUpdate(state, "Zakopane", 1);

@@ -1,5 +1,6 @@
 #include "Answers.h"
 
+#include "Ascii.h"
 #include "CodeField.h"
 #include "DataLibrary.h"
 #include "Output.h"
@@ -31,12 +32,33 @@ TLookupResult Searcher::search(const std::string& field) {
     return index_->Search(field);
 }
 
+std::vector<Region> Searcher::alsoServed(const std::string& field,
+                                         const TLookupResult& found) const {
+    if (!shared_ || found.status != TLookupStatus::lsFound)
+        return {};
+    std::uint32_t number = 0;
+    for (char c : field) {
+        if (ascii::IsDigit(c))
+            number = number * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    std::vector<Region> regions;
+    for (const std::string_view key : shared_->of(number)) {
+        if (key == found.zortDesignator)
+            continue;
+        if (const auto id = FirstRegionWithKey(library_, lastRegionId_, key))
+            regions.push_back(
+                RegionOf(RegionRecord(LoadDataString(library_, *id, kRecordCapacity))));
+    }
+    return regions;
+}
+
 Line Answered(std::string text, Searcher& searcher) {
     Line line;
     if (auto field = CodeFromText(text)) {
         line.text = *field;
         line.result = searcher.search(*field);
         line.answer = report::AnswerOf(line.result.status);
+        line.also = searcher.alsoServed(*field, line.result);
     } else {
         line.text = std::move(text);
     }

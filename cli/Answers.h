@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Answer.h"
+#include "Gazetteer.h"
 #include "Output.h"
 #include "PostalIndex.h"
 #include "PostalSearch.h"
@@ -32,11 +33,17 @@ class Searcher {
     Searcher(const DataLibrary& library, std::int32_t lastRegionId, bool batch);
     TLookupResult search(const std::string& field);
 
+    // The codes the gazetteer names as serving several regions.
+    void shareWith(SharedCodes shared) { shared_ = std::move(shared); }
+    // The regions other than the one found that the code of `field` serves.
+    std::vector<Region> alsoServed(const std::string& field, const TLookupResult& found) const;
+
   private:
     const DataLibrary& library_;
     std::int32_t lastRegionId_;
     bool batch_;
     std::optional<PostalIndex> index_;
+    std::optional<SharedCodes> shared_;
 };
 
 Line Answered(std::string text, Searcher& searcher);

@@ -15,11 +15,12 @@ namespace {
 const CommandDescription kDescription{
     "find",
     "find [OPCJE] TEKST",
-    "Regiony, których powiat lub jedna z miejscowości zawiera TEKST, bez względu na\n"
-    "wielkość liter, polskie znaki, łączniki i odstępy („lodz” znajdzie „Łódź”,\n"
-    "„bielsko biala” „Bielsko-Białą”): najpierw cała nazwa, potem nazwy, które się\n"
-    "nim zaczynają, potem te, w których jest. Dla każdego: wyróżniki, województwo,\n"
-    "powiat, pasująca nazwa i kody pocztowe, które do niego prowadzą.",
+    "Powiaty i miejscowości (także wsie i dzielnice ze spisu miejscowości obok\n"
+    "biblioteki), których nazwa zawiera TEKST, bez względu na wielkość liter, polskie\n"
+    "znaki, łączniki i odstępy („lodz” znajdzie „Łódź”, „bielsko biala”\n"
+    "„Bielsko-Białą”): najpierw cała nazwa, potem nazwy, które się nim zaczynają,\n"
+    "potem te, w których jest. Dla każdej: wyróżniki, województwo, powiat, gmina\n"
+    "i kody pocztowe; nazwa w kilku powiatach jest podana w każdym.",
     {
         kLibraryOption,
         kJsonOption,
@@ -37,7 +38,11 @@ int Find(const Arguments& arguments, Context& context) {
     const auto library = CheckLibraryOption(arguments, context);
     if (!library)
         return kExitLibrary;
-    const auto found = FindRegions(library->library, library->header.lastRegionId, cp1250);
+    const auto places =
+        GazetteerOf(*library, context, "szukam tylko powiatów i miejscowości z biblioteki");
+    const auto found = FindRegions(library->library, library->header.lastRegionId, cp1250,
+                                   places ? &*places : nullptr)
+                           .best;
     std::ostream& out = context.out;
     for (const FoundRegion& region : found) {
         out << (arguments.isSet("json") ? report::JsonLine(report::JsonOf(region)) + "\n"

@@ -1,5 +1,6 @@
 #include "Library.h"
 
+#include "Cp1250.h"
 #include "FileBytes.h"
 #include "Paths.h"
 #include "SystemReason.h"
@@ -69,6 +70,34 @@ std::optional<CheckedLibrary> CheckLibraryOption(const Arguments& arguments, Con
         break;
     }
     return std::nullopt;
+}
+
+namespace {
+
+template <typename Loaded>
+std::optional<Loaded> Said(Result<Loaded> loaded, const std::filesystem::path& path,
+                           Context& context, std::string_view without) {
+    if (loaded)
+        return std::move(*loaded);
+    context.err << "zort-cli: " << TextOf(path) << ": " << loaded.error().message << "; " << without
+                << "\n";
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Gazetteer> GazetteerOf(const CheckedLibrary& library, Context& context,
+                                     std::string_view without) {
+    const auto path = GazetteerBeside(library.path);
+    return Said(Gazetteer::Load(path, Cp1250ToUtf8(library.header.versionText)), path, context,
+                without);
+}
+
+std::optional<SharedCodes> SharedCodesOf(const CheckedLibrary& library, Context& context,
+                                         std::string_view without) {
+    const auto path = GazetteerBeside(library.path);
+    return Said(Gazetteer::LoadShared(path, Cp1250ToUtf8(library.header.versionText)), path,
+                context, without);
 }
 
 std::optional<std::vector<std::uint8_t>> ReadBounded(const std::string& path, std::istream& in,

@@ -2,6 +2,7 @@
 
 #include "Command.h"
 #include "DataLibrary.h"
+#include "Gazetteer.h"
 #include "StartupCheck.h"
 
 #include <cstdint>
@@ -25,6 +26,15 @@ struct CheckedLibrary {
 // unreadable, or cut short or damaged (the command then exits with
 // kExitLibrary).
 std::optional<CheckedLibrary> CheckLibraryOption(const Arguments& arguments, Context& context);
+
+// The gazetteer beside the library in use, whole (for find and the award)
+// or only its shared codes (for lookup); nothing, after one line naming it,
+// saying why (missing, damaged, another library's) and what the command
+// does without it (`without`), when it cannot be used.
+std::optional<Gazetteer> GazetteerOf(const CheckedLibrary& library, Context& context,
+                                     std::string_view without);
+std::optional<SharedCodes> SharedCodesOf(const CheckedLibrary& library, Context& context,
+                                         std::string_view without);
 
 // A whole file, or standard input for "-", no larger than a library can be.
 std::optional<std::vector<std::uint8_t>> ReadBounded(const std::string& path, std::istream& in,

@@ -382,6 +382,9 @@ int Lookup(const Arguments& arguments, Context& context) {
     // anything more (any input read line by line) goes through the index.
     const bool batch = !(codes.size() == 1 && opened.empty());
     Searcher searcher(library->library, library->header.lastRegionId, batch);
+    if (auto shared = SharedCodesOf(*library, context,
+                                    "nie podaję innych powiatów kodów, które obsługują kilka"))
+        searcher.shareWith(std::move(*shared));
     bool allFound = true;
     for (const auto& code : codes) {
         const Line answer = Answered(code, searcher);

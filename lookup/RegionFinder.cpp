@@ -47,11 +47,12 @@ std::string FoldForMatch(std::string_view cp1250) {
     return folded;
 }
 
-std::vector<FoundRegion> FindRegions(const DataLibrary& library, std::int32_t lastRegionId,
-                                     std::string_view text) {
+FoundRegions FindRegions(const DataLibrary& library, std::int32_t lastRegionId,
+                         std::string_view text, const Gazetteer* gazetteer, std::size_t most) {
+    FoundRegions result;
     const std::string wanted = FoldForMatch(text);
     if (wanted.empty())
-        return {};
+        return result;
 
     // Which codes reach which region key: each code goes to its first range.
     const FirstRanges ranges(library);
@@ -66,33 +67,64 @@ std::vector<FoundRegion> FindRegions(const DataLibrary& library, std::int32_t la
             spans.emplace_back(run.first, run.last);
     }
 
-    std::vector<FoundRegion> found;
+    // Every match, light, in region order; only the best `most` are made
+    // whole (a letter typed in the find dialog matches ten thousand places).
+    struct Match {
+        FoundRegion::Kind kind;
+        bool wholeWord;
+        std::size_t region;            // in `regions`
+        std::string name;              // a library's name, UTF-8
+        const Gazetteer::Place* place; // or the gazetteer's place
+        const std::vector<CodeSpan>* codes;
+    };
+    std::vector<std::pair<std::uint16_t, Region>> regions;
+    std::vector<Match> matches;
     ForEachRegion(library, lastRegionId, [&](std::uint16_t id, const RegionRecord& record) {
+        regions.emplace_back(id, RegionOf(record));
+        const std::size_t regionAt = regions.size() - 1;
+        const std::span<const Gazetteer::Place> places =
+            gazetteer ? gazetteer->placesOf(regions.back().second.zortDesignator)
+                      : std::span<const Gazetteer::Place>();
+        auto add = [&](std::string_view folded, std::string name, const Gazetteer::Place* place,
+                       const std::vector<CodeSpan>& codes) {
+            const int strength = MatchStrength(folded, wanted);
+            if (strength == 0)
+                return;
+            matches.push_back({folded == wanted             ? FoundRegion::Kind::Exact
+                               : folded.starts_with(wanted) ? FoundRegion::Kind::Start
+                               : strength == 2              ? FoundRegion::Kind::Word
+                                                            : FoundRegion::Kind::Part,
+                               strength == 2, regionAt, std::move(name), place, &codes});
+        };
         std::vector<std::string_view> names = record.localities();
         names.insert(names.begin(), record.county());
-        const Region region = RegionOf(record);
-        std::set<std::string_view> reported;
+        const std::vector<CodeSpan>& regionCodes = codesOfKey[std::string(record.key())];
+        std::set<std::string> reported; // folded, so that none is found twice
         for (const std::string_view name : names) {
-            const std::string folded = FoldForMatch(name);
-            const int strength = MatchStrength(folded, wanted);
-            if (strength == 0 || !reported.insert(name).second)
+            std::string folded = FoldForMatch(name);
+            if (MatchStrength(folded, wanted) == 0 || !reported.insert(folded).second)
                 continue;
-            FoundRegion match;
-            match.regionId = id;
-            match.region = region;
-            match.match = Cp1250ToUtf8(name);
-            match.wholeWord = strength == 2;
-            match.kind = folded == wanted             ? FoundRegion::Kind::Exact
-                         : folded.starts_with(wanted) ? FoundRegion::Kind::Start
-                         : strength == 2              ? FoundRegion::Kind::Word
-                                                      : FoundRegion::Kind::Part;
-            match.codes = codesOfKey[std::string(record.key())];
-            found.push_back(std::move(match));
+            // The gazetteer's entry says more: its gmina and own codes.
+            if (name != record.county() &&
+                std::any_of(places.begin(), places.end(),
+                            [&](const Gazetteer::Place& p) { return p.folded == folded; }))
+                continue;
+            add(folded, Cp1250ToUtf8(name), nullptr, regionCodes);
         }
+        for (const Gazetteer::Place& place : places)
+            add(place.folded, {}, &place, place.codes);
     });
-    std::stable_sort(found.begin(), found.end(),
-                     [](const FoundRegion& a, const FoundRegion& b) { return a.kind < b.kind; });
-    return found;
+    std::stable_sort(matches.begin(), matches.end(),
+                     [](const Match& a, const Match& b) { return a.kind < b.kind; });
+    result.total = matches.size();
+    for (std::size_t i = 0; i < matches.size() && i < most; ++i) {
+        const Match& m = matches[i];
+        const auto& [id, region] = regions[m.region];
+        result.best.push_back({id, region, m.place ? m.place->name : m.name,
+                               m.place ? gazetteer->gminaOf(*m.place) : std::string(), m.kind,
+                               m.wholeWord, *m.codes});
+    }
+    return result;
 }
 
 } // namespace zort

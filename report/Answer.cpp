@@ -79,7 +79,7 @@ std::string CodeSpans(const std::vector<CodeSpan>& spans, const char* separator)
     for (const auto& [first, last] : spans) {
         if (!text.empty())
             text += separator;
-        text += CodeText(first) + "–" + CodeText(last);
+        text += first == last ? CodeText(first) : CodeText(first) + "–" + CodeText(last);
     }
     return text;
 }

@@ -28,6 +28,9 @@ struct Line {
     std::string source;     // the input's name when there are several inputs
     Answer answer = Answer::Invalid;
     TLookupResult result;
+    // The other regions the code serves, when the gazetteer names them: a
+    // postal district is not always one county.
+    std::vector<Region> also;
 };
 
 // The region's localities in the window's list order.

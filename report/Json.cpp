@@ -52,6 +52,15 @@ Json JsonOf(const Line& line) {
         object["province"] = r.provinceName;
         object["county"] = r.countyName;
         object["localities"] = r.localities;
+        if (!line.also.empty()) {
+            Json also = Json::array();
+            for (const Region& region : line.also)
+                also.push_back({{"county", region.countyName},
+                                {"province", region.provinceName},
+                                {"zort", region.zortDesignator},
+                                {"polska", region.polskaDesignator}});
+            object["also"] = std::move(also);
+        }
     }
     return object;
 }
@@ -60,14 +69,17 @@ Json JsonOf(const FoundRegion& found) {
     Json codes = Json::array();
     for (const auto& span : found.codes)
         codes.push_back(CodeSpans({span}, ""));
-    return {{"match", found.match},
-            {"kind", KindName(found.kind)},
-            {"whole_word", found.wholeWord},
-            {"zort", found.region.zortDesignator},
-            {"polska", found.region.polskaDesignator},
-            {"province", found.region.provinceName},
-            {"county", found.region.countyName},
-            {"codes", std::move(codes)}};
+    Json object = {{"match", found.match},
+                   {"kind", KindName(found.kind)},
+                   {"whole_word", found.wholeWord},
+                   {"zort", found.region.zortDesignator},
+                   {"polska", found.region.polskaDesignator},
+                   {"province", found.region.provinceName},
+                   {"county", found.region.countyName},
+                   {"codes", std::move(codes)}};
+    if (!found.gmina.empty())
+        object["gmina"] = found.gmina;
+    return object;
 }
 
 Result<void> WriteAwardJson(std::ostream& out, award::Tally& tally, award::RegionsListed listed) {

@@ -32,6 +32,16 @@ std::string Printable(std::string_view utf8) {
     return EscapeDumpText(Utf8ToUtf16(utf8));
 }
 
+// "powiat słupski (pomorskie), …": the other counties a code serves, each
+// with its province (ten county names repeat across provinces).
+std::string AlsoServed(const Line& line) {
+    std::string text;
+    for (const Region& region : line.also)
+        text += (text.empty() ? "" : ", ") + std::string("powiat ") + Printable(region.countyName) +
+                " (" + Printable(region.provinceName) + ")";
+    return text;
+}
+
 std::string HumanBlock(const Line& line) {
     const std::string where = Where(line);
     if (line.answer == Answer::Invalid)
@@ -44,6 +54,8 @@ std::string HumanBlock(const Line& line) {
             "\n";
     text += "  Województwo: " + Printable(r.provinceName) + "\n";
     text += "  Powiat: " + Printable(r.countyName) + "\n";
+    if (!line.also.empty())
+        text += "  Kod obsługuje też: " + AlsoServed(line) + "\n";
     text += "  Ważniejsze miejscowości:";
     for (const auto& locality : ListedLocalities(r))
         text += "\n    " + Printable(locality);
@@ -62,6 +74,8 @@ std::string HumanLine(const Line& line) {
         text += separator + Printable(locality);
         separator = ", ";
     }
+    if (!line.also.empty())
+        text += "; kod obsługuje też: " + AlsoServed(line);
     return text + "\n";
 }
 
@@ -69,7 +83,8 @@ std::string HumanFound(const FoundRegion& found) {
     return Printable(found.match) + ": POLSKA: " + Printable(found.region.polskaDesignator) +
            "  ZORT: " + Printable(found.region.zortDesignator) + "\n" +
            "  Województwo: " + Printable(found.region.provinceName) + "\n" +
-           "  Powiat: " + Printable(found.region.countyName) + "\n" + "  Kody: " +
+           "  Powiat: " + Printable(found.region.countyName) + "\n" +
+           (found.gmina.empty() ? "" : "  Gmina: " + Printable(found.gmina) + "\n") + "  Kody: " +
            (found.codes.empty() ? "żaden kod tu nie prowadzi" : CodeSpans(found.codes, ", ")) +
            "\n";
 }

@@ -24,6 +24,9 @@ class CliTest : public ::testing::Test {
                            {2, "50000 50999 NR"},
                            {10000, "WA A mazowieckie;Warszawa;Żary;Zabrze;Łódź;Lublin;Śrem;Sanok"},
                        }));
+        // Its gazetteer, which names nothing more (GazetteerTest has one that does).
+        std::ofstream(dir_ / "zort-miejscowosci.txt")
+            << "wersja\t1.05  2006-01-15\nwspólne\t0\nmiejscowości\t0\n";
     }
     Outcome Run(const std::vector<std::string>& args, const std::string& input = "") {
         return test::RunCli(args, input, library());
@@ -490,8 +493,8 @@ TEST_F(CliTest, BuildRejectsBadSourcesAndWritesNothing) {
         EXPECT_NE(result.err.find(expected), std::string::npos) << result.err;
         EXPECT_EQ(test::ReadText(dir_ / "out.dll"), "previous");
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}),
-              3); // no temporaries left
+    // No temporaries left: the library, its gazetteer, bad.txt, out.dll.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 4);
 }
 
 } // namespace

@@ -147,6 +147,9 @@ class Form1BehaviourTest : public testing::Test {
                                {2, "50000 50999 NR"},
                                {10000, "WA A mazowieckie;Warszawa;Wola;Bemowo"},
                            }));
+        std::ofstream(dir_ / "zort-miejscowosci.txt")
+            << "wersja\t1.05  2006-01-15\nwspólne\t0\nmiejscowości\t1\nR\tWA\nG\tZąbki\n"
+               "Zabłocie\t04-990\n";
     }
     std::filesystem::path library() const { return dir_ / "zort.dll"; }
     // A window whose start-up check has run; the log starts empty.
@@ -295,6 +298,27 @@ TEST_F(Form1BehaviourTest, FindTownPutsTheRegionsCodeInTheField) {
         behaviour_.Command(command);
         EXPECT_EQ(controls_.log, Log{"exit refused"});
     }
+}
+
+// The gazetteer's localities too, each with its own code; without a
+// gazetteer the dialog says so when it opens and when nothing is found.
+TEST_F(Form1BehaviourTest, FindTownKnowsTheGazetteersLocalities) {
+    create();
+    controls_.typed = {"zablocie"};
+    controls_.pick = false;
+    behaviour_.Command(WindowCommand::FindTown);
+    EXPECT_EQ(controls_.log, (Log{"exit allowed", "find dialog",
+                                  "zablocie: Zabłocie|Warszawa|mazowieckie|A|WA|04-990"}));
+    std::filesystem::remove(dir_ / "zort-miejscowosci.txt");
+    controls_.log.clear();
+    controls_.typed = {"", "zablocie", "wo"};
+    behaviour_.Command(WindowCommand::FindTown);
+    const std::string note = "Bez spisu miejscowości (brak go, uszkodzony albo innej "
+                             "biblioteki): szukam tylko w bibliotece";
+    EXPECT_EQ(controls_.log, (Log{"exit allowed", "find dialog", ": (" + note + ")",
+                                  "zablocie: (Nie znaleziono. " + note + ")",
+                                  "wo: Wola|Warszawa|mazowieckie|A|WA|00-001 "
+                                  "Bemowo|Warszawa|mazowieckie|A|WA|00-001"}));
 }
 
 TEST_F(Form1BehaviourTest, FindTownSaysWhenTheLibraryIsGone) {

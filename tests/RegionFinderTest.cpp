@@ -11,7 +11,7 @@ using test::Strings;
 // Each match as "match zort whole|part codes", the codes as first-last.
 std::vector<std::string> Found(const DataLibrary& library, std::string_view text) {
     std::vector<std::string> lines;
-    for (const FoundRegion& region : FindRegions(library, 10004, text)) {
+    for (const FoundRegion& region : FindRegions(library, 10004, text).best) {
         static const char* const kKinds[] = {" exact", " start", " whole", " part"};
         std::string line = region.match + " " + region.region.zortDesignator +
                            kKinds[static_cast<int>(region.kind)];

@@ -155,8 +155,9 @@ void Form1Behaviour::Command(WindowCommand command) {
 void Form1Behaviour::FindTownCommand() {
     if (!controls_.mayLeaveField())
         return;
-    const auto code = controls_.findTown(
-        [this](std::string_view text) { return SearchTowns(libraryPath_, lastRegionId_, text); });
+    const TownFinder finder(libraryPath_, lastRegionId_);
+    const auto code =
+        controls_.findTown([&finder](std::string_view text) { return finder.search(text); });
     if (!code)
         return;
     controls_.setFieldText(*code);

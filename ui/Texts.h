@@ -2,6 +2,8 @@
 
 #include "ProjectInfo.h"
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace zort {
@@ -48,6 +50,19 @@ inline constexpr std::string_view kFindTownListName = "Znalezione regiony";
 inline constexpr std::string_view kFindTownColumns[] = {"Miejscowość", "Powiat", "Województwo",
                                                         "POLSKA", "ZORT"};
 inline constexpr std::string_view kTownNotFound = "Nie znaleziono";
+// Said under the find dialog's field when it shows only the best of more
+// matches than a list is read through: "Pokazuję 200 z 10676; wpisz więcej
+// liter".
+inline constexpr std::size_t kMostTownRows = 200;
+inline std::string TownRowsCut(std::size_t found) {
+    return "Pokazuję " + std::to_string(kMostTownRows) + " z " + std::to_string(found) +
+           "; wpisz więcej liter";
+}
+// Said under the find dialog's field when the gazetteer beside the library
+// cannot be used: only the library's counties and localities are searched.
+inline constexpr std::string_view kNoGazetteer =
+    "Bez spisu miejscowości (brak go, uszkodzony albo innej biblioteki): szukam tylko w "
+    "bibliotece";
 
 // The diploma from a log: the open dialog's title and its two choices of
 // files, what the window says while it reads, and the caption of a box

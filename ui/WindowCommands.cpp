@@ -10,6 +10,7 @@
 #include "Paths.h"
 #include "RangeRule.h"
 #include "RegionFinder.h"
+#include "StartupCheck.h"
 #include "SystemReason.h"
 #include "TextInput.h"
 #include "Texts.h"
@@ -86,24 +87,43 @@ Result<PageFiles> PageOf(const PageRequest& request, const std::string& logName)
 
 } // namespace
 
-TownSearch SearchTowns(const std::filesystem::path& libraryPath, std::int32_t lastRegionId,
-                       std::string_view text) {
+TownFinder::TownFinder(std::filesystem::path library, std::int32_t lastRegionId)
+    : library_(std::move(library)), lastRegionId_(lastRegionId) {
+    const auto opened = DataLibrary::Open(library_);
+    if (!opened)
+        return;
+    const LibraryHeader header = ParseLibraryHeader(LoadDataString(*opened, 0, kHeaderCapacity));
+    auto loaded = Gazetteer::Load(GazetteerBeside(library_), Cp1250ToUtf8(header.versionText));
+    if (loaded)
+        places_.emplace(std::move(*loaded));
+}
+
+TownSearch TownFinder::search(std::string_view text) const {
     TownSearch search;
+    // Said when the dialog opens, and again when nothing is found.
+    const std::string gazetteerNote = places_ ? "" : std::string(kNoGazetteer);
     const std::string wanted = Utf8ToCp1250(text);
-    if (FoldForMatch(wanted).empty())
+    if (FoldForMatch(wanted).empty()) {
+        search.status = gazetteerNote;
         return search;
-    const auto library = DataLibrary::Open(libraryPath);
+    }
+    const auto library = DataLibrary::Open(library_);
     if (!library) {
         search.status = kLibraryErrorMessage;
         return search;
     }
-    for (const FoundRegion& found : FindRegions(*library, lastRegionId, wanted)) {
-        if (found.codes.empty())
+    const FoundRegions found =
+        FindRegions(*library, lastRegionId_, wanted, places_ ? &*places_ : nullptr, kMostTownRows);
+    for (const FoundRegion& region : found.best) {
+        if (region.codes.empty())
             continue; // no code leads to it: nothing to put in the field
-        search.rows.push_back({found.match, found.region, CodeText(found.codes.front().first)});
+        search.rows.push_back({region.match, region.region, CodeText(region.codes.front().first)});
     }
+    if (found.total > found.best.size())
+        search.status = TownRowsCut(found.total);
     if (search.rows.empty())
-        search.status = kTownNotFound;
+        search.status = gazetteerNote.empty() ? std::string(kTownNotFound)
+                                              : std::string(kTownNotFound) + ". " + gazetteerNote;
     return search;
 }
 

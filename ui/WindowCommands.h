@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Gazetteer.h"
 #include "Records.h"
 #include "Result.h"
 #include "Texts.h"
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,11 +54,25 @@ struct TownSearch {
     std::string status;
 };
 
-// The regions whose county or a locality holds `text` (UTF-8), read from
-// the library afresh. An empty text (or one of blanks) finds nothing and
-// says nothing.
-TownSearch SearchTowns(const std::filesystem::path& library, std::int32_t lastRegionId,
-                       std::string_view text);
+// The find dialog's searches while it is open: the gazetteer beside the
+// library read once, when the dialog opens; the library afresh at each
+// search.
+class TownFinder {
+  public:
+    TownFinder(std::filesystem::path library, std::int32_t lastRegionId);
+
+    // The regions whose county or a locality holds `text` (UTF-8), and the
+    // gazetteer's localities that do, each with its own code. An empty
+    // text (or one of blanks) finds nothing and says nothing, but that the
+    // gazetteer cannot be used when it cannot (as a search that finds
+    // nothing says too).
+    TownSearch search(std::string_view text) const;
+
+  private:
+    std::filesystem::path library_;
+    std::int32_t lastRegionId_;
+    std::optional<Gazetteer> places_;
+};
 
 // The page's file name, made from the log's: "dyplom-" and its name
 // without its extension, every character that is not a letter, a digit,

@@ -15,15 +15,17 @@ finish() {
 trap finish EXIT
 
 # install_program PROGRAM LIBRARY NAME: $work/app/NAME beside its zort.dll
-# and, as installed, the county map that lies beside the library.
+# and, as installed, the county map and the gazetteer that lie beside the
+# library.
 install_program() {
     rm -rf "$work/app"
     mkdir -p "$work/app"
     cp "$1" "$work/app/$3"
     cp "$2" "$work/app/zort.dll"
-    local map
-    map="$(dirname "$2")/zort-mapa.txt"
-    [ ! -f "$map" ] || cp "$map" "$work/app/"
+    local beside
+    for beside in zort-mapa.txt zort-miejscowosci.txt; do
+        [ ! -f "$(dirname "$2")/$beside" ] || cp "$(dirname "$2")/$beside" "$work/app/"
+    done
 }
 
 # Xvfb on the first free display number from 90 up, with openbox managing

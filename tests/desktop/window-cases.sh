@@ -146,7 +146,7 @@ find_a_town_shows_its_region() {
     xdotool key Return
     expect_no_box "$find_title" 0
     expect_no_box "Informacja" 0
-    expect_selected "34-405" # the first code of tatrzański
+    expect_selected "34-500" # Zakopane's own code
     expect_text "$title" "tatrzański"
     expect_text "$title" "KZ"
 }

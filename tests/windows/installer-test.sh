@@ -63,7 +63,7 @@ cmp -s "$installed/zort.dll" "$bundled" || fail "the first install did not put t
 cp "$work/own.dll" "$installed/zort.dll"
 install /ADDTOPATH || fail "install 2 ended with status $?"
 settle
-for file in zort.exe zort-cli.exe zort.dll zort-mapa.txt zasady-polska.txt zasady-zort.txt README.txt LICENSE.txt uninstall.exe; do
+for file in zort.exe zort-cli.exe zort.dll zort-mapa.txt zort-miejscowosci.txt zasady-polska.txt zasady-zort.txt README.txt LICENSE.txt uninstall.exe; do
     [ -f "$installed/$file" ] || fail "not installed: $file"
 done
 cmp -s "$installed/zort.dll" "$work/own.dll" || fail "the user's own zort.dll was replaced"
