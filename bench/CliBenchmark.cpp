@@ -5,9 +5,9 @@
 // against the lookup of the same codes, also with every category, the page
 // and one application list.
 //   build/zort_bench_cli [--benchmark_repetitions=N]
-#include "Cli.h"
-#include "CsvReader.h"
-#include "RatioReporter.h"
+#include "bench/RatioReporter.h"
+#include "cli/Cli.h"
+#include "text/CsvReader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,8 +42,8 @@ std::string ManyRecords(int lines) {
 void Read(benchmark::State& state, const std::string& csv, std::size_t expectedRecords) {
     for (auto _ : state) {
         std::istringstream in(csv);
-        zort::cli::CsvReader reader(*in.rdbuf());
-        zort::cli::CsvRecord record;
+        zort::CsvReader reader(*in.rdbuf());
+        zort::CsvRecord record;
         std::size_t records = 0;
         while (reader.next(record))
             ++records;

@@ -2,9 +2,9 @@
 // code space as a real table does (ascending, a one-code gap after each),
 // and 379 region records of typical length with Polish names.
 //   zort_bench_library OUTPUT
-#include "LibraryWriter.h"
-#include "OutputFile.h"
-#include "TextCodec.h"
+#include "data/LibraryWriter.h"
+#include "support/OutputFile.h"
+#include "text/TextCodec.h"
 
 #include <cstdio>
 #include <string>

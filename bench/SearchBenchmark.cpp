@@ -6,10 +6,10 @@
 //   full scan by ID / floor    (target at most 4)
 //   each ID alone / floor      (target at most 8)
 //   batch per code / full miss (target at most 0.02)
-#include "DataLibrary.h"
-#include "PostalIndex.h"
-#include "PostalSearch.h"
-#include "RatioReporter.h"
+#include "bench/RatioReporter.h"
+#include "data/DataLibrary.h"
+#include "lookup/PostalIndex.h"
+#include "lookup/PostalSearch.h"
 
 #include <benchmark/benchmark.h>
 

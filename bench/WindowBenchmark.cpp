@@ -5,8 +5,8 @@
 // library read, nothing shown). The gazetteer is read once, when the
 // dialog opens.
 //   build/zort_bench_window [--benchmark_repetitions=N]
-#include "StartupCheck.h"
-#include "WindowCommands.h"
+#include "data/StartupCheck.h"
+#include "ui/WindowCommands.h"
 
 #include <benchmark/benchmark.h>
 

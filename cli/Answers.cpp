@@ -1,9 +1,9 @@
-#include "Answers.h"
+#include "cli/Answers.h"
 
-#include "Ascii.h"
-#include "CodeField.h"
-#include "DataLibrary.h"
-#include "Output.h"
+#include "cli/Output.h"
+#include "data/DataLibrary.h"
+#include "lookup/CodeField.h"
+#include "support/Ascii.h"
 
 namespace zort::cli {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Answer.h"
-#include "Gazetteer.h"
-#include "Output.h"
-#include "PostalIndex.h"
-#include "PostalSearch.h"
+#include "cli/Output.h"
+#include "lookup/Gazetteer.h"
+#include "lookup/PostalIndex.h"
+#include "lookup/PostalSearch.h"
+#include "report/Answer.h"
 
 #include <cstdint>
 #include <filesystem>

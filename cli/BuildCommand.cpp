@@ -1,15 +1,15 @@
 // zort-cli build: a library from its text form.
-#include "Cli.h"
-#include "Commands.h"
-#include "FileBytes.h"
-#include "FileRoles.h"
-#include "Inputs.h"
-#include "Library.h"
-#include "LibrarySource.h"
-#include "LibraryWriter.h"
-#include "Output.h"
-#include "OutputFile.h"
-#include "Paths.h"
+#include "cli/Cli.h"
+#include "cli/Commands.h"
+#include "cli/FileRoles.h"
+#include "cli/Inputs.h"
+#include "cli/Library.h"
+#include "cli/Output.h"
+#include "data/LibrarySource.h"
+#include "data/LibraryWriter.h"
+#include "support/FileBytes.h"
+#include "support/OutputFile.h"
+#include "support/Paths.h"
 
 #include <filesystem>
 #include <ostream>

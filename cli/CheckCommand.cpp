@@ -1,9 +1,9 @@
 // zort-cli check: what in a library is wrong or never read.
-#include "Cli.h"
-#include "Commands.h"
-#include "Library.h"
-#include "LibraryCheck.h"
-#include "Output.h"
+#include "cli/Cli.h"
+#include "cli/Commands.h"
+#include "cli/Library.h"
+#include "cli/Output.h"
+#include "lookup/LibraryCheck.h"
 
 #include <ostream>
 

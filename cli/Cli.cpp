@@ -1,9 +1,9 @@
-#include "Cli.h"
+#include "cli/Cli.h"
 
-#include "Command.h"
-#include "Commands.h"
-#include "Output.h"
-#include "ProjectInfo.h"
+#include "cli/Command.h"
+#include "cli/Commands.h"
+#include "cli/Output.h"
+#include "generated/ProjectInfo.h"
 
 #include <exception>
 #include <new>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ExitStatus.h"
+#include "support/ExitStatus.h"
 
 #include <filesystem>
 #include <iosfwd>

@@ -1,6 +1,6 @@
-#include "Command.h"
+#include "cli/Command.h"
 
-#include "ExitStatus.h"
+#include "support/ExitStatus.h"
 
 #include <algorithm>
 #include <ostream>

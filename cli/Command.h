@@ -1,6 +1,6 @@
 #pragma once
 
-#include "InputFile.h"
+#include "support/InputFile.h"
 
 #include <array>
 #include <filesystem>

@@ -1,9 +1,9 @@
 // zort-cli dump: every string of a library, as text.
-#include "Cli.h"
-#include "Commands.h"
-#include "Library.h"
-#include "LibrarySource.h"
-#include "Output.h"
+#include "cli/Cli.h"
+#include "cli/Commands.h"
+#include "cli/Library.h"
+#include "cli/Output.h"
+#include "data/LibrarySource.h"
 
 namespace zort::cli {
 namespace {

@@ -1,8 +1,8 @@
-#include "FileRoles.h"
+#include "cli/FileRoles.h"
 
-#include "Ascii.h"
-#include "Inputs.h"
-#include "Paths.h"
+#include "cli/Inputs.h"
+#include "support/Ascii.h"
+#include "support/Paths.h"
 
 #include <ostream>
 

@@ -1,11 +1,11 @@
 // zort-cli find: regions by the name of their county or a locality.
-#include "Cli.h"
-#include "Commands.h"
-#include "Cp1250.h"
-#include "Library.h"
-#include "Output.h"
-#include "RangeRule.h"
-#include "RegionFinder.h"
+#include "cli/Cli.h"
+#include "cli/Commands.h"
+#include "cli/Library.h"
+#include "cli/Output.h"
+#include "lookup/RangeRule.h"
+#include "lookup/RegionFinder.h"
+#include "text/Cp1250.h"
 
 #include <ostream>
 

@@ -1,8 +1,8 @@
-#include "Inputs.h"
+#include "cli/Inputs.h"
 
-#include "Ascii.h"
-#include "InputFile.h"
-#include "Paths.h"
+#include "support/Ascii.h"
+#include "support/InputFile.h"
+#include "support/Paths.h"
 
 #include <ostream>
 #include <streambuf>

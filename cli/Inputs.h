@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Command.h"
-#include "TextDecoder.h"
-#include "TextInput.h"
+#include "cli/Command.h"
+#include "text/TextDecoder.h"
+#include "text/TextInput.h"
 
 #include <cstddef>
 #include <cstdint>

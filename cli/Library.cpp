@@ -1,9 +1,9 @@
-#include "Library.h"
+#include "cli/Library.h"
 
-#include "Cp1250.h"
-#include "FileBytes.h"
-#include "Paths.h"
-#include "SystemReason.h"
+#include "support/FileBytes.h"
+#include "support/Paths.h"
+#include "support/SystemReason.h"
+#include "text/Cp1250.h"
 
 #include <cerrno>
 #include <istream>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Command.h"
-#include "DataLibrary.h"
-#include "Gazetteer.h"
-#include "StartupCheck.h"
+#include "cli/Command.h"
+#include "data/DataLibrary.h"
+#include "data/StartupCheck.h"
+#include "lookup/Gazetteer.h"
 
 #include <cstdint>
 #include <filesystem>

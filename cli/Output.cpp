@@ -1,6 +1,6 @@
-#include "Output.h"
+#include "cli/Output.h"
 
-#include "SystemReason.h"
+#include "support/SystemReason.h"
 
 #include <cerrno>
 #include <iostream>

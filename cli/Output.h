@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Json.h"
-#include "Text.h"
+#include "report/Json.h"
+#include "report/Text.h"
 
 #include <iosfwd>
 #include <string>

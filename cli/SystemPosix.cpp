@@ -1,4 +1,4 @@
-#include "System.h"
+#include "cli/System.h"
 
 #include <iostream>
 #include <system_error>

@@ -1,6 +1,6 @@
-#include "System.h"
+#include "cli/System.h"
 
-#include "TextCodec.h"
+#include "text/TextCodec.h"
 
 #include <cstdio>
 #include <iostream>

@@ -1,10 +1,10 @@
 // zort-cli: the entry point on each system, then the same program.
-#include "Cli.h"
-#include "Command.h"
-#include "InputFile.h"
-#include "Paths.h"
-#include "StartupCheck.h"
-#include "System.h"
+#include "cli/Cli.h"
+#include "cli/Command.h"
+#include "cli/System.h"
+#include "data/StartupCheck.h"
+#include "support/InputFile.h"
+#include "support/Paths.h"
 
 #include <string>
 #include <vector>
@@ -30,7 +30,7 @@ int RunProgram(const std::vector<std::string>& arguments) {
 } // namespace
 
 #if defined(_WIN32)
-#include "TextCodec.h"
+#include "text/TextCodec.h"
 
 // The arguments as the system has them, UTF-16, whatever its code page.
 int wmain(int argc, wchar_t** argv) {

@@ -18,7 +18,7 @@ endfunction()
 read_pairs("${TO_ANSI}" to_ansi)
 read_pairs("${FROM_ANSI}" from_ansi)
 file(WRITE "${OUTPUT}.tmp" "// Generated from data/cp1250/*.tsv; do not edit.
-#include \"Cp1250Tables.h\"
+#include \"text/Cp1250Tables.h\"
 
 namespace zort::detail {
 

@@ -1,7 +1,7 @@
-#include "DataLibrary.h"
+#include "data/DataLibrary.h"
 
-#include "Cp1250.h"
-#include "PeFormat.h"
+#include "data/PeFormat.h"
+#include "text/Cp1250.h"
 
 #include <algorithm>
 #include <array>

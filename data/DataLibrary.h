@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ByteView.h"
-#include "FileBytes.h"
-#include "PeFormat.h"
-#include "Result.h"
+#include "data/ByteView.h"
+#include "data/PeFormat.h"
+#include "support/FileBytes.h"
+#include "support/Result.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,6 +14,13 @@
 #include <vector>
 
 namespace zort {
+
+// The largest data library the programs read: 64 MiB. A string table of
+// all 65,536 IDs at the 240 characters the program reads is about 32 MB,
+// and real libraries are a few hundred KB; anything larger is refused
+// before a byte of it is read.
+inline constexpr std::uint64_t kMaxLibraryFileSize = std::uint64_t{64} << 20;
+inline constexpr FileLimit kLibraryFileLimit{kMaxLibraryFileSize, "biblioteka danych"};
 
 // An open data library: a PE image read into memory, with the string-table
 // blocks located once at open. Nothing in the image is ever executed.

@@ -1,8 +1,8 @@
-#include "LibrarySource.h"
+#include "data/LibrarySource.h"
 
-#include "Cp1250.h"
-#include "DataLibrary.h"
-#include "TextCodec.h"
+#include "data/DataLibrary.h"
+#include "text/Cp1250.h"
+#include "text/TextCodec.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LibraryWriter.h"
-#include "Result.h"
+#include "data/LibraryWriter.h"
+#include "support/Result.h"
 
 #include <ostream>
 #include <string_view>

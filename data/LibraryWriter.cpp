@@ -1,6 +1,6 @@
-#include "LibraryWriter.h"
+#include "data/LibraryWriter.h"
 
-#include "PeFormat.h"
+#include "data/PeFormat.h"
 
 #include <algorithm>
 #include <array>

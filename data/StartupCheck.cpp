@@ -1,8 +1,8 @@
-#include "StartupCheck.h"
+#include "data/StartupCheck.h"
 
-#include "Ascii.h"
-#include "DataLibrary.h"
-#include "DataString.h"
+#include "data/DataLibrary.h"
+#include "data/DataString.h"
+#include "support/Ascii.h"
 
 #include <system_error>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataLibrary.h"
+#include "data/DataLibrary.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -2,14 +2,14 @@
 // one named on its command line: through the text input (byte order marks,
 // UTF-16, NUL bytes), tallied against a small library with and without the
 // annotated copy, and written as the page and the application lists.
-#include "Application.h"
-#include "Award.h"
-#include "AwardSummary.h"
-#include "AwardTally.h"
-#include "LibraryWriter.h"
-#include "NamedFile.h"
-#include "Page.h"
-#include "TextCodec.h"
+#include "award/Places.h"
+#include "award/Summary.h"
+#include "award/Tally.h"
+#include "data/LibraryWriter.h"
+#include "fuzz/NamedFile.h"
+#include "report/Application.h"
+#include "report/Page.h"
+#include "text/TextCodec.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,11 +2,11 @@
 // it: through a named file, checked as at start-up, searched and dumped.
 // Its work follows the input: the dump and the search visit only the
 // blocks present.
-#include "DataLibrary.h"
-#include "LibrarySource.h"
-#include "NamedFile.h"
-#include "PostalSearch.h"
-#include "StartupCheck.h"
+#include "data/DataLibrary.h"
+#include "data/LibrarySource.h"
+#include "data/StartupCheck.h"
+#include "fuzz/NamedFile.h"
+#include "lookup/PostalSearch.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "CodeField.h"
+#include "lookup/CodeField.h"
 
-#include "Ascii.h"
+#include "support/Ascii.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "Gazetteer.h"
+#include "lookup/Gazetteer.h"
 
-#include "Ascii.h"
-#include "Cp1250.h"
-#include "InputFile.h"
-#include "RegionFinder.h"
-#include "TextCodec.h"
+#include "lookup/RegionFinder.h"
+#include "support/Ascii.h"
+#include "support/InputFile.h"
+#include "text/Cp1250.h"
+#include "text/TextCodec.h"
 
 #include <algorithm>
 #include <charconv>

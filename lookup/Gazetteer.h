@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RangeRule.h"
-#include "Result.h"
+#include "lookup/RangeRule.h"
+#include "support/Result.h"
 
 #include <cstdint>
 #include <filesystem>

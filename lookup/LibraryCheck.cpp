@@ -1,11 +1,11 @@
-#include "LibraryCheck.h"
+#include "lookup/LibraryCheck.h"
 
-#include "Cp1250.h"
-#include "DataString.h"
-#include "PostalSearch.h"
-#include "RangeRule.h"
-#include "StartupCheck.h"
-#include "TextCodec.h"
+#include "data/DataString.h"
+#include "data/StartupCheck.h"
+#include "lookup/PostalSearch.h"
+#include "lookup/RangeRule.h"
+#include "text/Cp1250.h"
+#include "text/TextCodec.h"
 
 #include <algorithm>
 #include <map>

@@ -1,4 +1,4 @@
-#include "ListOrder.h"
+#include "lookup/ListOrder.h"
 
 namespace zort {
 

@@ -4,9 +4,9 @@
 // at its default strength: the primary weights of both texts, then the
 // secondary, then the tertiary ones, each level as a sequence in which a
 // shorter text that is the start of a longer one comes first.
-#include "ListOrder.h"
+#include "lookup/ListOrder.h"
 
-#include "TextCodec.h"
+#include "text/TextCodec.h"
 
 #include <algorithm>
 #include <array>
@@ -28,7 +28,7 @@ struct Collated {
 };
 
 constexpr Collated kTable[] = {
-#include "PolishCollation.inc"
+#include "lookup/PolishCollation.inc"
 };
 
 // A character outside the table (no library text holds one) sorts after

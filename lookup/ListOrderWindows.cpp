@@ -1,7 +1,7 @@
 // The list order on Windows: the system's own Polish collation.
-#include "ListOrder.h"
+#include "lookup/ListOrder.h"
 
-#include "TextCodec.h"
+#include "text/TextCodec.h"
 
 #include <windows.h>
 

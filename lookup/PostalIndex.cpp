@@ -1,4 +1,4 @@
-#include "PostalIndex.h"
+#include "lookup/PostalIndex.h"
 
 namespace zort {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DataLibrary.h"
-#include "PostalSearch.h"
-#include "RangeRule.h"
+#include "data/DataLibrary.h"
+#include "lookup/PostalSearch.h"
+#include "lookup/RangeRule.h"
 
 #include <cstdint>
 #include <string_view>

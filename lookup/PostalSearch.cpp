@@ -1,9 +1,9 @@
-#include "PostalSearch.h"
+#include "lookup/PostalSearch.h"
 
-#include "Cp1250.h"
-#include "DataLibrary.h"
-#include "DataString.h"
-#include "RangeRule.h"
+#include "data/DataLibrary.h"
+#include "data/DataString.h"
+#include "lookup/RangeRule.h"
+#include "text/Cp1250.h"
 
 #include <algorithm>
 #include <array>

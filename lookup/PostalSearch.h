@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CodeField.h"
-#include "Records.h"
+#include "data/Records.h"
+#include "lookup/CodeField.h"
 
 #include <cstdint>
 #include <filesystem>

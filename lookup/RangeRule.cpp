@@ -1,6 +1,6 @@
-#include "RangeRule.h"
+#include "lookup/RangeRule.h"
 
-#include "Ascii.h"
+#include "support/Ascii.h"
 
 #include <cstdio>
 #include <numeric>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DataLibrary.h"
-#include "Records.h"
+#include "data/DataLibrary.h"
+#include "data/Records.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "RegionFinder.h"
+#include "lookup/RegionFinder.h"
 
-#include "Ascii.h"
-#include "Cp1250.h"
+#include "support/Ascii.h"
+#include "text/Cp1250.h"
 
 #include <algorithm>
 #include <array>

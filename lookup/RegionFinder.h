@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DataLibrary.h"
-#include "Gazetteer.h"
-#include "RangeRule.h"
-#include "Records.h"
+#include "data/DataLibrary.h"
+#include "data/Records.h"
+#include "lookup/Gazetteer.h"
+#include "lookup/RangeRule.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "Answer.h"
+#include "report/Answer.h"
 
-#include "ListOrder.h"
+#include "lookup/ListOrder.h"
 
 namespace zort::report {
 

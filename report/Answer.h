@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PostalSearch.h"
-#include "RangeRule.h"
-#include "RegionFinder.h"
+#include "lookup/PostalSearch.h"
+#include "lookup/RangeRule.h"
+#include "lookup/RegionFinder.h"
 
 #include <cstddef>
 #include <string>

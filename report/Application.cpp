@@ -1,10 +1,10 @@
-#include "Application.h"
+#include "report/Application.h"
 
-#include "Ascii.h"
-#include "AwardSummary.h"
-#include "Csv.h"
-#include "Page.h"
-#include "QsoTime.h"
+#include "adif/QsoTime.h"
+#include "award/Summary.h"
+#include "report/Csv.h"
+#include "report/Page.h"
+#include "support/Ascii.h"
 
 #include <algorithm>
 #include <ostream>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AwardTally.h"
-#include "Result.h"
+#include "award/Tally.h"
+#include "support/Result.h"
 
 #include <array>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "Csv.h"
+#include "report/Csv.h"
 
 #include <map>
 #include <ostream>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Answer.h"
-#include "AwardSummary.h"
-#include "Result.h"
+#include "award/Summary.h"
+#include "report/Answer.h"
+#include "support/Result.h"
 
 #include <iosfwd>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Json.h"
+#include "report/Json.h"
 
 #include <ostream>
 

@@ -1,7 +1,7 @@
-#include "Page.h"
+#include "report/Page.h"
 
-#include "Attribution.h"
-#include "AwardRun.h"
+#include "award/AwardRun.h"
+#include "data/Attribution.h"
 
 #include <algorithm>
 #include <ostream>

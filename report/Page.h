@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AwardRun.h"
-#include "AwardSummary.h"
-#include "CountyMap.h"
-#include "Result.h"
+#include "award/AwardRun.h"
+#include "award/CountyMap.h"
+#include "award/Summary.h"
+#include "support/Result.h"
 
 #include <filesystem>
 #include <functional>

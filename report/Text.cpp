@@ -1,7 +1,7 @@
-#include "Text.h"
+#include "report/Text.h"
 
-#include "Cp1250.h"
-#include "TextCodec.h"
+#include "text/Cp1250.h"
+#include "text/TextCodec.h"
 
 #include <ostream>
 

@@ -1,5 +1,5 @@
-#include "Adif.h"
-#include "Award.h"
+#include "adif/Reader.h"
+#include "award/Places.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The diplomas from a radio log: where contacts are placed, what counts,
 // and zort-cli award's reports and annotated copy.
-#include "Award.h"
-#include "CliRun.h"
-#include "CountyMap.h"
-#include "TestSupport.h"
+#include "award/CountyMap.h"
+#include "award/Places.h"
+#include "tests/CliRun.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // zort-cli itself, run by a shell, on files given every way it takes them:
 // no file it reads is ever written over, and no input makes it crash, hang
 // or read without end.
-#include "TestSupport.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "CliRun.h"
-#include "TestSupport.h"
+#include "tests/CliRun.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 

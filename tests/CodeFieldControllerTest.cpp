@@ -1,4 +1,4 @@
-#include "CodeFieldController.h"
+#include "ui/CodeFieldController.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "CodeField.h"
+#include "lookup/CodeField.h"
 
 #include <gtest/gtest.h>
 

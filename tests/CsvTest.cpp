@@ -1,6 +1,6 @@
-#include "Cli.h"
-#include "CsvReader.h"
-#include "TestSupport.h"
+#include "cli/Cli.h"
+#include "tests/TestSupport.h"
+#include "text/CsvReader.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 namespace zort {
 namespace {
 
-using cli::CsvReader;
-using cli::CsvRecord;
+using zort::CsvReader;
+using zort::CsvRecord;
 
 // The separator is the one that splits the first line into most cells, a
 // quoted cell hiding the others.

@@ -1,6 +1,6 @@
-#include "DataLibrary.h"
-#include "LibrarySource.h"
-#include "TestSupport.h"
+#include "data/DataLibrary.h"
+#include "data/LibrarySource.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 

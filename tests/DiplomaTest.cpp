@@ -1,7 +1,7 @@
-#include "Application.h"
-#include "CliRun.h"
-#include "DiplomaRules.h"
-#include "TestSupport.h"
+#include "award/DiplomaRules.h"
+#include "report/Application.h"
+#include "tests/CliRun.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Form1Behaviour.h"
-#include "Paths.h"
-#include "StartupCheck.h"
-#include "TestSupport.h"
+#include "ui/Form1Behaviour.h"
+#include "data/StartupCheck.h"
+#include "support/Paths.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The gazetteer beside the library: every locality with its gmina and
 // codes, the codes that serve several counties, and what the commands do
 // when it is missing, damaged or another library's.
-#include "Gazetteer.h"
-#include "CliRun.h"
-#include "Cp1250.h"
-#include "PostalSearch.h"
-#include "RegionFinder.h"
-#include "TestSupport.h"
+#include "lookup/Gazetteer.h"
+#include "lookup/PostalSearch.h"
+#include "lookup/RegionFinder.h"
+#include "tests/CliRun.h"
+#include "tests/TestSupport.h"
+#include "text/Cp1250.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Libraries made by GNU windres and ld, a PE producer independent of ours,
 // read by our reader.
-#include "DataLibrary.h"
-#include "LibrarySource.h"
-#include "TestSupport.h"
+#include "data/DataLibrary.h"
+#include "data/LibrarySource.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Files that anyone could put where the data library is expected: each ends
 // with its safe outcome, never an abort, a hang or memory out of proportion.
-#include "DataLibrary.h"
-#include "LibrarySource.h"
-#include "OutputFile.h"
-#include "PeFormat.h"
-#include "PostalSearch.h"
-#include "StartupCheck.h"
-#include "TestSupport.h"
+#include "data/DataLibrary.h"
+#include "data/LibrarySource.h"
+#include "data/PeFormat.h"
+#include "data/StartupCheck.h"
+#include "lookup/PostalSearch.h"
+#include "support/OutputFile.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "LibraryCheck.h"
-#include "TestSupport.h"
+#include "lookup/LibraryCheck.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 

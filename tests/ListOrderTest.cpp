@@ -1,5 +1,5 @@
-#include "ListOrder.h"
-#include "Cp1250.h"
+#include "lookup/ListOrder.h"
+#include "text/Cp1250.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "Platform.h"
-#include "PostalCodeEdit.h"
-#include "ProjectInfo.h"
-#include "RecordingPlatform.h"
-#include "SortedListBox.h"
-#include "StartupCheck.h"
-#include "TestSupport.h"
-#include "Unit1.h"
+#include "data/StartupCheck.h"
+#include "generated/ProjectInfo.h"
+#include "tests/RecordingPlatform.h"
+#include "tests/TestSupport.h"
+#include "ui/qt/Platform.h"
+#include "ui/qt/PostalCodeEdit.h"
+#include "ui/qt/SortedListBox.h"
+#include "ui/qt/Unit1.h"
 
 #include <QApplication>
 #include <QGroupBox>

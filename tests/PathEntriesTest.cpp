@@ -1,6 +1,6 @@
 // The installer's edit of PATH: one entry added or taken away, the rest of
 // the value kept to the character, whatever its length.
-#include "PathEntries.h"
+#include "ui/win32/setup/PathEntries.h"
 
 #include <gtest/gtest.h>
 

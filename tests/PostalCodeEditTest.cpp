@@ -1,5 +1,5 @@
-#include "PostalCodeEdit.h"
-#include "RecordingPlatform.h"
+#include "ui/qt/PostalCodeEdit.h"
+#include "tests/RecordingPlatform.h"
 
 #include <QApplication>
 #include <QClipboard>

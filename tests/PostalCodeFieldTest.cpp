@@ -1,4 +1,4 @@
-#include "PostalCodeField.h"
+#include "ui/PostalCodeField.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The batch index must answer every code exactly as a fresh search does.
-#include "PostalIndex.h"
-#include "TestSupport.h"
+#include "lookup/PostalIndex.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 

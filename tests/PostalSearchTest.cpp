@@ -1,7 +1,7 @@
-#include "PostalSearch.h"
-#include "Cp1250.h"
-#include "DataLibrary.h"
-#include "TestSupport.h"
+#include "lookup/PostalSearch.h"
+#include "data/DataLibrary.h"
+#include "tests/TestSupport.h"
+#include "text/Cp1250.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform.h"
+#include "ui/qt/Platform.h"
 
 #include <QString>
 #include <QStringList>

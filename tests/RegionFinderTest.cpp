@@ -1,5 +1,5 @@
-#include "RegionFinder.h"
-#include "TestSupport.h"
+#include "lookup/RegionFinder.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "StartupCheck.h"
-#include "TestSupport.h"
+#include "data/StartupCheck.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 

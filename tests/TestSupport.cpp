@@ -1,7 +1,7 @@
-#include "TestSupport.h"
+#include "tests/TestSupport.h"
 
-#include "PeFormat.h"
-#include "TextCodec.h"
+#include "data/PeFormat.h"
+#include "text/TextCodec.h"
 
 #include <chrono>
 #include <fstream>

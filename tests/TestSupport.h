@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LibraryWriter.h"
-#include "Paths.h"
+#include "data/LibraryWriter.h"
+#include "support/Paths.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,5 +1,5 @@
-#include "TextCodec.h"
-#include "Cp1250.h"
+#include "text/TextCodec.h"
+#include "text/Cp1250.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The Windows file layer: what it opens, what it refuses, and that it lets
 // other programs keep and replace the file.
-#include "DataLibrary.h"
-#include "OutputFile.h"
-#include "PostalSearch.h"
-#include "StartupCheck.h"
-#include "TestSupport.h"
+#include "data/DataLibrary.h"
+#include "data/StartupCheck.h"
+#include "lookup/PostalSearch.h"
+#include "support/OutputFile.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 

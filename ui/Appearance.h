@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Design.h"
+#include "ui/Design.h"
 
 namespace zort {
 

@@ -1,7 +1,7 @@
-#include "CodeFieldController.h"
+#include "ui/CodeFieldController.h"
 
-#include "Design.h"
-#include "Texts.h"
+#include "ui/Design.h"
+#include "ui/Texts.h"
 
 namespace zort {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PostalCodeField.h"
+#include "ui/PostalCodeField.h"
 
 #include <functional>
 #include <string>

@@ -1,12 +1,12 @@
-#include "Form1Behaviour.h"
+#include "ui/Form1Behaviour.h"
 
-#include "Attribution.h"
-#include "Cp1250.h"
-#include "Paths.h"
-#include "PostalSearch.h"
-#include "ProjectInfo.h"
-#include "StartupCheck.h"
-#include "Texts.h"
+#include "data/Attribution.h"
+#include "data/StartupCheck.h"
+#include "generated/ProjectInfo.h"
+#include "lookup/PostalSearch.h"
+#include "support/Paths.h"
+#include "text/Cp1250.h"
+#include "ui/Texts.h"
 
 #include <chrono>
 

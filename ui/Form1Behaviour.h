@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Design.h"
-#include "ExitStatus.h"
-#include "WindowCommands.h"
+#include "support/ExitStatus.h"
+#include "ui/Design.h"
+#include "ui/WindowCommands.h"
 
 #include <cstdint>
 #include <exception>

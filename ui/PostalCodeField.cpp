@@ -1,6 +1,6 @@
-#include "PostalCodeField.h"
+#include "ui/PostalCodeField.h"
 
-#include "Ascii.h"
+#include "support/Ascii.h"
 
 #include <algorithm>
 #include <cstdlib>

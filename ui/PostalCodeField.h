@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CodeField.h"
+#include "lookup/CodeField.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProjectInfo.h"
+#include "generated/ProjectInfo.h"
 
 #include <cstddef>
 #include <string>

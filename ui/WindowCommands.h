@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Gazetteer.h"
-#include "Records.h"
-#include "Result.h"
-#include "Texts.h"
+#include "data/Records.h"
+#include "lookup/Gazetteer.h"
+#include "support/Result.h"
+#include "ui/Texts.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "FindTownDialog.h"
+#include "ui/qt/FindTownDialog.h"
 
-#include "Platform.h"
-#include "Texts.h"
+#include "ui/Texts.h"
+#include "ui/qt/Platform.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>

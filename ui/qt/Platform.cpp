@@ -1,6 +1,6 @@
-#include "Platform.h"
+#include "ui/qt/Platform.h"
 
-#include "Texts.h"
+#include "ui/Texts.h"
 
 #include <QApplication>
 #include <QGuiApplication>

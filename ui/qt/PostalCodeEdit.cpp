@@ -1,7 +1,7 @@
-#include "PostalCodeEdit.h"
+#include "ui/qt/PostalCodeEdit.h"
 
-#include "Design.h"
-#include "Platform.h"
+#include "ui/Design.h"
+#include "ui/qt/Platform.h"
 
 #include <QApplication>
 #include <QClipboard>

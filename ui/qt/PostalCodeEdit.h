@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CodeFieldController.h"
+#include "ui/CodeFieldController.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -2,10 +2,10 @@
 //   zort-screenshot OUTPUT.png [CODE]
 // The code is typed into the field key by key and Enter pressed, so the
 // picture is what a user sees.
-#include "Platform.h"
-#include "PostalCodeEdit.h"
-#include "Texts.h"
-#include "Unit1.h"
+#include "ui/Texts.h"
+#include "ui/qt/Platform.h"
+#include "ui/qt/PostalCodeEdit.h"
+#include "ui/qt/Unit1.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
-#include "SortedListBox.h"
+#include "ui/qt/SortedListBox.h"
 
-#include "Design.h"
-#include "ListOrder.h"
+#include "lookup/ListOrder.h"
+#include "ui/Design.h"
 
 #include <QPainter>
 #include <QStyledItemDelegate>

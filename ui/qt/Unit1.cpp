@@ -1,14 +1,14 @@
-#include "Unit1.h"
+#include "ui/qt/Unit1.h"
 
-#include "Appearance.h"
-#include "FindTownDialog.h"
-#include "Paths.h"
-#include "Platform.h"
-#include "PostalCodeEdit.h"
-#include "ProjectInfo.h"
-#include "SortedListBox.h"
-#include "StartupCheck.h"
-#include "Texts.h"
+#include "data/StartupCheck.h"
+#include "generated/ProjectInfo.h"
+#include "support/Paths.h"
+#include "ui/Appearance.h"
+#include "ui/Texts.h"
+#include "ui/qt/FindTownDialog.h"
+#include "ui/qt/Platform.h"
+#include "ui/qt/PostalCodeEdit.h"
+#include "ui/qt/SortedListBox.h"
 
 #include <QAction>
 #include <QApplication>

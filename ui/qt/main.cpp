@@ -1,8 +1,8 @@
-#include "Platform.h"
-#include "Texts.h"
-#include "Unit1.h"
+#include "ui/Texts.h"
+#include "ui/qt/Platform.h"
+#include "ui/qt/Unit1.h"
 
-#include "ExitStatus.h"
+#include "support/ExitStatus.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
-#include "Boxes.h"
+#include "ui/win32/Boxes.h"
 
-#include "Texts.h"
-#include "Wide.h"
+#include "ui/Texts.h"
+#include "ui/win32/Wide.h"
 
 namespace zort::win {
 namespace {

@@ -1,7 +1,7 @@
-#include "CodeFieldEdit.h"
+#include "ui/win32/CodeFieldEdit.h"
 
-#include "Boxes.h"
-#include "Wide.h"
+#include "ui/win32/Boxes.h"
+#include "ui/win32/Wide.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
-#include "FindTownDialog.h"
+#include "ui/win32/FindTownDialog.h"
 
-#include "Texts.h"
-#include "Wide.h"
+#include "ui/Texts.h"
+#include "ui/win32/Wide.h"
 
 #include <commctrl.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Form1Behaviour.h"
+#include "ui/Form1Behaviour.h"
 
 #include <optional>
 #include <string>

@@ -1,13 +1,13 @@
-#include "Form1Window.h"
+#include "ui/win32/Form1Window.h"
 
-#include "Appearance.h"
-#include "Boxes.h"
-#include "FindTownDialog.h"
-#include "ListOrder.h"
-#include "TemporaryFile.h"
-#include "Texts.h"
-#include "Wide.h"
-#include "WindowsHandle.h"
+#include "lookup/ListOrder.h"
+#include "support/TemporaryFile.h"
+#include "support/WindowsHandle.h"
+#include "ui/Appearance.h"
+#include "ui/Texts.h"
+#include "ui/win32/Boxes.h"
+#include "ui/win32/FindTownDialog.h"
+#include "ui/win32/Wide.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CodeFieldEdit.h"
-#include "Design.h"
-#include "Form1Behaviour.h"
+#include "ui/Design.h"
+#include "ui/Form1Behaviour.h"
+#include "ui/win32/CodeFieldEdit.h"
 
 #include <array>
 #include <filesystem>

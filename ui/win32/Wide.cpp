@@ -1,6 +1,6 @@
-#include "Wide.h"
+#include "ui/win32/Wide.h"
 
-#include "TextCodec.h"
+#include "text/TextCodec.h"
 
 namespace zort::win {
 

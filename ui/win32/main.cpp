@@ -1,12 +1,12 @@
 // zort.exe: the program's window on Windows. Its data library, zort.dll,
 // lies beside the executable.
-#include "Form1Window.h"
-#include "Paths.h"
-#include "StartupCheck.h"
+#include "data/StartupCheck.h"
+#include "support/Paths.h"
+#include "ui/win32/Form1Window.h"
 
-#include "ExitStatus.h"
-#include "Texts.h"
-#include "Wide.h"
+#include "support/ExitStatus.h"
+#include "ui/Texts.h"
+#include "ui/win32/Wide.h"
 
 #include <exception>
 #include <new>

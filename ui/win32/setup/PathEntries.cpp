@@ -1,4 +1,4 @@
-#include "PathEntries.h"
+#include "ui/win32/setup/PathEntries.h"
 
 namespace zort::path_entries {
 namespace {

@@ -19,9 +19,9 @@
 //       brought), 2 when it is the user's own
 // Every other status (1) is a failure, said in one line on the error stream;
 // nothing has been changed then.
-#include "DataLibrary.h"
-#include "PathEntries.h"
-#include "WindowsHandle.h"
+#include "data/DataLibrary.h"
+#include "support/WindowsHandle.h"
+#include "ui/win32/setup/PathEntries.h"
 
 #include <array>
 #include <cstdio>

@@ -1,0 +1,540 @@
+#include "award/Tally.h"
+
+#include "adif/QsoTime.h"
+#include "support/Ascii.h"
+#include "text/Cp1250.h"
+
+#include <algorithm>
+#include <set>
+
+#include <charconv>
+
+namespace zort::award {
+namespace {
+
+using adif::Trimmed;
+using ascii::Upper;
+
+// For ordering: the date, then the time (HHMM as HHMM00).
+std::string When(const Contact& contact) {
+    const std::string& time = contact.time;
+    return contact.date + (time.size() == 4 ? time + "00" : time);
+}
+
+// Our fields in the annotated log: the region's values, as a logger reads
+// application fields back.
+constexpr std::string_view kOwnFieldPrefix = "APP_ZORT_";
+
+std::size_t CharactersOf(std::string_view utf8) {
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// An unresolved contact kept outside memory: each value as its length,
+// ':' and its bytes, the record ended by a line break.
+void Put(std::string& out, std::string_view value) {
+    out += std::to_string(value.size());
+    out += ':';
+    out += value;
+}
+
+std::optional<std::string> Take(std::string_view& in) {
+    const auto colon = in.find(':');
+    std::size_t length = 0;
+    if (colon == std::string_view::npos ||
+        std::from_chars(in.data(), in.data() + colon, length).ec != std::errc() ||
+        in.size() - colon - 1 < length)
+        return std::nullopt;
+    std::string value(in.substr(colon + 1, length));
+    in.remove_prefix(colon + 1 + length);
+    return value;
+}
+
+} // namespace
+
+bool Earlier(const Contact& a, const Contact& b) {
+    if (a.date.empty() != b.date.empty())
+        return !a.date.empty();
+    return When(a) < When(b);
+}
+
+Tally::Tally(Places& places, Options options) : places_(places), options_(std::move(options)) {
+    for (const DiplomaRules* rules : options_.rules) {
+        std::set<std::string> units;
+        for (const auto& [key, region] : places_.regions())
+            units.insert(rules->counts == DiplomaRules::Counts::Provinces ? region.polskaDesignator
+                                                                          : key);
+        standings_.emplace_back(*rules, std::vector<std::string>(units.begin(), units.end()));
+    }
+}
+
+namespace {
+
+void Advance(Progress& progress, const Contact& contact) {
+    if (!progress.worked || Earlier(contact, *progress.worked))
+        progress.worked = contact;
+    if (contact.confirmed && (!progress.confirmed || Earlier(contact, *progress.confirmed))) {
+        progress.confirmed = contact;
+        progress.unconfirmed = {};
+        progress.moreUnconfirmed = 0;
+    }
+    if (progress.confirmed)
+        return;
+    if (progress.unconfirmed.size() < Progress::kMaxUnconfirmed)
+        progress.unconfirmed.push_back(contact);
+    else
+        ++progress.moreUnconfirmed;
+}
+
+bool IsReadField(std::string_view name) {
+    static const std::vector<std::string_view> sorted = [] {
+        std::vector<std::string_view> names = kReadFields;
+        std::sort(names.begin(), names.end());
+        return names;
+    }();
+    return std::binary_search(sorted.begin(), sorted.end(), name);
+}
+
+// Why the contact's date or time is none, nothing when both are real or
+// absent.
+std::optional<std::string> BadWhen(const Contact& contact) {
+    if (!contact.date.empty() && !IsQsoDate(contact.date))
+        return "data QSO_DATE „" + contact.date + "” to nie dzień kalendarza (RRRRMMDD)";
+    if (!contact.time.empty() && !IsQsoTime(contact.time))
+        return "czas TIME_ON „" + contact.time + "” to nie godzina (GGMM albo GGMMSS)";
+    return std::nullopt;
+}
+
+} // namespace
+
+std::uint64_t* Tally::leftOut(const Fields& fields, const Contact& contact,
+                              std::string_view station) {
+    if (!IsPolishStation(fields))
+        return &counts_.foreign;
+    if (options_.station && !station.empty() && station != *options_.station)
+        return &counts_.otherStation;
+    if (BadWhen(contact))
+        return &counts_.badDate;
+    if (options_.confirmedOnly && !contact.confirmed)
+        return &counts_.unconfirmed;
+    if (options_.band && contact.band != *options_.band)
+        return &counts_.otherBand;
+    if (options_.mode && contact.group != options_.mode)
+        return &counts_.otherMode;
+    return nullptr;
+}
+
+std::string Tally::spanOf(const Fields& fields) {
+    auto get = [&](std::string_view name) { return FieldValue(fields, name); };
+    std::string_view named = get("STATION_CALLSIGN");
+    if (Trimmed(named).empty())
+        named = get("OPERATOR");
+    std::string station = Upper(Trimmed(named));
+    if (options_.station && !station.empty() && station != *options_.station)
+        return station;
+    const std::string_view date = get("QSO_DATE");
+    if (IsQsoDate(date)) {
+        if (span_.firstDate.empty() || date < span_.firstDate)
+            span_.firstDate = date;
+        if (date > span_.lastDate)
+            span_.lastDate = date;
+    }
+    if (station.empty())
+        return station;
+    const auto known = std::find(span_.stations.begin(), span_.stations.end(), station);
+    if (known != span_.stations.end()) {
+        ++span_.contactsOf[static_cast<std::size_t>(known - span_.stations.begin())];
+    } else if (span_.stations.size() < LogSpan::kMaxStations) {
+        span_.stations.push_back(station);
+        span_.contactsOf.push_back(1);
+    } else {
+        span_.moreStations = true;
+    }
+    return station;
+}
+
+// Every band and mode group counts the contact: its region, when it has
+// one, and its POLSKA designator.
+void Tally::reachBandAndMode(const Contact& contact, const std::string* regionKey,
+                             const std::string& polska) {
+    auto reach = [&](Reached& reached) {
+        if (regionKey)
+            reached.workedRegions.insert(*regionKey);
+        reached.workedPolska.insert(polska);
+        if (contact.confirmed) {
+            if (regionKey)
+                reached.confirmedRegions.insert(*regionKey);
+            reached.confirmedPolska.insert(polska);
+        }
+    };
+    if (!contact.band.empty())
+        reach(bands_[contact.band]);
+    if (contact.group)
+        reach(modes_[*contact.group]);
+}
+
+void Tally::count(const Contact& contact, const std::string& regionKey) {
+    const std::string& polska = places_.regions().at(regionKey).polskaDesignator;
+    reachBandAndMode(contact, &regionKey, polska);
+    Advance(regions_[regionKey], contact);
+    ++counts_.placed;
+    for (DiplomaStanding& standing : standings_)
+        standing.add(contact, standing.rules().counts == DiplomaRules::Counts::Provinces
+                                  ? polska
+                                  : regionKey);
+}
+
+void Tally::countForPolska(const Contact& contact, const std::string& polska) {
+    reachBandAndMode(contact, nullptr, polska);
+    Advance(polskaByState_[polska], contact);
+    ++counts_.byStateOnly;
+    for (DiplomaStanding& standing : standings_) {
+        if (standing.rules().counts == DiplomaRules::Counts::Provinces)
+            standing.add(contact, polska);
+    }
+}
+
+bool Tally::keepUnresolved(const Contact& contact, const std::string& reason) {
+    if (!keptFailure_.empty())
+        return false;
+    if (!unresolved_) {
+        auto created = TemporaryFile::Create();
+        if (!created) {
+            keptFailure_ = created.error().message;
+            return false;
+        }
+        unresolved_.emplace(std::move(*created));
+    }
+    std::string entry;
+    for (std::string_view value : {std::string_view(contact.call), std::string_view(contact.date),
+                                   std::string_view(contact.time), std::string_view(contact.band),
+                                   std::string_view(contact.mode), std::string_view(contact.file),
+                                   std::string_view(contact.source), std::string_view(contact.code),
+                                   std::string_view(reason)})
+        Put(entry, value);
+    Put(entry, std::to_string(contact.record));
+    Put(entry, contact.confirmed ? "1" : "0");
+    entry += '\n';
+    if (auto written = unresolved_->write(entry); !written) {
+        keptFailure_ = written.error().message;
+        return false;
+    }
+    ++unresolvedCount_;
+    return true;
+}
+
+Result<void>
+Tally::unresolved(const std::function<void(const Contact&, const std::string& reason)>& each) {
+    if (!unresolved_)
+        return {};
+    std::string pending;
+    auto parse = [&](bool atEnd) {
+        std::string_view rest = pending;
+        for (;;) {
+            std::string_view entry = rest;
+            Contact contact;
+            std::optional<std::string> values[11];
+            bool whole = true;
+            for (auto& value : values) {
+                value = Take(entry);
+                whole = whole && value;
+            }
+            if (!whole || !entry.starts_with('\n'))
+                break;
+            contact.call = *values[0];
+            contact.date = *values[1];
+            contact.time = *values[2];
+            contact.band = *values[3];
+            contact.mode = *values[4];
+            contact.file = *values[5];
+            contact.source = *values[6];
+            contact.code = *values[7];
+            std::from_chars(values[9]->data(), values[9]->data() + values[9]->size(),
+                            contact.record);
+            contact.confirmed = *values[10] == "1";
+            each(contact, *values[8]);
+            rest = entry.substr(1);
+        }
+        pending.erase(0, pending.size() - rest.size());
+        (void)atEnd;
+    };
+    auto read = unresolved_->readBack([&](std::string_view piece) {
+        pending += piece;
+        parse(false);
+    });
+    if (!read)
+        return read.error();
+    parse(true);
+    return {};
+}
+
+namespace {
+
+// The annotated copy while its log is read: the log's bytes, and where each
+// placed record's region goes, kept aside until the whole log has shown
+// its encoding, so that every record names its region in one form.
+class AnnotatedCopy {
+  public:
+    explicit AnnotatedCopy(const Tally::Sink& sink) : sink_(sink) {}
+
+    bool bytes(std::string_view bytes) { return put(kBytes, bytes); }
+    bool region(std::string_view key) { return put(kRegion, key); }
+    const std::string& failure() const { return failure_; }
+
+    // Everything to the sink, each region as `fields` writes it.
+    bool finish(const std::function<std::string(std::string_view key)>& fields) {
+        if (!flush())
+            return false;
+        if (!file_)
+            return true;
+        std::string pending;
+        auto read = file_->readBack([&](std::string_view piece) {
+            pending += piece;
+            std::string_view rest = pending;
+            while (rest.size() > 1) {
+                const auto colon = rest.find(':');
+                std::size_t length = 0;
+                if (colon == std::string_view::npos ||
+                    std::from_chars(rest.data() + 1, rest.data() + colon, length).ec !=
+                        std::errc() ||
+                    rest.size() - colon - 1 < length)
+                    break;
+                const std::string_view payload = rest.substr(colon + 1, length);
+                if (rest[0] == kRegion)
+                    sink_(fields(payload));
+                else
+                    sink_(payload);
+                rest.remove_prefix(colon + 1 + length);
+            }
+            pending.erase(0, pending.size() - rest.size());
+        });
+        if (!read)
+            failure_ = read.error().message;
+        return read.ok();
+    }
+
+  private:
+    static constexpr char kBytes = 'B', kRegion = 'R';
+    static constexpr std::size_t kBatch = std::size_t{1} << 16;
+
+    bool put(char kind, std::string_view payload) {
+        if (!failure_.empty())
+            return false;
+        buffer_ += kind;
+        buffer_ += std::to_string(payload.size());
+        buffer_ += ':';
+        buffer_ += payload;
+        return buffer_.size() < kBatch || flush();
+    }
+    bool flush() {
+        if (!failure_.empty())
+            return false;
+        if (buffer_.empty())
+            return true;
+        if (!file_) {
+            auto created = TemporaryFile::Create();
+            if (!created) {
+                failure_ = created.error().message;
+                return false;
+            }
+            file_.emplace(std::move(*created));
+        }
+        if (auto written = file_->write(buffer_); !written) {
+            failure_ = written.error().message;
+            return false;
+        }
+        buffer_.clear();
+        return true;
+    }
+
+    const Tally::Sink& sink_;
+    std::optional<TemporaryFile> file_;
+    std::string buffer_;
+    std::string failure_;
+};
+
+// A region's fields as the annotated copy adds them: in UTF-8 or
+// Windows-1250 as the log is written, without diacritics when the whole
+// log is ASCII; each length counted as the log counts its own.
+std::string RegionFields(const Region& region, std::optional<Encoding> encoding,
+                         bool lengthsInCharacters) {
+    std::string bytes;
+    auto field = [&](std::string_view name, const std::string& utf8) {
+        const std::string value = !encoding                       ? WithoutDiacritics(utf8)
+                                  : *encoding == Encoding::Cp1250 ? Utf8ToCp1250(utf8)
+                                                                  : utf8;
+        const std::size_t length =
+            lengthsInCharacters && encoding == Encoding::Utf8 ? CharactersOf(value) : value.size();
+        bytes += "<" + std::string(name) + ":" + std::to_string(length) + ">" + value;
+    };
+    field("APP_ZORT_ZORT", region.zortDesignator);
+    field("APP_ZORT_POLSKA", region.polskaDesignator);
+    field("APP_ZORT_PROVINCE", region.provinceName);
+    field("APP_ZORT_COUNTY", region.countyName);
+    return bytes;
+}
+
+// The record as it stood, without fields of ours from an earlier run, and
+// with the region's place before its <EOR> when it was placed.
+bool Annotate(const adif::Record& record, const Region* region, AnnotatedCopy& copy) {
+    std::string bytes;
+    std::size_t at = 0;
+    for (const adif::Field& field : record.fields) {
+        if (!field.name.starts_with(kOwnFieldPrefix))
+            continue;
+        bytes.append(record.bytes, at, field.begin - at);
+        at = field.end;
+    }
+    bytes.append(record.bytes, at, record.endOfRecord - at);
+    return copy.bytes(bytes) && (!region || copy.region(region->zortDesignator)) &&
+           copy.bytes(std::string_view(record.bytes).substr(record.endOfRecord));
+}
+
+} // namespace
+
+Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, bool named,
+                           const Sink* annotated, const TextDecoder::Notes& notes) {
+    // The bytes of a record too long to keep go to the copy as they come.
+    std::optional<AnnotatedCopy> copy;
+    if (annotated)
+        copy.emplace(*annotated);
+    adif::Reader reader(log.text(), annotated != nullptr,
+                        [&](std::string_view bytes) { copy->bytes(bytes); });
+    TextDecoder decoder(log.name(), log.utf16() ? Encoding::Utf8 : encoding, notes);
+    if (copy)
+        copy->bytes(reader.header());
+    const std::string file = named ? log.name() : std::string();
+    adif::Record record;
+    adif::Reader::Next next;
+    bool saidLocator = false; // a malformed locator is said once a log
+    constexpr std::uint64_t kRecordsBetweenReports = 4096;
+    while ((next = reader.next(record)) == adif::Reader::Next::Record) {
+        if (++counts_.read % kRecordsBetweenReports == 0 && reading_)
+            reading_(log.fileOffset(record.offset));
+        if (record.oversize) {
+            Contact contact;
+            contact.file = file;
+            contact.record = record.number;
+            if (!keepUnresolved(contact,
+                                "rekord dłuższy niż 1 MiB (na przykład z obrazkiem), pominięty"))
+                return Outcome::Unkept;
+            ++counts_.unresolved;
+            if (copy)
+                copy->bytes(record.bytes);
+            continue;
+        }
+        std::string all;
+        for (const adif::Field& field : record.fields)
+            all += field.data;
+        decoder.settle(all, "rekord " + std::to_string(record.number));
+        // Only the fields the award reads, the first of each name.
+        Fields fields;
+        for (const adif::Field& field : record.fields) {
+            if ((IsReadField(field.name) ||
+                 (options_.codeField && field.name == *options_.codeField)) &&
+                !fields.contains(field.name))
+                fields.emplace(field.name, decoder.decode(Trimmed(field.data)));
+        }
+        auto get = [&](std::string_view name) { return FieldValue(fields, name); };
+        const std::string station = spanOf(fields);
+        Contact contact;
+        contact.call = get("CALL");
+        contact.date = Trimmed(get("QSO_DATE"));
+        contact.time = Trimmed(get("TIME_ON"));
+        contact.band = BandOf(get("BAND"), get("FREQ"));
+        const std::string_view submode = get("SUBMODE");
+        contact.mode = Trimmed(submode).empty() ? get("MODE") : submode;
+        contact.group = ModeGroupOf(get("MODE"));
+        if (!contact.group)
+            contact.group = ModeGroupOf(submode);
+        contact.file = file;
+        contact.record = record.number;
+        contact.confirmations = ConfirmationsOf(fields);
+        contact.confirmed = (contact.confirmations & options_.confirmations) != 0;
+        contact.propMode = Upper(Trimmed(get("PROP_MODE")));
+        contact.bandRx = BandOf(get("BAND_RX"), get("FREQ_RX"));
+        contact.qslSent = get("QSL_SENT");
+        std::uint64_t* const skipped = leftOut(fields, contact, station);
+        if (skipped)
+            ++*skipped;
+        if (skipped == &counts_.badDate && !keepUnresolved(contact, *BadWhen(contact)))
+            return Outcome::Unkept;
+        const Region* region = nullptr;
+        // A contact left out by the options is still annotated.
+        if (!skipped || (annotated && skipped != &counts_.foreign)) {
+            const std::string_view locator = Trimmed(get("GRIDSQUARE"));
+            if (!locator.empty() && !SquareOfLocator(locator) && !saidLocator && notes) {
+                saidLocator = true;
+                notes(log.name() + ", rekord " + std::to_string(record.number) + ": GRIDSQUARE „" +
+                      std::string(locator) +
+                      "” to nie lokator (JO90, JO90XA…); pomijam go, a także dalsze takie");
+            }
+            const Placement placement = places_.place(fields, options_.codeField);
+            contact.source = placement.sourceField;
+            contact.code = placement.code;
+            const std::string state(get("STATE"));
+            const auto stateProvince = ProvinceOfState(state);
+            const std::string* statePolska =
+                stateProvince ? places_.polskaOf(*stateProvince) : nullptr;
+            if (placement.regionKey)
+                region = &places_.regions().at(*placement.regionKey);
+            if (skipped) {
+                // placed for the annotated copy alone
+            } else if (region) {
+                count(contact, *placement.regionKey);
+                if (placement.portableAtHome && notes)
+                    notes(log.name() + ", rekord " + std::to_string(record.number) +
+                          ": stacja przenośna " + contact.call +
+                          " przypisana tylko według adresu domowego z " + placement.sourceField +
+                          " (" + region->countyName + ")");
+                // Never overridden in silence: the region found stands, and
+                // the two are said.
+                if (stateProvince && *stateProvince != region->provinceName && notes)
+                    notes(log.name() + ", rekord " + std::to_string(record.number) + ": STATE „" +
+                          state + "” (" + std::string(*stateProvince) +
+                          ") nie zgadza się z regionem z " + placement.sourceField + " (" +
+                          region->countyName + ", " + region->provinceName + "); liczę ten region");
+            } else if (statePolska) {
+                countForPolska(contact, *statePolska);
+                if (!keepUnresolved(contact, placement.reason +
+                                                 "; do dyplomu POLSKA liczy się "
+                                                 "według STATE „" +
+                                                 state + "” (" + std::string(*stateProvince) + ")"))
+                    return Outcome::Unkept;
+            } else {
+                if (!keepUnresolved(contact, placement.reason))
+                    return Outcome::Unkept;
+                ++counts_.unresolved;
+            }
+        }
+        if (copy && !Annotate(record, region, *copy)) {
+            keptFailure_ = copy->failure();
+            return Outcome::Unkept;
+        }
+    }
+    if (reader.lengthsInCharacters() && notes)
+        notes(log.name() + ": długości pól liczą znaki UTF-8, nie bajty; czytam je tak");
+    if (next == adif::Reader::Next::Damaged) {
+        const adif::Damage& damage = reader.damage();
+        damage_ = {log.fileOffset(damage.offset), damage.record, damage.what};
+        return Outcome::Damaged;
+    }
+    if (log.failure())
+        return Outcome::Unreadable;
+    if (copy) {
+        copy->bytes(reader.tail());
+        // One form for the whole log: the encoding most of its records have.
+        const auto encoding = decoder.shown();
+        const bool inCharacters = reader.lengthsInCharacters();
+        if (!copy->finish([&](std::string_view key) {
+                return RegionFields(places_.regions().at(std::string(key)), encoding, inCharacters);
+            })) {
+            keptFailure_ = copy->failure();
+            return Outcome::Unkept;
+        }
+    }
+    return Outcome::Whole;
+}
+
+} // namespace zort::award
