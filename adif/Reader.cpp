@@ -51,13 +51,6 @@ std::size_t CharactersStarted(std::string_view data) {
 
 } // namespace
 
-std::string_view Trimmed(std::string_view data) {
-    const auto first = data.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return {};
-    return data.substr(first, data.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 const Field* Record::field(std::string_view name) const {
     for (const Field& f : fields) {
         if (f.name == name)
@@ -73,7 +66,7 @@ std::string DamageText(const Damage& damage) {
 
 std::string_view Record::value(std::string_view name) const {
     const Field* f = field(name);
-    return f ? Trimmed(f->data) : std::string_view();
+    return f ? ascii::Trimmed(f->data) : std::string_view();
 }
 
 Reader::Reader(std::streambuf& input, bool keepBytes, std::function<void(std::string_view)> spill)
@@ -301,7 +294,7 @@ void Reader::readHeader() {
     std::string_view text = bytes;
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
-    if (!Trimmed(text).empty()) {
+    if (!ascii::Trimmed(text).empty()) {
         fail(0, "to nie jest dziennik ADIF: nie ma w nim ani znacznika <EOH>, ani pól "
                 "<NAZWA:DŁUGOŚĆ>");
         return;

@@ -24,9 +24,6 @@
 //   passed over, said by its number, and the records after it are read.
 namespace zort::adif {
 
-// Data without the blanks, tabs and line breaks around it.
-std::string_view Trimmed(std::string_view data);
-
 struct Field {
     std::string name; // in upper case
     std::string data; // its bytes, in the file's encoding

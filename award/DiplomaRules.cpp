@@ -1,7 +1,10 @@
 #include "award/DiplomaRules.h"
 
+#include "adif/Fields.h"
 #include "adif/QsoTime.h"
 #include "adif/Reader.h"
+#include "ham/Bands.h"
+#include "ham/Modes.h"
 #include "support/Ascii.h"
 #include "text/Cp1250.h"
 #include "text/TextCodec.h"
@@ -13,7 +16,7 @@
 namespace zort::award {
 namespace {
 
-using adif::Trimmed;
+using ascii::Trimmed;
 
 // No rules file is anywhere near this long; a longer one is not one.
 constexpr std::size_t kMaxLines = 1000;
@@ -122,11 +125,11 @@ Result<DiplomaRules> DiplomaRules::Parse(std::string_view bytes, const std::stri
             for (std::size_t i = 1; i <= count; ++i) {
                 const std::string upper = ascii::Upper(Trimmed(value(i)));
                 if (upper == "QSL")
-                    rules.confirmations |= kQsl;
+                    rules.confirmations |= adif::kQsl;
                 else if (upper == "LOTW")
-                    rules.confirmations |= kLotw;
+                    rules.confirmations |= adif::kLotw;
                 else if (upper == "EQSL")
-                    rules.confirmations |= kEqsl;
+                    rules.confirmations |= adif::kEqsl;
                 else
                     return refused("potwierdzenie „" + std::string(value(i)) +
                                    "”: QSL, LoTW albo eQSL");
@@ -142,11 +145,11 @@ Result<DiplomaRules> DiplomaRules::Parse(std::string_view bytes, const std::stri
                 return refused("kategoria " + category.name + " już jest");
             if (value(2) == "wszystko" && count == 2) {
             } else if (value(2) == "emisja" && count == 3) {
-                const auto choice = ParseModeChoice(value(3));
+                const auto choice = ham::ParseModeChoice(value(3));
                 if (!choice || !choice->named.empty())
                     return refused("emisja „" + std::string(value(3)) + "”: CW, PHONE albo DIGI");
                 category.mode = choice->group;
-            } else if (value(2) == "pasmo" && count == 3 && IsBand(value(3))) {
+            } else if (value(2) == "pasmo" && count == 3 && ham::IsBand(value(3))) {
                 category.band = ascii::Lower(value(3));
             } else {
                 return refused("kategoria to nazwa i „wszystko”, „emisja CW|PHONE|DIGI” albo "
@@ -191,7 +194,7 @@ Result<DiplomaRules> DiplomaRules::Parse(std::string_view bytes, const std::stri
     if (rules.categories.empty() || rules.classes.empty())
         return Error{ErrorKind::CannotRead, name + ": brak kategorii albo klas"};
     if (!sawConfirmations)
-        rules.confirmations = kQsl;
+        rules.confirmations = adif::kQsl;
     return rules;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "adif/Fields.h"
 #include "award/Places.h"
+#include "ham/Modes.h"
 #include "support/Result.h"
 
 #include <optional>
@@ -19,9 +21,9 @@ struct DiplomaRules {
     // contacts, or so many regions.
     enum class Counts { Provinces, Regions };
     struct Category {
-        std::string name;              // MIXED, PHONE, CW, DIGI, 40M …
-        std::optional<ModeGroup> mode; // a mode group's category
-        std::string band;              // a band's, lower case
+        std::string name;                   // MIXED, PHONE, CW, DIGI, 40M …
+        std::optional<ham::ModeGroup> mode; // a mode group's category
+        std::string band;                   // a band's, lower case
     };
     struct Class {
         std::string key;    // basic, bronze …; 100, all
@@ -36,7 +38,7 @@ struct DiplomaRules {
     std::string since;                          // YYYYMMDD; empty for any date
     std::vector<std::string> excludedPropModes; // upper case
     bool crossBandExcluded = false;
-    unsigned confirmations = kQsl;
+    unsigned confirmations = adif::kQsl;
     bool repeatsCount = false;
     std::vector<Category> categories;
     std::vector<Class> classes; // lowest first

@@ -1,5 +1,6 @@
 #include "award/DiplomaStanding.h"
 
+#include "ham/Bands.h"
 #include "support/Ascii.h"
 
 #include <algorithm>
@@ -186,8 +187,8 @@ DiplomaStanding::application(const DiplomaRules::Category& category, std::size_t
                      [](const auto& a, const auto& b) {
                          if (a.first != b.first)
                              return a.first < b.first;
-                         if (BandRank(a.second.band) != BandRank(b.second.band))
-                             return BandRank(a.second.band) < BandRank(b.second.band);
+                         if (ham::BandRank(a.second.band) != ham::BandRank(b.second.band))
+                             return ham::BandRank(a.second.band) < ham::BandRank(b.second.band);
                          return Earlier(a.second, b.second);
                      });
     return application;

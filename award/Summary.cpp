@@ -1,7 +1,9 @@
 #include "award/Summary.h"
 
+#include "adif/Fields.h"
 #include "adif/QsoTime.h"
 
+#include "ham/Bands.h"
 #include "lookup/ListOrder.h"
 #include "support/Ascii.h"
 
@@ -274,9 +276,9 @@ std::vector<ToConfirm> ToConfirmList(const Tally& tally) {
 std::string ConfirmationsText(unsigned confirmations) {
     std::string text = "Liczą się potwierdzenia: " + ConfirmationNames(confirmations);
     std::vector<std::string> off;
-    if (!(confirmations & kLotw))
+    if (!(confirmations & adif::kLotw))
         off.push_back("LoTW");
-    if (!(confirmations & kEqsl))
+    if (!(confirmations & adif::kEqsl))
         off.push_back("eQSL");
     if (off.size() == 2)
         text += " (LoTW i eQSL tylko z --lotw, --eqsl)";
@@ -335,7 +337,7 @@ Summary Summarize(const Tally& tally) {
     for (const auto& [band, reached] : tally.bands())
         summary.bands.emplace_back(band, CountsOf(reached));
     std::stable_sort(summary.bands.begin(), summary.bands.end(), [](const auto& a, const auto& b) {
-        return BandRank(a.first) < BandRank(b.first);
+        return ham::BandRank(a.first) < ham::BandRank(b.first);
     });
     for (const auto& [group, reached] : tally.modes())
         summary.modes.emplace_back(group, CountsOf(reached));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "award/Tally.h"
+#include "ham/Modes.h"
 
 #include <iosfwd>
 #include <string>
@@ -28,7 +29,7 @@ struct Summary {
     Counts overall;
     std::vector<std::pair<std::string, Counts>> provinces; // in Polish order
     std::vector<std::pair<std::string, Counts>> bands;     // longest band first
-    std::vector<std::pair<ModeGroup, Counts>> modes;       // CW, phone, digital
+    std::vector<std::pair<ham::ModeGroup, Counts>> modes;  // CW, phone, digital
 };
 Summary Summarize(const Tally& tally);
 

@@ -1,6 +1,11 @@
 #include "award/Tally.h"
 
+#include "adif/Fields.h"
 #include "adif/QsoTime.h"
+#include "ham/Bands.h"
+#include "ham/Locator.h"
+#include "ham/Modes.h"
+#include "ham/Voivodeships.h"
 #include "support/Ascii.h"
 #include "text/Cp1250.h"
 
@@ -12,7 +17,7 @@
 namespace zort::award {
 namespace {
 
-using adif::Trimmed;
+using ascii::Trimmed;
 using ascii::Upper;
 
 // For ordering: the date, then the time (HHMM as HHMM00).
@@ -87,15 +92,6 @@ void Advance(Progress& progress, const Contact& contact) {
         ++progress.moreUnconfirmed;
 }
 
-bool IsReadField(std::string_view name) {
-    static const std::vector<std::string_view> sorted = [] {
-        std::vector<std::string_view> names = kReadFields;
-        std::sort(names.begin(), names.end());
-        return names;
-    }();
-    return std::binary_search(sorted.begin(), sorted.end(), name);
-}
-
 // Why the contact's date or time is none, nothing when both are real or
 // absent.
 std::optional<std::string> BadWhen(const Contact& contact) {
@@ -108,9 +104,9 @@ std::optional<std::string> BadWhen(const Contact& contact) {
 
 } // namespace
 
-std::uint64_t* Tally::leftOut(const Fields& fields, const Contact& contact,
+std::uint64_t* Tally::leftOut(const adif::Fields& fields, const Contact& contact,
                               std::string_view station) {
-    if (!IsPolishStation(fields))
+    if (!adif::IsPolishStation(fields))
         return &counts_.foreign;
     if (options_.station && !station.empty() && station != *options_.station)
         return &counts_.otherStation;
@@ -125,8 +121,8 @@ std::uint64_t* Tally::leftOut(const Fields& fields, const Contact& contact,
     return nullptr;
 }
 
-std::string Tally::spanOf(const Fields& fields) {
-    auto get = [&](std::string_view name) { return FieldValue(fields, name); };
+std::string Tally::spanOf(const adif::Fields& fields) {
+    auto get = [&](std::string_view name) { return adif::FieldValue(fields, name); };
     std::string_view named = get("STATION_CALLSIGN");
     if (Trimmed(named).empty())
         named = get("OPERATOR");
@@ -429,31 +425,31 @@ Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, boo
             all += field.data;
         decoder.settle(all, "rekord " + std::to_string(record.number));
         // Only the fields the award reads, the first of each name.
-        Fields fields;
+        adif::Fields fields;
         for (const adif::Field& field : record.fields) {
-            if ((IsReadField(field.name) ||
+            if ((adif::IsReadField(field.name) ||
                  (options_.codeField && field.name == *options_.codeField)) &&
                 !fields.contains(field.name))
                 fields.emplace(field.name, decoder.decode(Trimmed(field.data)));
         }
-        auto get = [&](std::string_view name) { return FieldValue(fields, name); };
+        auto get = [&](std::string_view name) { return adif::FieldValue(fields, name); };
         const std::string station = spanOf(fields);
         Contact contact;
         contact.call = get("CALL");
         contact.date = Trimmed(get("QSO_DATE"));
         contact.time = Trimmed(get("TIME_ON"));
-        contact.band = BandOf(get("BAND"), get("FREQ"));
+        contact.band = ham::BandOf(get("BAND"), get("FREQ"));
         const std::string_view submode = get("SUBMODE");
         contact.mode = Trimmed(submode).empty() ? get("MODE") : submode;
-        contact.group = ModeGroupOf(get("MODE"));
+        contact.group = ham::ModeGroupOf(get("MODE"));
         if (!contact.group)
-            contact.group = ModeGroupOf(submode);
+            contact.group = ham::ModeGroupOf(submode);
         contact.file = file;
         contact.record = record.number;
-        contact.confirmations = ConfirmationsOf(fields);
+        contact.confirmations = adif::ConfirmationsOf(fields);
         contact.confirmed = (contact.confirmations & options_.confirmations) != 0;
         contact.propMode = Upper(Trimmed(get("PROP_MODE")));
-        contact.bandRx = BandOf(get("BAND_RX"), get("FREQ_RX"));
+        contact.bandRx = ham::BandOf(get("BAND_RX"), get("FREQ_RX"));
         contact.qslSent = get("QSL_SENT");
         std::uint64_t* const skipped = leftOut(fields, contact, station);
         if (skipped)
@@ -464,7 +460,7 @@ Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, boo
         // A contact left out by the options is still annotated.
         if (!skipped || (annotated && skipped != &counts_.foreign)) {
             const std::string_view locator = Trimmed(get("GRIDSQUARE"));
-            if (!locator.empty() && !SquareOfLocator(locator) && !saidLocator && notes) {
+            if (!locator.empty() && !ham::SquareOfLocator(locator) && !saidLocator && notes) {
                 saidLocator = true;
                 notes(log.name() + ", rekord " + std::to_string(record.number) + ": GRIDSQUARE „" +
                       std::string(locator) +
@@ -474,7 +470,7 @@ Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, boo
             contact.source = placement.sourceField;
             contact.code = placement.code;
             const std::string state(get("STATE"));
-            const auto stateProvince = ProvinceOfState(state);
+            const auto stateProvince = ham::ProvinceOfState(state);
             const std::string* statePolska =
                 stateProvince ? places_.polskaOf(*stateProvince) : nullptr;
             if (placement.regionKey)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "adif/Fields.h"
 #include "adif/Reader.h"
 #include "award/DiplomaStanding.h"
 #include "award/Places.h"
+#include "ham/Modes.h"
 #include "support/Result.h"
 #include "support/TemporaryFile.h"
 #include "text/TextDecoder.h"
@@ -33,11 +35,11 @@ struct Options {
     std::optional<std::string> station;
     std::optional<std::string> codeField;
     std::optional<std::string> band;
-    std::optional<ModeGroup> mode;
-    // What confirms a contact (Confirmation): QSL cards unless the user
+    std::optional<ham::ModeGroup> mode;
+    // What confirms a contact (adif::Confirmation): QSL cards unless the user
     // or a rules file lets LoTW or eQSL count. The map, the totals and the
     // categories all follow it.
-    unsigned confirmations = kQsl;
+    unsigned confirmations = adif::kQsl;
     // The diplomas whose categories and classes are counted, the program's
     // own unless given; each must outlive the tally.
     std::vector<const DiplomaRules*> rules = {&DiplomaRules::Polska(), &DiplomaRules::Zort()};
@@ -129,7 +131,7 @@ class Tally {
     // Every band and mode group of the contacts that count (--band and
     // --mode narrow these too).
     const std::map<std::string, Reached>& bands() const { return bands_; }
-    const std::map<ModeGroup, Reached>& modes() const { return modes_; }
+    const std::map<ham::ModeGroup, Reached>& modes() const { return modes_; }
 
     // One for each of the options' rules, in their order.
     const std::vector<DiplomaStanding>& standings() const { return standings_; }
@@ -144,10 +146,11 @@ class Tally {
     void reachBandAndMode(const Contact& contact, const std::string* regionKey,
                           const std::string& polska);
     // Why the contact is left out of the count, nothing when it counts.
-    std::uint64_t* leftOut(const Fields& fields, const Contact& contact, std::string_view station);
+    std::uint64_t* leftOut(const adif::Fields& fields, const Contact& contact,
+                           std::string_view station);
     // The station that made the record (upper case, empty when unnamed),
     // counted in the span with the record's date.
-    std::string spanOf(const Fields& fields);
+    std::string spanOf(const adif::Fields& fields);
     void count(const Contact& contact, const std::string& regionKey);
     void countForPolska(const Contact& contact, const std::string& polska);
     bool keepUnresolved(const Contact& contact, const std::string& reason);
@@ -157,7 +160,7 @@ class Tally {
     std::map<std::string, Progress> regions_;
     std::map<std::string, Progress> polskaByState_;
     std::map<std::string, Reached> bands_;
-    std::map<ModeGroup, Reached> modes_;
+    std::map<ham::ModeGroup, Reached> modes_;
     std::vector<DiplomaStanding> standings_;
     std::optional<TemporaryFile> unresolved_;
     std::uint64_t unresolvedCount_ = 0;

@@ -2,6 +2,7 @@
 // diplomas: which regions and POLSKA designators are worked, confirmed or
 // still needed, on each band and in each mode group, which contacts could
 // not be placed, and why; and the same as a page with the county map.
+#include "adif/Fields.h"
 #include "award/AwardRun.h"
 #include "award/Summary.h"
 #include "cli/Answers.h"
@@ -11,6 +12,8 @@
 #include "cli/Inputs.h"
 #include "cli/Library.h"
 #include "cli/Output.h"
+#include "ham/Bands.h"
+#include "ham/Modes.h"
 #include "report/Application.h"
 #include "report/Csv.h"
 #include "report/Json.h"
@@ -232,21 +235,21 @@ bool ReadFormat(const Arguments& arguments, Context& context, AwardRequest& requ
 // band and the mode group.
 bool ReadFilters(const Arguments& arguments, Context& context, award::Options& options) {
     options.confirmedOnly = arguments.isSet(kConfirmedOption);
-    options.confirmations = award::kQsl | (arguments.isSet(kLotwOption) ? award::kLotw : 0u) |
-                            (arguments.isSet(kEqslOption) ? award::kEqsl : 0u);
+    options.confirmations = adif::kQsl | (arguments.isSet(kLotwOption) ? adif::kLotw : 0u) |
+                            (arguments.isSet(kEqslOption) ? adif::kEqsl : 0u);
     if (const auto field = arguments.value(kFieldOption))
         options.codeField = ascii::Upper(*field);
     if (const auto station = arguments.value(kStationOption))
         options.station = ascii::Upper(ascii::Trimmed(*station));
     if (const auto band = arguments.value(kBandOption)) {
-        if (!award::IsBand(*band))
+        if (!ham::IsBand(*band))
             return UsageError(context,
                               "nieznane pasmo „" + *band + "”: pasmo ADIF, np. 40m, 2m, 70cm"),
                    false;
         options.band = ascii::Lower(*band);
     }
     if (const auto mode = arguments.value(kModeOption)) {
-        const auto choice = award::ParseModeChoice(*mode);
+        const auto choice = ham::ParseModeChoice(*mode);
         if (!choice)
             return UsageError(context, "nieznana emisja „" + *mode +
                                            "”: CW, PHONE, DIGI albo emisja ADIF (SSB, FT8…)"),
@@ -254,11 +257,11 @@ bool ReadFilters(const Arguments& arguments, Context& context, award::Options& o
         options.mode = choice->group;
         if (!choice->named.empty())
             context.err << "zort-cli: " << choice->named << " to "
-                        << (choice->group == award::ModeGroup::Digital ? "emisja cyfrowa"
-                            : choice->group == award::ModeGroup::Phone ? "fonia"
-                                                                       : "CW")
+                        << (choice->group == ham::ModeGroup::Digital ? "emisja cyfrowa"
+                            : choice->group == ham::ModeGroup::Phone ? "fonia"
+                                                                     : "CW")
                         << ": liczą się wszystkie łączności tej grupy ("
-                        << award::ModeGroupWords(choice->group) << ")\n";
+                        << ham::ModeGroupWords(choice->group) << ")\n";
     }
     return true;
 }

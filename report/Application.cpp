@@ -1,5 +1,6 @@
 #include "report/Application.h"
 
+#include "adif/Fields.h"
 #include "adif/QsoTime.h"
 #include "award/Summary.h"
 #include "report/Csv.h"
@@ -25,11 +26,11 @@ std::string FormDate(const std::string& date) {
 
 // Rows confirmed otherwise than by card say how.
 std::string Remarks(const Contact& contact) {
-    if (contact.confirmations & award::kQsl)
+    if (contact.confirmations & adif::kQsl)
         return {};
-    if (contact.confirmations & award::kLotw)
+    if (contact.confirmations & adif::kLotw)
         return "LoTW";
-    return (contact.confirmations & award::kEqsl) ? "eQSL" : "";
+    return (contact.confirmations & adif::kEqsl) ? "eQSL" : "";
 }
 
 const char* const kStyle = R"(

@@ -1,4 +1,5 @@
 #include "report/Csv.h"
+#include "ham/Modes.h"
 
 #include <map>
 #include <ostream>
@@ -98,7 +99,7 @@ Result<void> WriteAwardCsv(std::ostream& out, award::Tally& tally, award::Region
     for (const auto& [band, counts] : summary.bands)
         CsvCounts(out, {{"typ", "pasmo"}, {"pasmo", band}}, counts, false);
     for (const auto& [mode, counts] : summary.modes)
-        CsvCounts(out, {{"typ", "emisja"}, {"emisja", std::string(award::ModeGroupName(mode))}},
+        CsvCounts(out, {{"typ", "emisja"}, {"emisja", std::string(ham::ModeGroupName(mode))}},
                   counts, false);
     for (const award::DiplomaStanding& standing : tally.standings()) {
         for (const auto& category : standing.categories()) {

@@ -1,4 +1,5 @@
 #include "report/Json.h"
+#include "ham/Modes.h"
 
 #include <ostream>
 
@@ -129,7 +130,7 @@ Result<void> WriteAwardJson(std::ostream& out, award::Tally& tally, award::Regio
     for (const auto& [mode, c] : summary.modes) {
         Json object = counts(c, false);
         object["type"] = "mode";
-        object["mode"] = award::ModeGroupName(mode);
+        object["mode"] = ham::ModeGroupName(mode);
         out << JsonLine(object) << "\n";
     }
     for (const award::DiplomaStanding& standing : tally.standings()) {

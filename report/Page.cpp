@@ -2,6 +2,7 @@
 
 #include "award/AwardRun.h"
 #include "data/Attribution.h"
+#include "ham/Modes.h"
 
 #include <algorithm>
 #include <ostream>
@@ -354,7 +355,7 @@ Result<void> WritePage(std::ostream& out, award::Tally& tally, const award::Coun
         for (const auto& [band, counts] : summary.bands)
             rows.emplace_back("pasmo " + band, counts);
         for (const auto& [mode, counts] : summary.modes)
-            rows.emplace_back(std::string(ModeGroupWords(mode)), counts);
+            rows.emplace_back(std::string(ham::ModeGroupWords(mode)), counts);
         CountsTable(out, "pasmo, emisja", rows, false);
     }
     out << "</section>\n<section><h2>Łączności bez regionu (" << tally.unresolvedCount()

@@ -1,5 +1,6 @@
 #include "report/Text.h"
 
+#include "ham/Modes.h"
 #include "text/Cp1250.h"
 #include "text/TextCodec.h"
 
@@ -178,7 +179,7 @@ Result<void> WriteAwardText(std::ostream& out, award::Tally& tally, award::Regio
             out << "  pasmo " << Printable(band) << ": ZORT " << Ratio(counts.zort) << ", POLSKA "
                 << Ratio(counts.polska) << "\n";
         for (const auto& [mode, counts] : summary.modes)
-            out << "  " << award::ModeGroupWords(mode) << ": ZORT " << Ratio(counts.zort)
+            out << "  " << ham::ModeGroupWords(mode) << ": ZORT " << Ratio(counts.zort)
                 << ", POLSKA " << Ratio(counts.polska) << "\n";
     }
     WriteCategoriesText(out, tally);

@@ -1,3 +1,4 @@
+#include "adif/Fields.h"
 #include "adif/Reader.h"
 #include "award/Places.h"
 
@@ -85,7 +86,7 @@ TEST(AdifReader, SaysWhereALogIsDamaged) {
 }
 
 TEST(Award, TellsPolishStations) {
-    const std::pair<award::Fields, bool> cases[] = {
+    const std::pair<adif::Fields, bool> cases[] = {
         {{{"DXCC", "269"}, {"CALL", "DL1AAA"}}, true}, // the entity decides
         {{{"DXCC", "230"}, {"CALL", "SP1AAA"}}, false},
         {{{"COUNTRY", "poland"}, {"CALL", "DL1AAA"}}, true},
@@ -108,7 +109,7 @@ TEST(Award, TellsPolishStations) {
         {{{"CALL", ""}}, false},
     };
     for (const auto& [fields, polish] : cases)
-        EXPECT_EQ(award::IsPolishStation(fields), polish)
+        EXPECT_EQ(adif::IsPolishStation(fields), polish)
             << (fields.contains("CALL") ? fields.at("CALL") : "");
 }
 

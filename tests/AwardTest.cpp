@@ -1,7 +1,10 @@
 // The diplomas from a radio log: where contacts are placed, what counts,
 // and zort-cli award's reports and annotated copy.
+#include "adif/Fields.h"
 #include "award/CountyMap.h"
 #include "award/Places.h"
+#include "ham/Bands.h"
+#include "ham/Modes.h"
 #include "tests/CliRun.h"
 #include "tests/TestSupport.h"
 
@@ -55,7 +58,7 @@ TEST(AwardRules, PlacesContactsAsLogsHoldThem) {
     const auto map = award::CountyMap::Parse(kLocatorMap);
     ASSERT_TRUE(map) << map.error().message;
     award::Places places(*library, 10006, &*map);
-    const std::pair<award::Fields, std::string> cases[] = {
+    const std::pair<adif::Fields, std::string> cases[] = {
         {{{"ADDRESS", "ul. Długa 5, 00-950 Warszawa"}}, "WA ADDRESS 00-950"},
         {{{"ADDRESS", "PL-31-000 Kraków"}}, "KR ADDRESS 31-000"},
         {{{"ADDRESS", "PL 31-000 Kraków"}}, "KR ADDRESS 31-000"},
@@ -137,17 +140,17 @@ TEST(AwardRules, PlacesContactsAsLogsHoldThem) {
 
 TEST(AwardRules, ConfirmationsBandsAndModes) {
     for (const char* yes : {"Y", "y", "V", "v"})
-        EXPECT_EQ(award::ConfirmationsOf({{"LOTW_QSL_RCVD", yes}}), award::kLotw) << yes;
+        EXPECT_EQ(adif::ConfirmationsOf({{"LOTW_QSL_RCVD", yes}}), adif::kLotw) << yes;
     for (const char* no : {"N", "R", "I", ""})
-        EXPECT_EQ(award::ConfirmationsOf({{"QSL_RCVD", no}, {"EQSL_QSL_RCVD", no}}), 0u) << no;
-    EXPECT_EQ(award::ConfirmationsOf({{"QSL_RCVD", "Y"}, {"EQSL_QSL_RCVD", "V"}}),
-              award::kQsl | award::kEqsl);
+        EXPECT_EQ(adif::ConfirmationsOf({{"QSL_RCVD", no}, {"EQSL_QSL_RCVD", no}}), 0u) << no;
+    EXPECT_EQ(adif::ConfirmationsOf({{"QSL_RCVD", "Y"}, {"EQSL_QSL_RCVD", "V"}}),
+              adif::kQsl | adif::kEqsl);
     const std::tuple<const char*, const char*, const char*> bands[] = {
         {"40M", "", "40m"},    {"", "7.074", "40m"}, {"", "145.500", "2m"},
         {"", "432.2", "70cm"}, {"", "8.5", ""},      {"", "x", ""}};
     for (const auto& [band, frequency, expected] : bands)
-        EXPECT_EQ(award::BandOf(band, frequency), expected) << band << frequency;
-    using award::ModeGroup;
+        EXPECT_EQ(ham::BandOf(band, frequency), expected) << band << frequency;
+    using ham::ModeGroup;
     const std::pair<const char*, std::optional<ModeGroup>> modes[] = {
         {"CW", ModeGroup::Cw},
         {"ssb", ModeGroup::Phone},
@@ -159,7 +162,7 @@ TEST(AwardRules, ConfirmationsBandsAndModes) {
         {"MFSK", ModeGroup::Digital},
         {"", std::nullopt}};
     for (const auto& [mode, group] : modes)
-        EXPECT_EQ(award::ModeGroupOf(mode), group) << mode;
+        EXPECT_EQ(ham::ModeGroupOf(mode), group) << mode;
 }
 
 using Outcome = test::CliOutcome;

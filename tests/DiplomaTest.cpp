@@ -1,3 +1,4 @@
+#include "adif/Fields.h"
 #include "award/DiplomaRules.h"
 #include "report/Application.h"
 #include "tests/CliRun.h"
@@ -417,7 +418,7 @@ TEST(DiplomaRules, ShippedRulesAndRefusals) {
     EXPECT_EQ(polska.since, "19990101");
     EXPECT_EQ(polska.excludedPropModes, (std::vector<std::string>{"SAT", "RPT"}));
     EXPECT_TRUE(polska.crossBandExcluded);
-    EXPECT_EQ(polska.confirmations, award::kQsl);
+    EXPECT_EQ(polska.confirmations, adif::kQsl);
     ASSERT_EQ(polska.categories.size(), 15u);
     EXPECT_EQ(polska.categories[4].band, "160m");
     std::vector<std::size_t> needs;

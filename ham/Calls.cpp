@@ -1,0 +1,80 @@
+#include "ham/Calls.h"
+
+#include "support/Ascii.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace zort::ham {
+namespace {
+
+using ascii::IsDigit;
+using ascii::Trimmed;
+using ascii::Upper;
+
+// Suffixes that say how a station works, not where: portable, mobile,
+// maritime, aeronautical, low power, a call area digit.
+bool IsOperatingSuffix(std::string_view part) {
+    for (std::string_view suffix : {"P", "M", "A", "AM", "QRP", "QRPP", "LH", "R", "B", "J"}) {
+        if (part == suffix)
+            return true;
+    }
+    return part.size() == 1 && IsDigit(part[0]);
+}
+
+// Suffixes of a portable or mobile station's call: /P, /M, /MM, /AM, each
+// perhaps with a digit after it or before it (/P2, /2P).
+bool IsPortableSuffix(std::string_view part) {
+    if (!part.empty() && IsDigit(part.back()))
+        part.remove_suffix(1);
+    if (!part.empty() && IsDigit(part.front()))
+        part.remove_prefix(1);
+    return part == "P" || part == "M" || part == "MM" || part == "AM";
+}
+
+} // namespace
+
+std::string LocationOfCall(std::string_view call) {
+    std::vector<std::string> parts;
+    std::string upper = Upper(Trimmed(call));
+    std::size_t start = 0;
+    for (std::size_t slash; (slash = upper.find('/', start)) != std::string::npos;
+         start = slash + 1)
+        parts.push_back(upper.substr(start, slash - start));
+    parts.push_back(upper.substr(start));
+    // Maritime and aeronautical mobile stations are in no country.
+    if (parts.size() > 1 && (parts.back() == "MM" || parts.back() == "AM"))
+        return {};
+    std::erase_if(parts,
+                  [](const std::string& part) { return part.empty() || IsOperatingSuffix(part); });
+    if (parts.empty())
+        return {};
+    // A prefix written with the call (DL/SP1ABC, SP1ABC/DL) is the shorter part.
+    const auto shortest = std::min_element(
+        parts.begin(), parts.end(),
+        [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+    return parts.size() > 1 ? *shortest : parts.front();
+}
+
+bool IsPortableCall(std::string_view call) {
+    const std::string upper = Upper(Trimmed(call));
+    std::size_t start = upper.find('/');
+    while (start != std::string::npos) {
+        const std::size_t end = upper.find('/', start + 1);
+        if (IsPortableSuffix(std::string_view(upper).substr(
+                start + 1, end == std::string::npos ? std::string::npos : end - start - 1)))
+            return true;
+        start = end;
+    }
+    return false;
+}
+
+bool IsPolishPrefix(std::string_view location) {
+    if (location.size() < 2)
+        return false;
+    const char first = location[0], second = location[1];
+    return (first == 'S' && second >= 'N' && second <= 'R') || (first == '3' && second == 'Z') ||
+           (first == 'H' && second == 'F' && !location.starts_with("HF0"));
+}
+
+} // namespace zort::ham

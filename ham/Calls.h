@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Call signs as hams write them: a call with a prefix for another country
+// (DL/SP1ABC), and suffixes that say how a station works (portable, mobile,
+// maritime, a call area digit).
+namespace zort::ham {
+
+// Whether a call sign is a portable or mobile station's: /P, /M, /MM or
+// /AM, perhaps with a digit (SP9ABC/P, SP9ABC/P2, SP9ABC/9P).
+bool IsPortableCall(std::string_view call);
+
+// The call sign's prefix that tells where the station was: for SP1ABC/P
+// that of SP1ABC, for DL/SP1ABC "DL"; empty for maritime and aeronautical
+// mobile stations, which are in no country.
+std::string LocationOfCall(std::string_view call);
+
+// Whether such a location is Poland's by its prefix: SN to SR, 3Z, HF
+// (but HF0, the Polish station in the South Shetlands, another DXCC
+// entity).
+bool IsPolishPrefix(std::string_view location);
+
+} // namespace zort::ham
