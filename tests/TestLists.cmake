@@ -8,7 +8,7 @@ set(zort_core_tests
     LibraryCheckTest.cpp ListOrderTest.cpp PostalIndexTest.cpp PostalSearchTest.cpp
     PathEntriesTest.cpp RegionFinderTest.cpp StartupCheckTest.cpp TextCodecTest.cpp TestSupport.cpp)
 # The window's behaviour and the code field, without any toolkit.
-set(zort_form_tests AppearanceTest.cpp CodeFieldControllerTest.cpp Form1BehaviourTest.cpp
+set(zort_form_tests AppearanceTest.cpp CodeFieldControllerTest.cpp WindowBehaviourTest.cpp
     PostalCodeFieldTest.cpp)
 # What only POSIX systems have: FIFOs, signals, a shell running zort-cli.
 set(zort_posix_tests CliFilesTest.cpp HostileFileTest.cpp)

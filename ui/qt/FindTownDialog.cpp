@@ -16,7 +16,7 @@ namespace {
 constexpr int kCodeRole = Qt::UserRole;
 }
 
-FindTownDialog::FindTownDialog(Form1Controls::TownSearcher search, QWidget* parent)
+FindTownDialog::FindTownDialog(WindowControls::TownSearcher search, QWidget* parent)
     : QDialog(parent), search_(std::move(search)) {
     setWindowTitle(FromUtf8(kFindTownTitle));
     auto* layout = new QVBoxLayout(this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Form1Behaviour.h"
+#include "ui/WindowBehaviour.h"
 
 #include <QDialog>
 
@@ -20,7 +20,7 @@ class FindTownDialog : public QDialog {
     Q_OBJECT
 
   public:
-    FindTownDialog(Form1Controls::TownSearcher search, QWidget* parent);
+    FindTownDialog(WindowControls::TownSearcher search, QWidget* parent);
 
     // The code of the row chosen; nothing when the dialog was closed.
     const std::optional<std::string>& chosenCode() const { return chosen_; }
@@ -32,7 +32,7 @@ class FindTownDialog : public QDialog {
     void showMatches();
     void choose();
 
-    Form1Controls::TownSearcher search_;
+    WindowControls::TownSearcher search_;
     QLineEdit* text_;
     QTreeWidget* rows_;
     QLabel* status_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Form1Behaviour.h"
+#include "ui/WindowBehaviour.h"
 
 #include <QElapsedTimer>
 #include <QLocale>
@@ -26,8 +26,8 @@ class PostalCodeEdit;
 class SortedListBox;
 
 // The program's window in Qt: the designed controls, with the window's
-// behaviour (Form1Behaviour) behind their events.
-class TForm1 : public QWidget, private Form1Controls {
+// behaviour (WindowBehaviour) behind their events.
+class TForm1 : public QWidget, private WindowControls {
     Q_OBJECT
 
   public:
@@ -105,7 +105,7 @@ class TForm1 : public QWidget, private Form1Controls {
     bool openPage(const std::filesystem::path& page) override;
 
     Platform& platform_;
-    Form1Behaviour behaviour_;
+    WindowBehaviour behaviour_;
     std::array<QWidget*, design::kControls.size()> widgets_{};
     FieldExitGuard* focus_ = nullptr;
     QElapsedTimer placing_;     // since the window was first shown

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Form1Behaviour.h"
+#include "ui/WindowBehaviour.h"
 
 #include <string_view>
 

@@ -18,7 +18,7 @@ int AtDpi(int pixels, UINT dpi) {
 
 } // namespace
 
-FindTownDialog::FindTownDialog(HINSTANCE instance, HWND owner, Form1Controls::TownSearcher search)
+FindTownDialog::FindTownDialog(HINSTANCE instance, HWND owner, WindowControls::TownSearcher search)
     : instance_(instance), owner_(owner), search_(std::move(search)) {}
 
 FindTownDialog::~FindTownDialog() {

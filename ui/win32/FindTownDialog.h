@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Form1Behaviour.h"
+#include "ui/WindowBehaviour.h"
 
 #include <optional>
 #include <string>
@@ -17,7 +17,7 @@ namespace zort::win {
 // through the rows.
 class FindTownDialog {
   public:
-    FindTownDialog(HINSTANCE instance, HWND owner, Form1Controls::TownSearcher search);
+    FindTownDialog(HINSTANCE instance, HWND owner, WindowControls::TownSearcher search);
     FindTownDialog(const FindTownDialog&) = delete;
     FindTownDialog& operator=(const FindTownDialog&) = delete;
     ~FindTownDialog();
@@ -36,7 +36,7 @@ class FindTownDialog {
 
     HINSTANCE instance_;
     HWND owner_;
-    Form1Controls::TownSearcher search_;
+    WindowControls::TownSearcher search_;
     HWND window_ = nullptr;
     HWND label_ = nullptr, text_ = nullptr, rows_ = nullptr, status_ = nullptr;
     HFONT font_ = nullptr;

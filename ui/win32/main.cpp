@@ -2,7 +2,7 @@
 // lies beside the executable.
 #include "data/StartupCheck.h"
 #include "support/Paths.h"
-#include "ui/win32/Form1Window.h"
+#include "ui/win32/MainWindow.h"
 
 #include "support/ExitStatus.h"
 #include "ui/Texts.h"
@@ -22,7 +22,7 @@ int RunWindow(HINSTANCE instance, int showCommand) {
     const auto folder = zort::ProgramFolder();
     if (!folder)
         throw std::runtime_error(folder.error().message);
-    zort::win::Form1Window window(instance, *folder / zort::kLibraryFileName);
+    zort::win::MainWindow window(instance, *folder / zort::kLibraryFileName);
     window.show(showCommand);
     MSG message{};
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {

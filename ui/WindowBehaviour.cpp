@@ -1,4 +1,4 @@
-#include "ui/Form1Behaviour.h"
+#include "ui/WindowBehaviour.h"
 
 #include "data/Attribution.h"
 #include "data/StartupCheck.h"
@@ -39,17 +39,17 @@ std::string ErrorReportText(std::string_view errorText) {
     return text;
 }
 
-Form1Behaviour::Form1Behaviour(Form1Controls& controls, std::filesystem::path libraryPath)
+WindowBehaviour::WindowBehaviour(WindowControls& controls, std::filesystem::path libraryPath)
     : controls_(controls), libraryPath_(std::move(libraryPath)) {}
 
-void Form1Behaviour::ClearResults() {
+void WindowBehaviour::ClearResults() {
     for (ControlId label : {ControlId::ZortDesignator, ControlId::PolskaDesignator,
                             ControlId::CountyName, ControlId::ProvinceName})
         controls_.setCaption(label, {});
     controls_.clearList();
 }
 
-void Form1Behaviour::FormCreate() {
+void WindowBehaviour::FormCreate() {
     ClearResults();
     const StartupCheckResult check = CheckDataLibrary(libraryPath_);
     switch (check.status) {
@@ -71,7 +71,7 @@ void Form1Behaviour::FormCreate() {
     lastRegionId_ = check.header->lastRegionId;
 }
 
-void Form1Behaviour::ShowResult(const TLookupResult& result) {
+void WindowBehaviour::ShowResult(const TLookupResult& result) {
     controls_.setCaption(ControlId::ZortDesignator, result.zortDesignator);
     controls_.setCaption(ControlId::PolskaDesignator, result.polskaDesignator);
     controls_.setCaption(ControlId::ProvinceName, result.provinceName);
@@ -80,7 +80,7 @@ void Form1Behaviour::ShowResult(const TLookupResult& result) {
         controls_.addToList(locality);
 }
 
-void Form1Behaviour::SearchClick() {
+void WindowBehaviour::SearchClick() {
     ClearResults();
     const TLookupResult result =
         SearchPostalCode(controls_.fieldText(), lastRegionId_, libraryPath_);
@@ -105,7 +105,7 @@ void Form1Behaviour::SearchClick() {
         controls_.moveFocus(ControlId::CodeInput);
 }
 
-void Form1Behaviour::CodeInputKeyPress(char16_t& key) {
+void WindowBehaviour::CodeInputKeyPress(char16_t& key) {
     constexpr char16_t kEnter = u'\r'; // the character Enter types
     constexpr char16_t kSwallowed = 0; // a key the field then never sees
     if (key == kEnter) {
@@ -114,11 +114,11 @@ void Form1Behaviour::CodeInputKeyPress(char16_t& key) {
     }
 }
 
-void Form1Behaviour::EndClick() {
+void WindowBehaviour::EndClick() {
     controls_.requestTermination(0);
 }
 
-void Form1Behaviour::Click(ControlId button) {
+void WindowBehaviour::Click(ControlId button) {
     switch (button) {
     case ControlId::SearchButton:
         SearchClick();
@@ -134,7 +134,7 @@ void Form1Behaviour::Click(ControlId button) {
     }
 }
 
-void Form1Behaviour::Command(WindowCommand command) {
+void WindowBehaviour::Command(WindowCommand command) {
     if (commandRunning_)
         return;
     commandRunning_ = true;
@@ -152,7 +152,7 @@ void Form1Behaviour::Command(WindowCommand command) {
     }
 }
 
-void Form1Behaviour::FindTownCommand() {
+void WindowBehaviour::FindTownCommand() {
     if (!controls_.mayLeaveField())
         return;
     const TownFinder finder(libraryPath_, lastRegionId_);
@@ -164,7 +164,7 @@ void Form1Behaviour::FindTownCommand() {
     SearchClick();
 }
 
-void Form1Behaviour::AwardCommand() {
+void WindowBehaviour::AwardCommand() {
     if (!controls_.mayLeaveField())
         return;
     const auto log = controls_.chooseLog();
@@ -173,7 +173,7 @@ void Form1Behaviour::AwardCommand() {
     const auto page = [&] {
         controls_.beginWork();
         struct EndWork {
-            Form1Controls& controls;
+            WindowControls& controls;
             ~EndWork() { controls.endWork(); }
         } endWork{controls_};
         const auto started = std::chrono::steady_clock::now();
@@ -193,7 +193,7 @@ void Form1Behaviour::AwardCommand() {
                              MessageIcon::Exclamation);
 }
 
-void Form1Behaviour::InfoClick() {
+void WindowBehaviour::InfoClick() {
     controls_.messageBox(InformationText(libraryVersion_), kInformationCaption,
                          MessageIcon::Information);
     controls_.moveFocus(ControlId::CodeInput);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/Design.h"
-#include "ui/Form1Behaviour.h"
+#include "ui/WindowBehaviour.h"
 #include "ui/win32/CodeFieldEdit.h"
 
 #include <array>
@@ -16,15 +16,15 @@ namespace zort::win {
 
 // The program's window on Windows: the designed controls as the system's
 // own (static labels, group boxes, push buttons, a list box and the code
-// field), with the window's behaviour (Form1Behaviour) behind their events.
-class Form1Window : private Form1Controls, private FieldHost {
+// field), with the window's behaviour (WindowBehaviour) behind their events.
+class MainWindow : private WindowControls, private FieldHost {
   public:
     // Creates the window and its controls and runs FormCreate, which may
     // already ask the program to end; the window is not shown yet.
-    Form1Window(HINSTANCE instance, std::filesystem::path libraryPath);
-    ~Form1Window() override;
-    Form1Window(const Form1Window&) = delete;
-    Form1Window& operator=(const Form1Window&) = delete;
+    MainWindow(HINSTANCE instance, std::filesystem::path libraryPath);
+    ~MainWindow() override;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
 
     void show(int showCommand);
     // The keys and clicks the window handles before the control they are
@@ -83,7 +83,7 @@ class Form1Window : private Form1Controls, private FieldHost {
     void fieldKeyPress(char16_t& key) override;
     bool isSiblingControl(HWND window) const override;
 
-    Form1Behaviour behaviour_;
+    WindowBehaviour behaviour_;
     HINSTANCE instance_;
     HWND window_ = nullptr;
     HWND progress_ = nullptr; // shown once a long job takes long

@@ -22,9 +22,9 @@ using design::ControlId;
 
 // What the window's handlers ask of a window. Each window maps these onto
 // its toolkit's controls and boxes; texts are UTF-8.
-class Form1Controls {
+class WindowControls {
   public:
-    virtual ~Form1Controls() = default;
+    virtual ~WindowControls() = default;
 
     // A label's caption; the label sizes itself to it, keeping its left edge.
     virtual void setCaption(ControlId label, std::string_view text) = 0;
@@ -74,9 +74,9 @@ class Form1Controls {
 // outcome, and the program state they keep. A window owns one, creates
 // its controls, then calls FormCreate; it calls the handlers from its
 // events through Run.
-class Form1Behaviour {
+class WindowBehaviour {
   public:
-    Form1Behaviour(Form1Controls& controls, std::filesystem::path libraryPath);
+    WindowBehaviour(WindowControls& controls, std::filesystem::path libraryPath);
 
     void FormCreate();
     void SearchClick();                    // "Szukaj", and Enter in the code field
@@ -114,7 +114,7 @@ class Form1Behaviour {
     void ClearResults();
     void ShowResult(const TLookupResult& result);
 
-    Form1Controls& controls_;
+    WindowControls& controls_;
     std::filesystem::path libraryPath_;
     std::int32_t lastRegionId_ = 0; // set by the start-up check
     bool commandRunning_ = false;   // a command's dialogs may let the window's events through

@@ -1,4 +1,4 @@
-#include "ui/Form1Behaviour.h"
+#include "ui/WindowBehaviour.h"
 #include "data/StartupCheck.h"
 #include "support/Paths.h"
 #include "tests/TestSupport.h"
@@ -53,7 +53,7 @@ std::string RoleOf(ControlId control) {
 }
 
 // Writes down, in order, everything the behaviour asks of its window.
-class RecordingControls : public Form1Controls {
+class RecordingControls : public WindowControls {
   public:
     void setCaption(ControlId label, std::string_view text) override {
         log.push_back(RoleOf(label) + "=" + std::string(text));
@@ -137,7 +137,7 @@ Log Cleared(Log rest) {
     return all;
 }
 
-class Form1BehaviourTest : public testing::Test {
+class WindowBehaviourTest : public testing::Test {
   protected:
     void SetUp() override {
         test::WriteLibrary(library(),
@@ -160,16 +160,16 @@ class Form1BehaviourTest : public testing::Test {
 
     test::TempDir dir_;
     RecordingControls controls_;
-    Form1Behaviour behaviour_{controls_, dir_ / "zort.dll"};
+    WindowBehaviour behaviour_{controls_, dir_ / "zort.dll"};
 };
 
-TEST_F(Form1BehaviourTest, StartupClearsThenReadsTheHeader) {
+TEST_F(WindowBehaviourTest, StartupClearsThenReadsTheHeader) {
     behaviour_.FormCreate();
     EXPECT_EQ(controls_.log, Cleared({"version=1.05  2006-01-15"}));
     EXPECT_EQ(behaviour_.lastRegionId(), 10000);
 }
 
-TEST_F(Form1BehaviourTest, StartupEndsTheProgramWithoutItsLibrary) {
+TEST_F(WindowBehaviourTest, StartupEndsTheProgramWithoutItsLibrary) {
     std::filesystem::remove(library());
     behaviour_.FormCreate();
     EXPECT_EQ(controls_.log,
@@ -183,7 +183,7 @@ TEST_F(Form1BehaviourTest, StartupEndsTheProgramWithoutItsLibrary) {
 
 // Each outcome of a search in the order the window shows it: the results
 // cleared first, then the answer, then the focus out to Szukaj and back.
-TEST_F(Form1BehaviourTest, SearchShowsItsOutcomeThenMovesTheFocus) {
+TEST_F(WindowBehaviourTest, SearchShowsItsOutcomeThenMovesTheFocus) {
     struct Case {
         const char* field;
         Log log;
@@ -205,7 +205,7 @@ TEST_F(Form1BehaviourTest, SearchShowsItsOutcomeThenMovesTheFocus) {
     }
 }
 
-TEST_F(Form1BehaviourTest, RefusedExitKeepsTheFocusInTheField) {
+TEST_F(WindowBehaviourTest, RefusedExitKeepsTheFocusInTheField) {
     create();
     controls_.field = "04-   ";
     controls_.refuseExit = true;
@@ -217,7 +217,7 @@ TEST_F(Form1BehaviourTest, RefusedExitKeepsTheFocusInTheField) {
                        "row Bemowo", "focus search"}));
 }
 
-TEST_F(Form1BehaviourTest, LibraryGoneAtSearchTimeGivesTheErrorDialog) {
+TEST_F(WindowBehaviourTest, LibraryGoneAtSearchTimeGivesTheErrorDialog) {
     create();
     std::filesystem::remove(library());
     controls_.field = "00-950";
@@ -226,7 +226,7 @@ TEST_F(Form1BehaviourTest, LibraryGoneAtSearchTimeGivesTheErrorDialog) {
                                       "focus search", "focus code"}));
 }
 
-TEST_F(Form1BehaviourTest, OtherKeysAndButtons) {
+TEST_F(WindowBehaviourTest, OtherKeysAndButtons) {
     create();
     char16_t digit = u'5';
     behaviour_.CodeInputKeyPress(digit);
@@ -256,7 +256,7 @@ TEST_F(Form1BehaviourTest, OtherKeysAndButtons) {
 
 // The find dialog's rows as the user types, and the region chosen shown as
 // a typed code would show it, the focus back in the field.
-TEST_F(Form1BehaviourTest, FindTownPutsTheRegionsCodeInTheField) {
+TEST_F(WindowBehaviourTest, FindTownPutsTheRegionsCodeInTheField) {
     create();
     controls_.typed = {"", "  ", "wo", "Atlantyda", "BEMOWO"};
     behaviour_.Command(WindowCommand::FindTown);
@@ -302,7 +302,7 @@ TEST_F(Form1BehaviourTest, FindTownPutsTheRegionsCodeInTheField) {
 
 // The gazetteer's localities too, each with its own code; without a
 // gazetteer the dialog says so when it opens and when nothing is found.
-TEST_F(Form1BehaviourTest, FindTownKnowsTheGazetteersLocalities) {
+TEST_F(WindowBehaviourTest, FindTownKnowsTheGazetteersLocalities) {
     create();
     controls_.typed = {"zablocie"};
     controls_.pick = false;
@@ -321,7 +321,7 @@ TEST_F(Form1BehaviourTest, FindTownKnowsTheGazetteersLocalities) {
                                   "Bemowo|Warszawa|mazowieckie|A|WA|00-001"}));
 }
 
-TEST_F(Form1BehaviourTest, FindTownSaysWhenTheLibraryIsGone) {
+TEST_F(WindowBehaviourTest, FindTownSaysWhenTheLibraryIsGone) {
     create();
     std::filesystem::remove(library());
     controls_.typed = {"wola"};
@@ -332,7 +332,7 @@ TEST_F(Form1BehaviourTest, FindTownSaysWhenTheLibraryIsGone) {
 
 // The log's page goes to the page folder and to the browser; a log that
 // cannot give one says why in a box, and nothing is written.
-TEST_F(Form1BehaviourTest, AwardWritesThePageAndOpensIt) {
+TEST_F(WindowBehaviourTest, AwardWritesThePageAndOpensIt) {
     create();
     controls_.folder = dir_ / "cache" / "zort";
     const auto write = [&](const std::string& name, const std::string& bytes) {
@@ -421,7 +421,7 @@ TEST(PageFileName, IsMadeFromTheLogsName) {
         EXPECT_EQ(PageFileName(PathOf(log)), name) << log;
 }
 
-TEST_F(Form1BehaviourTest, AnErrorEscapingAHandlerIsReported) {
+TEST_F(WindowBehaviourTest, AnErrorEscapingAHandlerIsReported) {
     behaviour_.Run([] { throw std::runtime_error("Coś poszło źle"); });
     EXPECT_EQ(controls_.log, Log{"report: Coś poszło źle"});
 }

@@ -1,4 +1,4 @@
-#include "ui/win32/Form1Window.h"
+#include "ui/win32/MainWindow.h"
 
 #include "lookup/ListOrder.h"
 #include "support/TemporaryFile.h"
@@ -95,7 +95,7 @@ ControlClass ClassOf(design::Kind kind) {
 
 } // namespace
 
-Form1Window::Form1Window(HINSTANCE instance, std::filesystem::path libraryPath)
+MainWindow::MainWindow(HINSTANCE instance, std::filesystem::path libraryPath)
     : behaviour_(*this, std::move(libraryPath)), instance_(instance) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
@@ -128,7 +128,7 @@ Form1Window::Form1Window(HINSTANCE instance, std::filesystem::path libraryPath)
     behaviour_.Run([this] { behaviour_.FormCreate(); });
 }
 
-Form1Window::~Form1Window() {
+MainWindow::~MainWindow() {
     if (accessibility_)
         accessibility_->Release();
     field_.reset();
@@ -140,12 +140,12 @@ Form1Window::~Form1Window() {
     }
 }
 
-void Form1Window::show(int showCommand) {
+void MainWindow::show(int showCommand) {
     ::ShowWindow(window_, showCommand);
     ::UpdateWindow(window_);
 }
 
-void Form1Window::createControls(HINSTANCE instance) {
+void MainWindow::createControls(HINSTANCE instance) {
     for (const design::Control& designed : design::kControls) {
         const ControlClass kind = ClassOf(designed.kind);
         const DWORD visible = designed.visible ? WS_VISIBLE : 0;
@@ -166,7 +166,7 @@ void Form1Window::createControls(HINSTANCE instance) {
     field_ = std::make_unique<CodeFieldEdit>(control(ControlId::CodeInput), host);
 }
 
-design::Rect Form1Window::frameFor(const design::Rect& clientAtDesign) const {
+design::Rect MainWindow::frameFor(const design::Rect& clientAtDesign) const {
     const design::Rect client = Scaled(clientAtDesign, static_cast<int>(dpi_));
     RECT frame = ToRECT(client);
     ::AdjustWindowRectExForDpi(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0, dpi_);
@@ -174,7 +174,7 @@ design::Rect Form1Window::frameFor(const design::Rect& clientAtDesign) const {
     return {client.left, client.top, frame.right - frame.left, frame.bottom - frame.top};
 }
 
-void Form1Window::placeWindow() {
+void MainWindow::placeWindow() {
     const design::Rect designed = frameFor(
         {design::kWindow.left, design::kWindow.top, design::kClientWidth, design::kClientHeight});
     const RECT wanted = ToRECT(designed);
@@ -186,7 +186,7 @@ void Form1Window::placeWindow() {
                    SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Form1Window::applyFonts() {
+void MainWindow::applyFonts() {
     for (const design::Control& designed : design::kControls) {
         const std::size_t i = static_cast<std::size_t>(designed.id);
         if (fonts_[i])
@@ -208,7 +208,7 @@ void Form1Window::applyFonts() {
                    Scaled(design::kListItemHeight, static_cast<int>(dpi_)));
 }
 
-void Form1Window::layOut() {
+void MainWindow::layOut() {
     for (const design::Control& designed : design::kControls) {
         const design::Rect rect = Scaled(PlaceInWindow(designed), static_cast<int>(dpi_));
         ::SetWindowPos(control(designed.id), nullptr, rect.left, rect.top, rect.width, rect.height,
@@ -220,7 +220,7 @@ void Form1Window::layOut() {
 }
 
 // A label sizes itself to its text and keeps its left edge.
-void Form1Window::sizeLabel(ControlId label) {
+void MainWindow::sizeLabel(ControlId label) {
     const HWND window = control(label);
     const std::wstring text = WindowText(window);
     const HDC dc = ::GetDC(window);
@@ -245,7 +245,7 @@ void Form1Window::sizeLabel(ControlId label) {
 // Screen readers name the controls that show no caption of their own by
 // the captions that tell what they hold. Where the system offers no way to
 // (an old Windows, or Wine), they go unnamed, as before.
-void Form1Window::nameForAssistiveTechnology() {
+void MainWindow::nameForAssistiveTechnology() {
     if (FAILED(::CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
                                   IID_IAccPropServices, reinterpret_cast<void**>(&accessibility_))))
         accessibility_ = nullptr;
@@ -260,7 +260,7 @@ void Form1Window::nameForAssistiveTechnology() {
     }
 }
 
-const design::Control* Form1Window::designOf(HWND window) const {
+const design::Control* MainWindow::designOf(HWND window) const {
     for (const design::Control& designed : design::kControls) {
         if (control(designed.id) == window)
             return &designed;
@@ -270,7 +270,7 @@ const design::Control* Form1Window::designOf(HWND window) const {
 
 // A label's text in its designed colour where that stands out from the
 // window's face, else in the theme's colour of the same role; on the face.
-void Form1Window::drawLabel(const DRAWITEMSTRUCT& item) {
+void MainWindow::drawLabel(const DRAWITEMSTRUCT& item) {
     const design::Control* designed = designOf(item.hwndItem);
     const ThemeColours theme{FromColorref(::GetSysColor(COLOR_BTNFACE)),
                              FromColorref(::GetSysColor(COLOR_WINDOWTEXT)),
@@ -289,20 +289,20 @@ void Form1Window::drawLabel(const DRAWITEMSTRUCT& item) {
     ::SelectObject(item.hDC, old);
 }
 
-HWND Form1Window::focusedControl() const {
+HWND MainWindow::focusedControl() const {
     const HWND focus = ::GetFocus();
     return isSiblingControl(focus) ? focus : lastFocus_;
 }
 
-bool Form1Window::isSiblingControl(HWND window) const {
+bool MainWindow::isSiblingControl(HWND window) const {
     return window && std::find(controls_.begin(), controls_.end(), window) != controls_.end();
 }
 
-bool Form1Window::mayLeaveFieldFor(HWND target) {
+bool MainWindow::mayLeaveFieldFor(HWND target) {
     return field_->mayLeave(focusedControl(), target);
 }
 
-bool Form1Window::giveFocusTo(HWND target) {
+bool MainWindow::giveFocusTo(HWND target) {
     if (!mayLeaveFieldFor(target))
         return false;
     if (target == field_->hwnd())
@@ -313,7 +313,7 @@ bool Form1Window::giveFocusTo(HWND target) {
     return true;
 }
 
-bool Form1Window::tab(bool backwards) {
+bool MainWindow::tab(bool backwards) {
     const auto& order = design::kTabOrder;
     const HWND from = focusedControl();
     std::size_t at = 0;
@@ -330,7 +330,7 @@ bool Form1Window::tab(bool backwards) {
     return false;
 }
 
-bool Form1Window::preTranslate(const MSG& message) {
+bool MainWindow::preTranslate(const MSG& message) {
     if (message.hwnd != window_ && !::IsChild(window_, message.hwnd))
         return false;
     switch (message.message) {
@@ -376,20 +376,20 @@ bool Form1Window::preTranslate(const MSG& message) {
     }
 }
 
-LRESULT CALLBACK Form1Window::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK MainWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* self =
-            static_cast<Form1Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+            static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         self->window_ = window;
         ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
-    auto* self = reinterpret_cast<Form1Window*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = reinterpret_cast<MainWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!self)
         return ::DefWindowProcW(window, message, wParam, lParam);
     return self->handle(message, wParam, lParam);
 }
 
-LRESULT Form1Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED) {
@@ -471,7 +471,7 @@ LRESULT Form1Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return ::DefWindowProcW(window_, message, wParam, lParam);
 }
 
-void Form1Window::setCaption(ControlId label, std::string_view text) {
+void MainWindow::setCaption(ControlId label, std::string_view text) {
     std::wstring caption = Wide(text);
     ::SetWindowTextW(control(label), caption.c_str());
     sizeLabel(label);
@@ -481,13 +481,13 @@ void Form1Window::setCaption(ControlId label, std::string_view text) {
                                        CHILDID_SELF, PROPID_ACC_DESCRIPTION, caption.data());
 }
 
-void Form1Window::clearList() {
+void MainWindow::clearList() {
     ::SendMessageW(control(ControlId::Localities), LB_RESETCONTENT, 0, 0);
 }
 
 // The list keeps the localities' list order, Polish whatever the user's
 // language.
-void Form1Window::addToList(std::string_view text) {
+void MainWindow::addToList(std::string_view text) {
     const HWND list = control(ControlId::Localities);
     const std::wstring added = Wide(text);
     const int count = static_cast<int>(::SendMessageW(list, LB_GETCOUNT, 0, 0));
@@ -503,31 +503,31 @@ void Form1Window::addToList(std::string_view text) {
                    reinterpret_cast<LPARAM>(added.c_str()));
 }
 
-std::string Form1Window::fieldText() const {
+std::string MainWindow::fieldText() const {
     return field_->text();
 }
 
-bool Form1Window::moveFocus(ControlId target) {
+bool MainWindow::moveFocus(ControlId target) {
     return giveFocusTo(control(target));
 }
 
-void Form1Window::messageBox(std::string_view text, std::string_view caption, MessageIcon icon) {
+void MainWindow::messageBox(std::string_view text, std::string_view caption, MessageIcon icon) {
     ShowMessageBox(window_, text, caption, icon);
 }
 
-void Form1Window::errorDialog(std::string_view text) {
+void MainWindow::errorDialog(std::string_view text) {
     ShowErrorDialog(window_, text);
 }
 
-void Form1Window::reportError(std::string_view errorText) {
+void MainWindow::reportError(std::string_view errorText) {
     ReportError(window_, errorText);
 }
 
-void Form1Window::requestTermination(int exitCode) {
+void MainWindow::requestTermination(int exitCode) {
     ::PostQuitMessage(exitCode);
 }
 
-void Form1Window::addToSystemMenu() {
+void MainWindow::addToSystemMenu() {
     const HMENU menu = ::GetSystemMenu(window_, FALSE);
     if (!menu)
         return;
@@ -542,7 +542,7 @@ void Form1Window::addToSystemMenu() {
 
 // The face, a label or a group box: the controls that have no menu of
 // their own (the field, the buttons and the list keep theirs, or none).
-void Form1Window::showCommandMenu(HWND clicked, LPARAM screen) {
+void MainWindow::showCommandMenu(HWND clicked, LPARAM screen) {
     const design::Control* designed = designOf(clicked);
     if (clicked != window_ && !(designed && (designed->kind == design::Kind::Label ||
                                              designed->kind == design::Kind::GroupBox)))
@@ -565,24 +565,24 @@ void Form1Window::showCommandMenu(HWND clicked, LPARAM screen) {
         runCommand(kWindowCommands[chosen - 1].command);
 }
 
-void Form1Window::runCommand(WindowCommand command) {
+void MainWindow::runCommand(WindowCommand command) {
     behaviour_.Run([&] { behaviour_.Command(command); });
 }
 
-bool Form1Window::mayLeaveField() {
+bool MainWindow::mayLeaveField() {
     return field_->mayLeave(focusedControl(), window_);
 }
 
-void Form1Window::setFieldText(std::string_view code) {
+void MainWindow::setFieldText(std::string_view code) {
     field_->setCode(code);
 }
 
-std::optional<std::string> Form1Window::findTown(const TownSearcher& search) {
+std::optional<std::string> MainWindow::findTown(const TownSearcher& search) {
     FindTownDialog dialog(instance_, window_, search);
     return dialog.run();
 }
 
-std::optional<std::filesystem::path> Form1Window::chooseLog() {
+std::optional<std::filesystem::path> MainWindow::chooseLog() {
     std::wstring patterns;
     for (std::string_view pattern : kLogFilePatterns)
         patterns += (patterns.empty() ? L"" : L";") + Wide(pattern);
@@ -614,19 +614,19 @@ std::optional<std::filesystem::path> Form1Window::chooseLog() {
 
 // The system's temporary folder, as zort-cli's temporary files use it;
 // none (and so no page) when the system has none.
-std::filesystem::path Form1Window::pageFolder() {
+std::filesystem::path MainWindow::pageFolder() {
     const auto temporary = TemporaryFolder();
     return temporary ? *temporary / L"zort" : std::filesystem::path();
 }
 
-void Form1Window::beginWork() {
+void MainWindow::beginWork() {
     ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
 }
 
 // The progress is a small window with a progress bar. Only paint messages
 // are dispatched meanwhile: the window is drawn again, and input waits for
 // the job's end.
-void Form1Window::workProgress(std::optional<double> shownPart) {
+void MainWindow::workProgress(std::optional<double> shownPart) {
     constexpr int kSteps = 1000;
     if (!progress_ && shownPart) {
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
@@ -665,20 +665,20 @@ void Form1Window::workProgress(std::optional<double> shownPart) {
     ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
 }
 
-void Form1Window::endWork() {
+void MainWindow::endWork() {
     if (progress_)
         ::DestroyWindow(progress_);
     progress_ = progressBar_ = nullptr;
     ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
 }
 
-bool Form1Window::openPage(const std::filesystem::path& page) {
+bool MainWindow::openPage(const std::filesystem::path& page) {
     const auto result = reinterpret_cast<INT_PTR>(
         ::ShellExecuteW(window_, L"open", page.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     return result > 32;
 }
 
-void Form1Window::fieldKeyPress(char16_t& key) {
+void MainWindow::fieldKeyPress(char16_t& key) {
     behaviour_.Run([&] { behaviour_.CodeInputKeyPress(key); });
 }
 
