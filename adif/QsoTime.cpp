@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace zort::award {
+namespace zort::adif {
 namespace {
 
 constexpr int kFirstYear = 1930;
@@ -94,4 +94,4 @@ std::optional<std::string> TimeOfText(std::string_view text) {
     return time;
 }
 
-} // namespace zort::award
+} // namespace zort::adif

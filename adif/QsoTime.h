@@ -8,7 +8,7 @@
 // HHMM or HHMMSS, UTC) and as the diplomas' forms and spreadsheets write
 // it back (DD.MM.RRRR, HH:MM). A date or time that no calendar or clock
 // has (30 February, 24:60) is no date or time at all.
-namespace zort::award {
+namespace zort::adif {
 
 // Whether the text is a real day of the Gregorian calendar as YYYYMMDD,
 // from 1930 on (ADIF's own lower bound).
@@ -23,4 +23,4 @@ std::optional<std::string> DateOfText(std::string_view text);
 // it is no time of day.
 std::optional<std::string> TimeOfText(std::string_view text);
 
-} // namespace zort::award
+} // namespace zort::adif

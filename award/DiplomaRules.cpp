@@ -41,7 +41,7 @@ std::vector<std::string_view> Words(std::string_view line) {
 std::optional<std::string> Date(std::string_view text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-')
         return std::nullopt;
-    return DateOfText(text);
+    return adif::DateOfText(text);
 }
 
 // A line of UTF-8 as a message quotes it: its first characters only.
@@ -208,18 +208,17 @@ const DiplomaRules& DiplomaRules::Zort() {
     return rules;
 }
 
-std::optional<std::string> DiplomaRules::excluded(const Contact& contact) const {
-    if (!since.empty() && (contact.date.empty() || contact.date < since))
-        return contact.date.empty() ? "bez daty"
-                                    : "sprzed " + since.substr(0, 4) + "-" + since.substr(4, 2) +
-                                          "-" + since.substr(6);
+std::optional<DiplomaRules::Exclusion> DiplomaRules::excluded(const Contact& contact) const {
+    using Kind = Exclusion::Kind;
+    if (!since.empty() && contact.date.empty())
+        return Exclusion{Kind::NoDate, {}};
+    if (!since.empty() && contact.date < since)
+        return Exclusion{Kind::Before, since};
     if (std::find(excludedPropModes.begin(), excludedPropModes.end(), contact.propMode) !=
         excludedPropModes.end())
-        return contact.propMode == "SAT"   ? std::string("przez satelitę")
-               : contact.propMode == "RPT" ? std::string("przez przemiennik")
-                                           : "PROP_MODE " + contact.propMode;
+        return Exclusion{Kind::PropMode, contact.propMode};
     if (crossBandExcluded && !contact.bandRx.empty() && contact.bandRx != contact.band)
-        return std::string("na dwóch pasmach (BAND_RX)");
+        return Exclusion{Kind::CrossBand, {}};
     return std::nullopt;
 }
 

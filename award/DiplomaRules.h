@@ -51,9 +51,16 @@ struct DiplomaRules {
     static const DiplomaRules& Polska();
     static const DiplomaRules& Zort();
 
-    // Why a contact does not count under these rules (before the start
-    // date, by satellite …), or nothing when it counts.
-    std::optional<std::string> excluded(const Contact& contact) const;
+    // Why a contact does not count under these rules, or nothing when it
+    // counts: no date, a date before the start, a PROP_MODE left out (by
+    // satellite, by repeater or another, named), two bands.
+    struct Exclusion {
+        enum class Kind { NoDate, Before, PropMode, CrossBand };
+        Kind kind;
+        std::string value; // the start date (YYYYMMDD), or the PROP_MODE
+        friend auto operator<=>(const Exclusion&, const Exclusion&) = default;
+    };
+    std::optional<Exclusion> excluded(const Contact& contact) const;
     // The category of that name (any case), or nothing.
     const Category* category(std::string_view name) const;
     bool holds(const Category& category, const Contact& contact) const;

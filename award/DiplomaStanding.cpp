@@ -194,23 +194,17 @@ DiplomaStanding::application(const DiplomaRules::Category& category, std::size_t
     return application;
 }
 
-std::string DiplomaStanding::shortText(const Short& s) const {
-    return s.unit + ": " + std::to_string(s.have) + " z " + std::to_string(s.need);
-}
-
 std::vector<DiplomaStanding::Gain> DiplomaStanding::gains() const {
     std::vector<Gain> gains;
     for (const CategoryStanding& standing : categories()) {
         if (!standing.next)
             continue;
-        const DiplomaRules::Class& next = rules_.classes[*standing.next];
-        const std::string prefix = rules_.diploma + " " + standing.category->name + ": ";
         const auto& held = held_[index(*standing.category)];
         if (rules_.counts == DiplomaRules::Counts::Provinces) {
             for (const Short& s : standing.shortOfNext) {
                 const auto& waiting = held[*unitIndex(s.unit)].unconfirmed;
                 for (std::size_t n = 0; n < waiting.size() && n < s.need - s.have; ++n)
-                    gains.push_back({waiting[n], prefix + shortText(s) + " do " + next.toName,
+                    gains.push_back({waiting[n], standing.category, *standing.next, s,
                                      standing.missingForNext});
             }
             continue;
@@ -219,8 +213,9 @@ std::vector<DiplomaStanding::Gain> DiplomaStanding::gains() const {
             const Held& contacts = held[u];
             if (contacts.confirmed.empty() && !contacts.unconfirmed.empty())
                 gains.push_back({contacts.unconfirmed.front(),
-                                 prefix + "region " + units_[u] + " (do " + next.toName +
-                                     " brakuje " + std::to_string(standing.missingForNext) + ")",
+                                 standing.category,
+                                 *standing.next,
+                                 {units_[u], 0, 0},
                                  standing.missingForNext});
         }
     }

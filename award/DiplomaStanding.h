@@ -29,8 +29,8 @@ class DiplomaStanding {
     // A contact a tally counts, in its unit; the rules decide whether it
     // counts here and in which categories.
     void add(const Contact& contact, const std::string& unit);
-    // The contacts the rules left out, by reason ("sprzed 1999-01-01").
-    const std::map<std::string, std::uint64_t>& excluded() const { return excluded_; }
+    // The contacts the rules left out, by why.
+    const std::map<DiplomaRules::Exclusion, std::uint64_t>& excluded() const { return excluded_; }
 
     // What the class of that index needs: contacts in each unit, or units.
     std::size_t needed(std::size_t classIndex) const;
@@ -66,11 +66,14 @@ class DiplomaStanding {
                             const std::function<bool(const Contact&)>& submitted) const;
 
     // The worked contacts whose confirmation would add a unit or bring a
-    // category's next class nearer, each with what it gives and how far
-    // that class still is (confirmations lacking).
+    // category's next class nearer, each with what it gives (the category,
+    // its next class, and the unit: a voivodeship short of it, or a region
+    // it lacks) and how far that class still is (confirmations lacking).
     struct Gain {
         Contact contact;
-        std::string what;
+        const DiplomaRules::Category* category = nullptr;
+        std::size_t nextClass = 0;
+        Short unit; // a region's: have and need both 0
         std::size_t distance = 0;
     };
     std::vector<Gain> gains() const;
@@ -82,7 +85,6 @@ class DiplomaStanding {
     std::size_t index(const DiplomaRules::Category& category) const;
     std::optional<std::size_t> unitIndex(const std::string& unit) const;
     void hold(std::vector<Contact>& list, const Contact& contact) const;
-    std::string shortText(const Short& s) const;
 
     const DiplomaRules& rules_;
     std::vector<std::string> units_;
@@ -90,7 +92,7 @@ class DiplomaStanding {
     bool distinct_ = false;               // one contact a station
     std::vector<std::vector<Held>> held_; // by category, by unit's index
     std::vector<std::size_t> contacts_;
-    std::map<std::string, std::uint64_t> excluded_;
+    std::map<DiplomaRules::Exclusion, std::uint64_t> excluded_;
 };
 
 } // namespace zort::award

@@ -146,22 +146,6 @@ std::optional<std::string> AbbreviatedPrefix(std::string_view written) {
 
 } // namespace
 
-std::string ConfirmationNames(unsigned confirmations) {
-    std::vector<std::string_view> names;
-    for (const auto& [confirmation, name] :
-         {std::pair{adif::kQsl, "karty QSL"}, {adif::kLotw, "LoTW"}, {adif::kEqsl, "eQSL"}}) {
-        if (confirmations & confirmation)
-            names.push_back(name);
-    }
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        text += std::string(i == 0                  ? ""
-                            : i + 1 == names.size() ? " i "
-                                                    : ", ") +
-                std::string(names[i]);
-    return text.empty() ? "nic" : text;
-}
-
 std::optional<std::string> PostalCodeIn(std::string_view original) {
     const std::string plain = code_field::WithPlainHyphens(original);
     const std::string_view text = plain;

@@ -20,9 +20,6 @@
 // caller decodes the log's fields.
 namespace zort::award {
 
-// "karty QSL", "karty QSL i LoTW", …: as the report names what it counted.
-std::string ConfirmationNames(unsigned confirmations);
-
 // The first postal code standing alone in a text, as addresses hold them:
 // "ul. Długa 5, 00-950 Warszawa", "PL-31-000", "PL 31-000", "3,31-000", an
 // en dash or a minus sign for the hyphen; or the text itself when it is

@@ -95,9 +95,9 @@ void Advance(Progress& progress, const Contact& contact) {
 // Why the contact's date or time is none, nothing when both are real or
 // absent.
 std::optional<std::string> BadWhen(const Contact& contact) {
-    if (!contact.date.empty() && !IsQsoDate(contact.date))
+    if (!contact.date.empty() && !adif::IsQsoDate(contact.date))
         return "data QSO_DATE „" + contact.date + "” to nie dzień kalendarza (RRRRMMDD)";
-    if (!contact.time.empty() && !IsQsoTime(contact.time))
+    if (!contact.time.empty() && !adif::IsQsoTime(contact.time))
         return "czas TIME_ON „" + contact.time + "” to nie godzina (GGMM albo GGMMSS)";
     return std::nullopt;
 }
@@ -130,7 +130,7 @@ std::string Tally::spanOf(const adif::Fields& fields) {
     if (options_.station && !station.empty() && station != *options_.station)
         return station;
     const std::string_view date = get("QSO_DATE");
-    if (IsQsoDate(date)) {
+    if (adif::IsQsoDate(date)) {
         if (span_.firstDate.empty() || date < span_.firstDate)
             span_.firstDate = date;
         if (date > span_.lastDate)

@@ -19,6 +19,7 @@
 #include "report/Json.h"
 #include "report/Page.h"
 #include "report/Text.h"
+#include "report/Words.h"
 #include "support/Ascii.h"
 #include "support/FileBytes.h"
 #include "support/OutputFile.h"
@@ -106,6 +107,26 @@ const CommandDescription kDescription{
     }};
 
 enum class Format { Human, Json, Csv, Page };
+
+// What the reports tell their reader to do, in zort-cli's options.
+report::Audience CommandLineAudience() {
+    report::Audience audience;
+    audience.maker = "zort-cli award";
+    audience.countMore = [](unsigned notCounted) -> std::string {
+        const bool lotw = notCounted & adif::kLotw, eqsl = notCounted & adif::kEqsl;
+        return lotw && eqsl ? "LoTW i eQSL tylko z --lotw, --eqsl"
+               : lotw       ? "LoTW tylko z --lotw"
+               : eqsl       ? "eQSL tylko z --eqsl"
+                            : "";
+    };
+    audience.wholeToConfirm = "--to-confirm";
+    audience.nameApplicant = "podaj --applicant";
+    audience.confirmedOnly = "--confirmed";
+    audience.band = "--band";
+    audience.mode = "--mode";
+    audience.station = "--station";
+    return audience;
+}
 
 // The exit status for a log that could not be read through.
 int ExitFor(ErrorKind kind) {
@@ -378,7 +399,8 @@ std::optional<report::SubmittedList> ReadSubmitted(const std::string& path, Cont
         return std::nullopt;
     if (passedOver > 0)
         context.err << "zort-cli: " << path << ", " << firstPassedOver << "; pomijam "
-                    << award::CountOf(passedOver, "taki wiersz", "takie wiersze", "takich wierszy")
+                    << report::Numbered(passedOver, "taki wiersz", "takie wiersze",
+                                        "takich wierszy")
                     << "\n";
     return list;
 }
@@ -439,7 +461,7 @@ void SayStations(const award::Tally& tally, Context& context) {
     const award::LogSpan& span = tally.span();
     if (tally.options().station || span.stations.size() < 2)
         return;
-    context.err << "zort-cli: dzienniki mają łączności kilku stacji: " << award::StationsText(span)
+    context.err << "zort-cli: dzienniki mają łączności kilku stacji: " << report::StationsText(span)
                 << "; zestawienie liczy je razem, jedną wybiera --station ZNAK\n";
 }
 
@@ -448,10 +470,10 @@ bool WritePageTo(const AwardRequest& request, award::AwardRun& run, OutputTo& ou
     const std::string logName =
         request.logs.size() == 1
             ? (request.logs[0] == "-" ? "standardowe wejście" : request.logs[0])
-            : award::CountOf(request.logs.size(), "dziennik", "dzienniki", "dzienników");
+            : report::Numbered(request.logs.size(), "dziennik", "dzienniki", "dzienników");
     if (!run.map())
         context.err << "zort-cli: strona bez mapy: " << run.mapFailure() << "\n";
-    const auto page = report::AwardPage(run, logName);
+    const auto page = report::AwardPage(run, logName, CommandLineAudience());
     if (!page) {
         context.err << "zort-cli: " << page.error().message << "\n";
         return false;
@@ -467,7 +489,7 @@ std::optional<int> WriteApplicationTo(AwardRequest& request,
         request.application->submitted = [&](const award::Contact& contact) {
             return submitted->contains(contact);
         };
-    const auto made = report::ApplicationOf(tally, *request.application);
+    const auto made = report::ApplicationOf(tally, *request.application, CommandLineAudience());
     if (!made) {
         const bool stations = tally.span().stations.size() > 1 && !tally.options().station;
         context.err << "zort-cli: " << made.error().message
@@ -497,12 +519,12 @@ Result<void> WriteReport(const AwardRequest& request, award::Tally& tally, Conte
     switch (request.format) {
     case Format::Human:
         // The page, the annotated log or the application holds the details.
-        return toConfirm ? report::WriteToConfirmText(context.out, tally)
-                         : report::WriteAwardText(context.out, tally, request.listed,
-                                                  request.html || request.annotate ||
-                                                          request.applicationFile
-                                                      ? report::Detail::Summary
-                                                      : report::Detail::Full);
+        return toConfirm ? report::WriteToConfirmText(context.out, tally, CommandLineAudience())
+                         : report::WriteAwardText(
+                               context.out, tally, request.listed, CommandLineAudience(),
+                               request.html || request.annotate || request.applicationFile
+                                   ? report::Detail::Summary
+                                   : report::Detail::Full);
     case Format::Json:
         return toConfirm ? report::WriteToConfirmJson(context.out, tally)
                          : report::WriteAwardJson(context.out, tally, request.listed);

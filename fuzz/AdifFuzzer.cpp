@@ -57,11 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)tally.read(*input, std::nullopt, false, annotate ? &sink : nullptr, {});
         (void)tally.unresolved([](const zort::award::Contact&, const std::string&) {});
         std::ostringstream page;
-        (void)zort::report::WritePage(page, tally, nullptr, {"log", "2026-12-15", {}});
+        const zort::report::Audience audience;
+        (void)zort::report::WritePage(page, tally, nullptr, {"log", "2026-12-15", {}}, audience);
         for (const auto& standing : tally.standings()) {
             for (const auto& category : standing.categories()) {
                 auto application = zort::report::ApplicationOf(
-                    tally, {standing.rules().diploma, category.category->name, {}, {}, {}});
+                    tally, {standing.rules().diploma, category.category->name, {}, {}, {}},
+                    audience);
                 if (application)
                     zort::report::WriteApplicationPage(page, *application);
             }

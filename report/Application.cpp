@@ -5,6 +5,7 @@
 #include "award/Summary.h"
 #include "report/Csv.h"
 #include "report/Page.h"
+#include "report/Words.h"
 #include "support/Ascii.h"
 
 #include <algorithm>
@@ -104,8 +105,8 @@ std::optional<std::string> SubmittedList::add(const std::vector<std::string>& ce
                     [](const std::string& c) { return ascii::Trimmed(c).empty(); }))
         return std::nullopt; // a spreadsheet's empty row
     const std::string call = cell(0), dateText = cell(1), timeText = cell(2);
-    const auto date = award::DateOfText(dateText);
-    const auto time = award::TimeOfText(timeText);
+    const auto date = adif::DateOfText(dateText);
+    const auto time = adif::TimeOfText(timeText);
     if (call.empty() || !date || !time)
         return "znak „" + call + "”, data „" + dateText + "” i czas „" + timeText +
                "” to nie łączność (data DD.MM.RRRR, czas GG:MM)";
@@ -157,7 +158,8 @@ Result<ApplicationTarget> TargetOf(const std::vector<const award::DiplomaRules*>
     return target;
 }
 
-Result<Application> ApplicationOf(const award::Tally& tally, const ApplicationRequest& request) {
+Result<Application> ApplicationOf(const award::Tally& tally, const ApplicationRequest& request,
+                                  const Audience& audience) {
     const auto target = TargetOf(tally.options().rules, request);
     if (!target)
         return target.error();
@@ -169,12 +171,12 @@ Result<Application> ApplicationOf(const award::Tally& tally, const ApplicationRe
     Application application;
     application.diploma = diploma;
     application.category = category->name;
-    application.className = award::ClassWords(*standing, classIndex);
+    application.className = ClassWords(*standing, classIndex);
     const auto& span = tally.span();
     const auto& station = tally.options().station;
     if (!station && span.stations.size() > 1)
         return Error{ErrorKind::CannotRead,
-                     "dzienniki mają łączności kilku stacji: " + award::StationsText(span) +
+                     "dzienniki mają łączności kilku stacji: " + StationsText(span) +
                          "; zgłoszenie jest jednej stacji"};
     application.applicant = request.applicant       ? ascii::Upper(*request.applicant)
                             : station               ? *station
@@ -183,8 +185,8 @@ Result<Application> ApplicationOf(const award::Tally& tally, const ApplicationRe
     const auto chosen = standing->application(*category, classIndex, request.submitted);
     for (const auto& [unit, contact] : chosen.rows) {
         application.rows.push_back({std::to_string(application.rows.size() + 1), contact.call,
-                                    FormDate(contact.date), award::ShownTime(contact.time),
-                                    contact.band, contact.mode, unit, Remarks(contact)});
+                                    FormDate(contact.date), ShownTime(contact.time), contact.band,
+                                    contact.mode, unit, Remarks(contact)});
     }
     const std::string what = diploma + " " + category->name + ", " + application.className;
     if (reached.contacts == 0)
@@ -198,8 +200,10 @@ Result<Application> ApplicationOf(const award::Tally& tally, const ApplicationRe
         application.lacks.push_back(what + ": brakuje potwierdzonych łączności: " + units);
     }
     if (application.applicant.empty())
-        application.lacks.push_back("dziennik nie podaje znaku stacji (STATION_CALLSIGN, "
-                                    "OPERATOR): wpisz go na stronie albo podaj --applicant");
+        application.lacks.push_back(
+            "dziennik nie podaje znaku stacji (STATION_CALLSIGN, "
+            "OPERATOR): wpisz go na stronie" +
+            (audience.nameApplicant.empty() ? std::string() : " albo " + audience.nameApplicant));
     return application;
 }
 

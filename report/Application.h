@@ -1,6 +1,7 @@
 #pragma once
 
 #include "award/Tally.h"
+#include "report/Words.h"
 #include "support/Result.h"
 
 #include <array>
@@ -56,7 +57,8 @@ TargetOf(const std::vector<const award::DiplomaRules*>& rules, const Application
 // The application from a tally, for a request TargetOf accepts of its
 // rules; its errors are TargetOf's.
 [[nodiscard]] Result<Application> ApplicationOf(const award::Tally& tally,
-                                                const ApplicationRequest& request);
+                                                const ApplicationRequest& request,
+                                                const Audience& audience);
 
 // The CSV header's columns, in order.
 extern const std::vector<std::string> kApplicationColumns;

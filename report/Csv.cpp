@@ -1,5 +1,7 @@
 #include "report/Csv.h"
 #include "ham/Modes.h"
+#include "report/AwardWalk.h"
+#include "report/Words.h"
 
 #include <map>
 #include <ostream>
@@ -11,7 +13,6 @@ using award::Contact;
 using award::Count;
 using award::Counts;
 using award::State;
-using award::Summary;
 
 const std::vector<std::string> kCsvHeadings = {
     "typ",          "zort",        "polska",    "wojewodztwo", "powiat",
@@ -48,8 +49,8 @@ void CsvCounts(std::ostream& out, std::map<std::string, std::string> cells, cons
 void CsvContact(std::map<std::string, std::string>& cells, const Contact& c, const char* suffix) {
     const std::string s = suffix;
     cells["znak" + s] = c.call;
-    cells["data" + s] = award::ShownDate(c.date);
-    cells["godzina" + s] = award::ShownTime(c.time);
+    cells["data" + s] = ShownDate(c.date);
+    cells["godzina" + s] = ShownTime(c.time);
     cells["pasmo" + s] = c.band;
     cells["emisja" + s] = c.mode;
 }
@@ -86,56 +87,81 @@ std::vector<std::string> CsvColumns(const Line& line) {
             r.provinceName,          r.countyName,       localities};
 }
 
-Result<void> WriteAwardCsv(std::ostream& out, award::Tally& tally, award::RegionsListed listed) {
-    const Summary summary = award::Summarize(tally);
-    out << "\xEF\xBB\xBF";
-    std::string headings;
-    for (std::size_t i = 0; i < kCsvHeadings.size(); ++i)
-        headings += (i ? ";" : "") + kCsvHeadings[i];
-    out << headings << "\r\n";
-    CsvCounts(out, {{"typ", "podsumowanie"}}, summary.overall, true);
-    for (const auto& [province, counts] : summary.provinces)
-        CsvCounts(out, {{"typ", "wojewodztwo"}, {"wojewodztwo", province}}, counts, true);
-    for (const auto& [band, counts] : summary.bands)
-        CsvCounts(out, {{"typ", "pasmo"}, {"pasmo", band}}, counts, false);
-    for (const auto& [mode, counts] : summary.modes)
-        CsvCounts(out, {{"typ", "emisja"}, {"emisja", std::string(ham::ModeGroupName(mode))}},
-                  counts, false);
-    for (const award::DiplomaStanding& standing : tally.standings()) {
-        for (const auto& category : standing.categories()) {
-            out << CsvRow({{"typ", "kategoria"},
-                           {"dyplom", standing.rules().diploma},
-                           {"kategoria", category.category->name},
-                           {"klasa", award::ClassWords(standing, category.reached)},
-                           {"do_nastepnej", award::CategoryNextText(standing, category)}});
+namespace {
+
+// The award for spreadsheets: each part as rows of the one table.
+class CsvParts : public AwardParts {
+  public:
+    explicit CsvParts(std::ostream& out) : out_(out) {
+        out_ << "\xEF\xBB\xBF";
+        std::string headings;
+        for (std::size_t i = 0; i < kCsvHeadings.size(); ++i)
+            headings += (i ? ";" : "") + kCsvHeadings[i];
+        out_ << headings << "\r\n";
+    }
+
+    void span(const award::LogSpan&) override {}
+    void totals(const Counts& overall) override {
+        CsvCounts(out_, {{"typ", "podsumowanie"}}, overall, true);
+    }
+    void records(const award::RecordCounts&, const award::LogSpan&, unsigned) override {}
+    void provinces(const std::vector<std::pair<std::string, Counts>>& rows) override {
+        for (const auto& [province, counts] : rows)
+            CsvCounts(out_, {{"typ", "wojewodztwo"}, {"wojewodztwo", province}}, counts, true);
+    }
+    void bandsAndModes(const std::vector<std::pair<std::string, Counts>>& bands,
+                       const std::vector<std::pair<ham::ModeGroup, Counts>>& modes) override {
+        for (const auto& [band, counts] : bands)
+            CsvCounts(out_, {{"typ", "pasmo"}, {"pasmo", band}}, counts, false);
+        for (const auto& [mode, counts] : modes)
+            CsvCounts(out_, {{"typ", "emisja"}, {"emisja", std::string(ham::ModeGroupName(mode))}},
+                      counts, false);
+    }
+    void categories(const std::vector<award::DiplomaStanding>& standings) override {
+        for (const award::DiplomaStanding& standing : standings) {
+            for (const auto& category : standing.categories()) {
+                out_ << CsvRow({{"typ", "kategoria"},
+                                {"dyplom", standing.rules().diploma},
+                                {"kategoria", category.category->name},
+                                {"klasa", ClassWords(standing, category.reached)},
+                                {"do_nastepnej", CategoryNextText(standing, category)}});
+            }
         }
     }
-    for (const Region* region : award::RegionsInOrder(tally.places())) {
-        const State state = award::StateOf(tally, *region);
-        if (!award::Listed(listed, state))
-            continue;
+    void toConfirm(const std::vector<award::ToConfirm>&) override {}
+    void region(const Region& region, State state, const award::Progress* progress) override {
         std::map<std::string, std::string> cells = {{"typ", "region"},
-                                                    {"zort", region->zortDesignator},
-                                                    {"polska", region->polskaDesignator},
-                                                    {"wojewodztwo", region->provinceName},
-                                                    {"powiat", region->countyName},
-                                                    {"stan", std::string(award::StateName(state))}};
-        if (const award::Progress* progress = award::ProgressOf(tally, *region)) {
+                                                    {"zort", region.zortDesignator},
+                                                    {"polska", region.polskaDesignator},
+                                                    {"wojewodztwo", region.provinceName},
+                                                    {"powiat", region.countyName},
+                                                    {"stan", std::string(StateName(state))}};
+        if (progress) {
             CsvContact(cells, *progress->worked, "");
             cells["zrodlo"] = progress->worked->source;
             if (progress->confirmed)
                 CsvContact(cells, *progress->confirmed, "_potw");
         }
-        out << CsvRow(cells);
-        if (!out)
-            return Error{ErrorKind::CannotWrite, {}};
+        out_ << CsvRow(cells);
     }
-    return tally.unresolved([&](const Contact& contact, const std::string& reason) {
+    void unresolvedCount(std::uint64_t) override {}
+    void unresolved(const Contact& contact, const std::string& reason) override {
         std::map<std::string, std::string> cells = {
             {"typ", "nieprzypisana"}, {"zrodlo", contact.source}, {"przyczyna", reason}};
         CsvContact(cells, contact, "");
-        out << CsvRow(cells);
-    });
+        out_ << CsvRow(cells);
+    }
+    bool writing() const override { return static_cast<bool>(out_); }
+
+  private:
+    std::ostream& out_;
+};
+
+} // namespace
+
+Result<void> WriteAwardCsv(std::ostream& out, award::Tally& tally, award::RegionsListed listed) {
+    CsvParts parts(out);
+    return WalkAward(tally, listed, Detail::Full, parts);
 }
 
 Result<void> WriteToConfirmCsv(std::ostream& out, const award::Tally& tally) {
@@ -143,11 +169,11 @@ Result<void> WriteToConfirmCsv(std::ostream& out, const award::Tally& tally) {
         << "znak;data;godzina;pasmo;emisja;qsl_wyslana;co_da\r\n";
     for (const award::ToConfirm& entry : award::ToConfirmList(tally)) {
         std::string gains;
-        for (const std::string& gain : entry.gains)
+        for (const std::string& gain : GainTexts(entry))
             gains += (gains.empty() ? "" : "; ") + gain;
         const Contact& c = entry.contact;
-        for (const std::string& cell : {c.call, award::ShownDate(c.date), award::ShownTime(c.time),
-                                        c.band, c.mode, c.qslSent})
+        for (const std::string& cell :
+             {c.call, ShownDate(c.date), ShownTime(c.time), c.band, c.mode, c.qslSent})
             out << CsvField(cell, ';') << ';';
         out << CsvField(gains, ';') << "\r\n";
     }

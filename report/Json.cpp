@@ -1,5 +1,7 @@
 #include "report/Json.h"
 #include "ham/Modes.h"
+#include "report/AwardWalk.h"
+#include "report/Words.h"
 
 #include <ostream>
 
@@ -10,7 +12,6 @@ using award::Contact;
 using award::Count;
 using award::Counts;
 using award::State;
-using award::Summary;
 
 Json JsonCount(const Count& count, bool total) {
     Json object = {{"worked", count.worked}, {"confirmed", count.confirmed}};
@@ -21,8 +22,8 @@ Json JsonCount(const Count& count, bool total) {
 
 Json JsonContact(const Contact& contact) {
     Json object = {{"call", contact.call},
-                   {"date", award::ShownDate(contact.date)},
-                   {"time", award::ShownTime(contact.time)},
+                   {"date", ShownDate(contact.date)},
+                   {"time", ShownTime(contact.time)},
                    {"band", contact.band},
                    {"mode", contact.mode},
                    {"record", contact.record},
@@ -83,119 +84,145 @@ Json JsonOf(const FoundRegion& found) {
     return object;
 }
 
-Result<void> WriteAwardJson(std::ostream& out, award::Tally& tally, award::RegionsListed listed) {
-    const Summary summary = award::Summarize(tally);
-    for (const auto& [diploma, count] :
-         {std::pair{"ZORT", summary.overall.zort}, {"POLSKA", summary.overall.polska}}) {
-        Json object = JsonCount(count, true);
-        object["type"] = "summary";
-        object["diploma"] = diploma;
-        object["needed"] = count.total - count.worked;
-        out << JsonLine(object) << "\n";
-    }
-    const award::RecordCounts& records = tally.recordCounts();
-    const award::LogSpan& span = tally.span();
-    out << JsonLine({{"type", "records"},
-                     {"read", records.read},
-                     {"counted", records.placed + records.byStateOnly},
-                     {"counted_by_state_only", records.byStateOnly},
-                     {"skipped",
-                      {{"foreign", records.foreign},
-                       {"unconfirmed", records.unconfirmed},
-                       {"other_band", records.otherBand},
-                       {"other_mode", records.otherMode},
-                       {"other_station", records.otherStation},
-                       {"bad_date", records.badDate},
-                       {"unresolved", records.unresolved}}},
-                     {"stations", span.stations},
-                     {"first_date", award::ShownDate(span.firstDate)},
-                     {"last_date", award::ShownDate(span.lastDate)}})
-        << "\n";
-    auto counts = [](const Counts& counts, bool total) {
-        return Json{{"zort", JsonCount(counts.zort, total)},
-                    {"polska", JsonCount(counts.polska, total)}};
-    };
-    for (const auto& [province, c] : summary.provinces) {
-        Json object = counts(c, true);
-        object["type"] = "province";
-        object["province"] = province;
-        out << JsonLine(object) << "\n";
-    }
-    for (const auto& [band, c] : summary.bands) {
-        Json object = counts(c, false);
-        object["type"] = "band";
-        object["band"] = band;
-        out << JsonLine(object) << "\n";
-    }
-    for (const auto& [mode, c] : summary.modes) {
-        Json object = counts(c, false);
-        object["type"] = "mode";
-        object["mode"] = ham::ModeGroupName(mode);
-        out << JsonLine(object) << "\n";
-    }
-    for (const award::DiplomaStanding& standing : tally.standings()) {
-        for (const auto& category : standing.categories()) {
-            Json object = {{"type", "category"},
-                           {"diploma", standing.rules().diploma},
-                           {"category", category.category->name},
-                           {"contacts", category.contacts},
-                           {"confirmed_units", category.confirmedUnits}};
-            const bool regions = standing.rules().counts == award::DiplomaRules::Counts::Regions;
-            const std::string key = award::ClassKey(standing, category.reached);
-            if (regions)
-                object["class"] = std::stoul(key);
-            else
-                object["class"] = key;
-            if (category.next) {
-                if (regions) {
-                    object["next"] = standing.needed(*category.next);
-                    object["missing"] = category.missingForNext;
-                } else {
-                    object["next"] = standing.rules().classes[*category.next].key;
-                    Json missing = Json::array();
-                    for (const auto& s : category.shortOfNext)
-                        missing.push_back({{"unit", s.unit}, {"have", s.have}, {"need", s.need}});
-                    object["missing"] = std::move(missing);
-                }
-            } else {
-                object["next"] = nullptr;
-            }
-            out << JsonLine(object) << "\n";
+namespace {
+
+// The award for programs: each part as JSON Lines objects.
+class JsonParts : public AwardParts {
+  public:
+    explicit JsonParts(std::ostream& out) : out_(out) {}
+
+    void span(const award::LogSpan&) override {}
+    void totals(const award::Counts& overall) override {
+        for (const auto& [diploma, count] :
+             {std::pair{"ZORT", overall.zort}, {"POLSKA", overall.polska}}) {
+            Json object = JsonCount(count, true);
+            object["type"] = "summary";
+            object["diploma"] = diploma;
+            object["needed"] = count.total - count.worked;
+            line(object);
         }
     }
-    for (const Region* region : award::RegionsInOrder(tally.places())) {
-        const State state = award::StateOf(tally, *region);
-        if (!award::Listed(listed, state))
-            continue;
+    void records(const award::RecordCounts& records, const award::LogSpan& span,
+                 unsigned) override {
+        line({{"type", "records"},
+              {"read", records.read},
+              {"counted", records.placed + records.byStateOnly},
+              {"counted_by_state_only", records.byStateOnly},
+              {"skipped",
+               {{"foreign", records.foreign},
+                {"unconfirmed", records.unconfirmed},
+                {"other_band", records.otherBand},
+                {"other_mode", records.otherMode},
+                {"other_station", records.otherStation},
+                {"bad_date", records.badDate},
+                {"unresolved", records.unresolved}}},
+              {"stations", span.stations},
+              {"first_date", ShownDate(span.firstDate)},
+              {"last_date", ShownDate(span.lastDate)}});
+    }
+    void provinces(const std::vector<std::pair<std::string, Counts>>& rows) override {
+        for (const auto& [province, c] : rows) {
+            Json object = BothCounts(c, true);
+            object["type"] = "province";
+            object["province"] = province;
+            line(object);
+        }
+    }
+    void bandsAndModes(const std::vector<std::pair<std::string, Counts>>& bands,
+                       const std::vector<std::pair<ham::ModeGroup, Counts>>& modes) override {
+        for (const auto& [band, c] : bands) {
+            Json object = BothCounts(c, false);
+            object["type"] = "band";
+            object["band"] = band;
+            line(object);
+        }
+        for (const auto& [mode, c] : modes) {
+            Json object = BothCounts(c, false);
+            object["type"] = "mode";
+            object["mode"] = ham::ModeGroupName(mode);
+            line(object);
+        }
+    }
+    void categories(const std::vector<award::DiplomaStanding>& standings) override {
+        for (const award::DiplomaStanding& standing : standings) {
+            for (const auto& category : standing.categories())
+                line(CategoryObject(standing, category));
+        }
+    }
+    void toConfirm(const std::vector<award::ToConfirm>&) override {}
+    void region(const Region& region, State state, const award::Progress* progress) override {
         Json object = {{"type", "region"},
-                       {"zort", region->zortDesignator},
-                       {"polska", region->polskaDesignator},
-                       {"province", region->provinceName},
-                       {"county", region->countyName},
-                       {"state", award::StateKey(state)},
+                       {"zort", region.zortDesignator},
+                       {"polska", region.polskaDesignator},
+                       {"province", region.provinceName},
+                       {"county", region.countyName},
+                       {"state", StateKey(state)},
                        {"worked", state != State::Needed},
                        {"confirmed", state == State::Confirmed}};
-        if (const award::Progress* progress = award::ProgressOf(tally, *region)) {
+        if (progress) {
             object["first"] = JsonContact(*progress->worked);
-            if (progress->confirmed)
+            if (progress->confirmed) {
                 object["first_confirmed"] = JsonContact(*progress->confirmed);
-            else {
+            } else {
                 Json contacts = Json::array();
                 for (const Contact& contact : progress->unconfirmed)
                     contacts.push_back(JsonContact(contact));
                 object["unconfirmed"] = std::move(contacts);
             }
         }
-        out << JsonLine(object) << "\n";
-        if (!out)
-            return Error{ErrorKind::CannotWrite, {}};
+        line(object);
     }
-    return tally.unresolved([&](const Contact& contact, const std::string& reason) {
+    void unresolvedCount(std::uint64_t) override {}
+    void unresolved(const Contact& contact, const std::string& reason) override {
         Json object = JsonContact(contact);
         object["type"] = "unresolved";
         object["reason"] = reason;
-        out << JsonLine(object) << "\n";
-    });
+        line(object);
+    }
+    bool writing() const override { return static_cast<bool>(out_); }
+
+  private:
+    static Json BothCounts(const Counts& counts, bool total) {
+        return Json{{"zort", JsonCount(counts.zort, total)},
+                    {"polska", JsonCount(counts.polska, total)}};
+    }
+    static Json CategoryObject(const award::DiplomaStanding& standing,
+                               const award::DiplomaStanding::CategoryStanding& category) {
+        Json object = {{"type", "category"},
+                       {"diploma", standing.rules().diploma},
+                       {"category", category.category->name},
+                       {"contacts", category.contacts},
+                       {"confirmed_units", category.confirmedUnits}};
+        const bool regions = standing.rules().counts == award::DiplomaRules::Counts::Regions;
+        const std::string key = ClassKey(standing, category.reached);
+        if (regions)
+            object["class"] = std::stoul(key);
+        else
+            object["class"] = key;
+        if (!category.next) {
+            object["next"] = nullptr;
+        } else if (regions) {
+            object["next"] = standing.needed(*category.next);
+            object["missing"] = category.missingForNext;
+        } else {
+            object["next"] = standing.rules().classes[*category.next].key;
+            Json missing = Json::array();
+            for (const auto& s : category.shortOfNext)
+                missing.push_back({{"unit", s.unit}, {"have", s.have}, {"need", s.need}});
+            object["missing"] = std::move(missing);
+        }
+        return object;
+    }
+    void line(const Json& object) { out_ << JsonLine(object) << "\n"; }
+
+    std::ostream& out_;
+};
+
+} // namespace
+
+Result<void> WriteAwardJson(std::ostream& out, award::Tally& tally, award::RegionsListed listed) {
+    JsonParts parts(out);
+    return WalkAward(tally, listed, Detail::Full, parts);
 }
 
 Result<void> WriteToConfirmJson(std::ostream& out, const award::Tally& tally) {
@@ -203,7 +230,7 @@ Result<void> WriteToConfirmJson(std::ostream& out, const award::Tally& tally) {
         Json object = JsonContact(entry.contact);
         object["type"] = "to-confirm";
         object["qsl_sent"] = entry.contact.qslSent;
-        object["gains"] = entry.gains;
+        object["gains"] = GainTexts(entry);
         object["distance"] = entry.distance;
         out << JsonLine(object) << "\n";
     }

@@ -3,6 +3,8 @@
 #include "award/AwardRun.h"
 #include "data/Attribution.h"
 #include "ham/Modes.h"
+#include "report/AwardWalk.h"
+#include "report/Words.h"
 
 #include <algorithm>
 #include <ostream>
@@ -124,9 +126,10 @@ std::string Legend() {
 
 // Each diploma's categories: the class reached, what the next lacks, and
 // the application's page when one was written.
-void Categories(std::ostream& out, const Tally& tally, const PageHeading& heading) {
+void Categories(std::ostream& out, const std::vector<DiplomaStanding>& standings,
+                const PageHeading& heading) {
     std::string rows;
-    for (const DiplomaStanding& standing : tally.standings()) {
+    for (const DiplomaStanding& standing : standings) {
         for (const auto& category : standing.categories()) {
             const std::string name = standing.rules().diploma + " " + category.category->name;
             rows += "<tr><td>" + HtmlText(standing.rules().diploma) + "</td><td class=\"text\">" +
@@ -153,7 +156,7 @@ void Categories(std::ostream& out, const Tally& tally, const PageHeading& headin
         << (heading.applications.empty() ? "" : "<th class=\"text\">lista</th>")
         << "</tr></thead>\n<tbody>\n"
         << rows << "</tbody></table></div>\n";
-    for (const DiplomaStanding& standing : tally.standings()) {
+    for (const DiplomaStanding& standing : standings) {
         if (const std::string excluded = ExcludedText(standing); !excluded.empty())
             out << "<p>" << HtmlText(excluded) << "</p>\n";
     }
@@ -161,9 +164,9 @@ void Categories(std::ostream& out, const Tally& tally, const PageHeading& headin
 }
 
 // The contacts whose confirmation would gain most, nearest first.
-void FirstToConfirm(std::ostream& out, const Tally& tally) {
+void FirstToConfirm(std::ostream& out, const std::vector<award::ToConfirm>& list,
+                    const Audience& audience) {
     constexpr std::size_t kShown = 20;
-    const std::vector<award::ToConfirm> list = ToConfirmList(tally);
     if (list.empty())
         return;
     out << "<section><h2>Co potwierdzić najpierw (" << list.size() << ")</h2>\n"
@@ -171,7 +174,7 @@ void FirstToConfirm(std::ostream& out, const Tally& tally) {
            "wysłana</th><th class=\"text\">co da potwierdzenie</th></tr></thead>\n<tbody>\n";
     for (std::size_t i = 0; i < list.size() && i < kShown; ++i) {
         std::string gains;
-        for (const std::string& gain : list[i].gains)
+        for (const std::string& gain : GainTexts(list[i]))
             gains += (gains.empty() ? "" : "<br>") + HtmlText(gain);
         out << "<tr><td class=\"text\">" << HtmlText(ContactText(list[i].contact))
             << "</td><td class=\"text\">" << HtmlText(list[i].contact.qslSent)
@@ -179,18 +182,27 @@ void FirstToConfirm(std::ostream& out, const Tally& tally) {
     }
     out << "</tbody></table></div>\n";
     if (list.size() > kShown)
-        out << "<p>… i " << list.size() - kShown
-            << " więcej: zort-cli award --to-confirm pokazuje wszystkie.</p>\n";
+        out << "<p>… i " << list.size() - kShown << " więcej"
+            << (audience.wholeToConfirm.empty()
+                    ? std::string(".")
+                    : ": " + HtmlText(audience.maker + " " + audience.wholeToConfirm) +
+                          " pokazuje wszystkie.")
+            << "</p>\n";
     out << "</section>\n";
 }
 
 // Every worked region no contact confirmed yet, with all its contacts:
 // whom to ask for a QSL card.
-void ToConfirm(std::ostream& out, Tally& tally, const std::vector<const Region*>& regions) {
+struct RegionRow {
+    const Region* region;
+    State state;
+    const Progress* progress;
+};
+void ToConfirm(std::ostream& out, const std::vector<RegionRow>& regions) {
     std::vector<std::pair<const Region*, const Progress*>> rows;
-    for (const Region* region : regions) {
-        if (StateOf(tally, *region) == State::Worked)
-            rows.emplace_back(region, ProgressOf(tally, *region));
+    for (const RegionRow& row : regions) {
+        if (row.state == State::Worked)
+            rows.emplace_back(row.region, row.progress);
     }
     if (rows.empty())
         return;
@@ -220,22 +232,23 @@ void ToConfirm(std::ostream& out, Tally& tally, const std::vector<const Region*>
 }
 
 // The regions still needed, by name under each province, folded.
-void NeededByProvince(std::ostream& out, const Tally& tally,
-                      const std::vector<const Region*>& regions) {
+void NeededByProvince(std::ostream& out, const std::vector<RegionRow>& regions) {
     out << "<section><h2>Potrzebne regiony</h2>\n";
     bool any = false;
     for (std::size_t i = 0; i < regions.size();) {
         std::size_t end = i;
         std::vector<const Region*> needed;
-        for (; end < regions.size() && regions[end]->provinceName == regions[i]->provinceName;
+        for (; end < regions.size() &&
+               regions[end].region->provinceName == regions[i].region->provinceName;
              ++end) {
-            if (StateOf(tally, *regions[end]) == State::Needed)
-                needed.push_back(regions[end]);
+            if (regions[end].state == State::Needed)
+                needed.push_back(regions[end].region);
         }
         if (!needed.empty()) {
             any = true;
-            out << "<details><summary>" << HtmlText(regions[i]->provinceName) << ": potrzebne "
-                << needed.size() << " z " << end - i << "</summary><p class=\"wrap\">";
+            out << "<details><summary>" << HtmlText(regions[i].region->provinceName)
+                << ": potrzebne " << needed.size() << " z " << end - i
+                << "</summary><p class=\"wrap\">";
             for (std::size_t n = 0; n < needed.size(); ++n)
                 out << (n ? ", " : "")
                     << HtmlText(needed[n]->countyName + " (" + needed[n]->zortDesignator + ")");
@@ -248,144 +261,205 @@ void NeededByProvince(std::ostream& out, const Tally& tally,
     out << "</section>\n";
 }
 
+// The page: its parts written as they come where the page shows them in
+// that order (the heading, the totals), the rest kept until the regions
+// are drawn on the map, which comes first.
+class PageParts : public AwardParts {
+  public:
+    PageParts(std::ostream& out, const award::CountyMap* map, const PageHeading& heading,
+              const Audience& audience)
+        : out_(out), map_(map), heading_(heading), audience_(audience) {}
+
+    void span(const LogSpan& span) override {
+        out_ << "<!DOCTYPE html>\n<html lang=\"pl\">\n<head>\n<meta charset=\"utf-8\">\n"
+             << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+             << "<title>Dyplomy POLSKA i ZORT: " << HtmlText(heading_.logName)
+             << "</title>\n<style>" << kStyle << "</style>\n</head>\n<body>\n";
+        out_ << "<header><h1>Dyplomy POLSKA i ZORT</h1>\n<p>Dziennik: <b>"
+             << HtmlText(heading_.logName) << "</b>";
+        if (span.stations.size() == 1)
+            out_ << " · stacja: <b>" << HtmlText(span.stations.front()) << "</b>";
+        else if (span.stations.size() > 1)
+            out_ << " · stacje, liczone razem: <b>" << HtmlText(StationsText(span)) << "</b>";
+        if (!span.firstDate.empty())
+            out_ << " · łączności "
+                 << (span.firstDate == span.lastDate
+                         ? "z dnia " + ShownDate(span.firstDate)
+                         : "od " + ShownDate(span.firstDate) + " do " + ShownDate(span.lastDate));
+        out_ << " · zestawienie z dnia " << HtmlText(heading_.date) << "</p></header>\n";
+    }
+    void totals(const Counts& overall) override {
+        out_ << "<section class=\"totals\">\n";
+        total("ZORT", overall.zort, "regiony");
+        total("POLSKA", overall.polska, "wyróżniki");
+        out_ << "</section>\n";
+    }
+    void records(const RecordCounts& records, const LogSpan&, unsigned confirmations) override {
+        out_ << "<p>" << HtmlText(RecordCountsText(records, audience_)) << " "
+             << HtmlText(ConfirmationsText(confirmations, audience_)) << "</p>\n";
+    }
+    void provinces(const std::vector<std::pair<std::string, Counts>>& rows) override {
+        provinces_ << "<section><h2>Województwa</h2>\n";
+        CountsTable(provinces_, "województwo", rows, true);
+        provinces_ << "</section>\n";
+    }
+    void bandsAndModes(const std::vector<std::pair<std::string, Counts>>& bands,
+                       const std::vector<std::pair<ham::ModeGroup, Counts>>& modes) override {
+        bands_ << "<section><h2>Pasma i emisje</h2>\n";
+        if (bands.empty() && modes.empty()) {
+            bands_ << "<p>Żadna łączność nie liczy się do dyplomów.</p>\n";
+            return;
+        }
+        std::vector<std::pair<std::string, Counts>> rows;
+        for (const auto& [band, counts] : bands)
+            rows.emplace_back("pasmo " + band, counts);
+        for (const auto& [mode, counts] : modes)
+            rows.emplace_back(std::string(ham::ModeGroupWords(mode)), counts);
+        CountsTable(bands_, "pasmo, emisja", rows, false);
+    }
+    void categories(const std::vector<DiplomaStanding>& standings) override {
+        Categories(categories_, standings, heading_);
+    }
+    void toConfirm(const std::vector<award::ToConfirm>& list) override {
+        FirstToConfirm(categories_, list, audience_);
+    }
+    void region(const Region& region, State state, const Progress* progress) override {
+        regions_.push_back({&region, state, progress});
+    }
+    void regionsDone() override {
+        const std::vector<const Region*> offMap = drawMap();
+        if (!offMap.empty()) {
+            out_ << "<section><h2>Poza mapą (" << offMap.size() << ")</h2>\n<p>";
+            for (std::size_t i = 0; i < offMap.size(); ++i)
+                out_ << (i ? ", " : "")
+                     << HtmlText(offMap[i]->countyName + " (" + offMap[i]->provinceName +
+                                 ", ZORT " + offMap[i]->zortDesignator + ": " +
+                                 std::string(StateName(stateOf(*offMap[i]))) + ")");
+            out_ << "</p></section>\n";
+        }
+        out_ << categories_.str();
+        ToConfirm(out_, regions_);
+        NeededByProvince(out_, regions_);
+        out_ << provinces_.str() << bands_.str();
+    }
+    void unresolvedCount(std::uint64_t count) override {
+        unresolved_ = count;
+        out_ << "</section>\n<section><h2>Łączności bez regionu (" << count << ")</h2>\n";
+        if (count > 0)
+            out_ << "<ol>\n";
+    }
+    void unresolved(const Contact& contact, const std::string& reason) override {
+        out_ << "<li>" << HtmlText(ContactText(contact)) << " ("
+             << HtmlText((contact.file.empty() ? "" : contact.file + ", ") + "rekord " +
+                         std::to_string(contact.record))
+             << "): " << HtmlText(reason) << "</li>\n";
+    }
+    void done() override {
+        if (unresolved_ > 0)
+            out_ << "</ol>\n";
+        out_ << "</section>\n<footer>"
+             << (audience_.maker.empty() ? std::string()
+                                         : "Zrobione przez " + HtmlText(audience_.maker) + ". ")
+             << HtmlText(kPostalCodesAttribution) << ".";
+        if (map_)
+            out_ << " Mapa: granice powiatów i województw z państwowego rejestru granic (PRG), "
+                    "uproszczone.\n<details><summary>Licencja granic</summary><pre>"
+                 << HtmlText(map_->notice()) << "</pre></details>";
+        out_ << "</footer>\n</body>\n</html>\n";
+    }
+    bool writing() const override { return static_cast<bool>(out_); }
+
+  private:
+    void total(const char* name, const Count& count, const char* what) {
+        out_ << "<div class=\"total\"><span class=\"name\">Dyplom " << name
+             << "</span><span class=\"big\">" << count.confirmed << " z " << count.total
+             << "</span>" << what << " potwierdzone<br>zrobione " << count.worked;
+        if (count.worked > count.confirmed)
+            out_ << " (" << count.worked - count.confirmed << " bez potwierdzenia)";
+        out_ << ", potrzebne " << count.total - count.worked << "</div>\n";
+    }
+    State stateOf(const Region& region) const {
+        for (const RegionRow& row : regions_) {
+            if (row.region == &region)
+                return row.state;
+        }
+        return State::Needed;
+    }
+    // The map with every region drawn in its state; the regions it has no
+    // county for.
+    std::vector<const Region*> drawMap() {
+        std::vector<const Region*> offMap;
+        if (!map_) {
+            for (const RegionRow& row : regions_)
+                offMap.push_back(row.region);
+            out_ << "<p>Mapy powiatów brak: plik " << CountyMap::kFileName
+                 << " nie leży obok programu.</p>\n";
+            return offMap;
+        }
+        out_ << "<figure>\n<svg class=\"map\" viewBox=\"0 0 " << map_->width() << " "
+             << map_->height()
+             << "\" role=\"img\" aria-labelledby=\"map-title\" "
+                "xmlns=\"http://www.w3.org/2000/svg\">\n"
+             << "<title id=\"map-title\">Mapa powiatów: zrobione i potwierdzone regiony dyplomu "
+                "ZORT</title>\n<g>\n";
+        std::set<const CountyMap::County*> drawn;
+        for (const RegionRow& row : regions_) {
+            const Region& region = *row.region;
+            const CountyMap::County* county = map_->find(region.provinceName, region.countyName);
+            if (!county || !drawn.insert(county).second) {
+                offMap.push_back(&region);
+                continue;
+            }
+            std::string title = region.countyName + " (" + region.provinceName + ") · ZORT " +
+                                region.zortDesignator + ", POLSKA " + region.polskaDesignator +
+                                " · " + std::string(StateName(row.state));
+            if (row.progress)
+                title += ": " + ProgressText(*row.progress);
+            out_ << "<path class=\"county " << StateKey(row.state) << "\" tabindex=\"0\" "
+                 << "data-zort=\"" << HtmlText(region.zortDesignator) << "\" data-x=\"" << county->x
+                 << "\" data-y=\"" << county->y << "\" d=\"" << county->path << "\"><title>"
+                 << HtmlText(title) << "</title></path>\n";
+        }
+        // The counties of no region of the library stay on the map, as needed.
+        for (const CountyMap::County& county : map_->counties()) {
+            if (!drawn.contains(&county))
+                out_ << "<path class=\"county needed\" d=\"" << county.path << "\"><title>"
+                     << HtmlText(county.name + " (" + county.province +
+                                 ") · bez regionu w bibliotece")
+                     << "</title></path>\n";
+        }
+        out_ << "</g>\n<g>\n";
+        for (const CountyMap::Province& province : map_->provinces())
+            out_ << "<path class=\"province\" d=\"" << province.path << "\"/>\n";
+        out_ << "</g>\n</svg>\n<figcaption><ul class=\"legend\">" << Legend() << "</ul>"
+             << "<span class=\"hint\">Najedź na powiat albo przejdź do niego klawiszem Tab, by "
+                "zobaczyć jego region i pierwszą łączność.</span></figcaption>\n</figure>\n";
+        return offMap;
+    }
+
+    std::ostream& out_;
+    const award::CountyMap* map_;
+    const PageHeading& heading_;
+    const Audience& audience_;
+    std::ostringstream categories_, provinces_, bands_;
+    std::vector<RegionRow> regions_;
+    std::uint64_t unresolved_ = 0;
+};
+
 } // namespace
 
 Result<void> WritePage(std::ostream& out, award::Tally& tally, const award::CountyMap* map,
-                       const PageHeading& heading) {
-    const Summary summary = Summarize(tally);
-    const std::vector<const Region*> regions = RegionsInOrder(tally.places());
-    out << "<!DOCTYPE html>\n<html lang=\"pl\">\n<head>\n<meta charset=\"utf-8\">\n"
-        << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-        << "<title>Dyplomy POLSKA i ZORT: " << HtmlText(heading.logName) << "</title>\n<style>"
-        << kStyle << "</style>\n</head>\n<body>\n";
-    out << "<header><h1>Dyplomy POLSKA i ZORT</h1>\n<p>Dziennik: <b>" << HtmlText(heading.logName)
-        << "</b>";
-    const LogSpan& span = tally.span();
-    if (span.stations.size() == 1)
-        out << " · stacja: <b>" << HtmlText(span.stations.front()) << "</b>";
-    else if (span.stations.size() > 1)
-        out << " · stacje, liczone razem: <b>" << HtmlText(award::StationsText(span)) << "</b>";
-    if (!span.firstDate.empty())
-        out << " · łączności "
-            << (span.firstDate == span.lastDate
-                    ? "z dnia " + ShownDate(span.firstDate)
-                    : "od " + ShownDate(span.firstDate) + " do " + ShownDate(span.lastDate));
-    out << " · zestawienie z dnia " << HtmlText(heading.date) << "</p></header>\n";
-
-    out << "<section class=\"totals\">\n";
-    auto total = [&](const char* name, const Count& count, const char* what) {
-        out << "<div class=\"total\"><span class=\"name\">Dyplom " << name
-            << "</span><span class=\"big\">" << count.confirmed << " z " << count.total << "</span>"
-            << what << " potwierdzone<br>zrobione " << count.worked;
-        if (count.worked > count.confirmed)
-            out << " (" << count.worked - count.confirmed << " bez potwierdzenia)";
-        out << ", potrzebne " << count.total - count.worked << "</div>\n";
-    };
-    total("ZORT", summary.overall.zort, "regiony");
-    total("POLSKA", summary.overall.polska, "wyróżniki");
-    out << "</section>\n<p>" << HtmlText(RecordCountsText(tally.recordCounts())) << " "
-        << HtmlText(ConfirmationsText(tally.options().confirmations)) << "</p>\n";
-
-    std::vector<const Region*> offMap;
-    if (map) {
-        out << "<figure>\n<svg class=\"map\" viewBox=\"0 0 " << map->width() << " " << map->height()
-            << "\" role=\"img\" aria-labelledby=\"map-title\" "
-               "xmlns=\"http://www.w3.org/2000/svg\">\n"
-            << "<title id=\"map-title\">Mapa powiatów: zrobione i potwierdzone regiony dyplomu "
-               "ZORT</title>\n<g>\n";
-        std::set<const CountyMap::County*> drawn;
-        for (const Region* region : regions) {
-            const CountyMap::County* county = map->find(region->provinceName, region->countyName);
-            if (!county || !drawn.insert(county).second) {
-                offMap.push_back(region);
-                continue;
-            }
-            const State state = StateOf(tally, *region);
-            const std::string_view kind = StateKey(state);
-            std::string title = region->countyName + " (" + region->provinceName + ") · ZORT " +
-                                region->zortDesignator + ", POLSKA " + region->polskaDesignator +
-                                " · " + std::string(StateName(state));
-            if (const Progress* progress = ProgressOf(tally, *region))
-                title += ": " + ProgressText(*progress);
-            out << "<path class=\"county " << kind << "\" tabindex=\"0\" data-zort=\""
-                << HtmlText(region->zortDesignator) << "\" data-x=\"" << county->x << "\" data-y=\""
-                << county->y << "\" d=\"" << county->path << "\"><title>" << HtmlText(title)
-                << "</title></path>\n";
-        }
-        // The counties of no region of the library stay on the map, as needed.
-        for (const CountyMap::County& county : map->counties()) {
-            if (!drawn.contains(&county))
-                out << "<path class=\"county needed\" d=\"" << county.path << "\"><title>"
-                    << HtmlText(county.name + " (" + county.province +
-                                ") · bez regionu w bibliotece")
-                    << "</title></path>\n";
-        }
-        out << "</g>\n<g>\n";
-        for (const CountyMap::Province& province : map->provinces())
-            out << "<path class=\"province\" d=\"" << province.path << "\"/>\n";
-        out << "</g>\n</svg>\n<figcaption><ul class=\"legend\">" << Legend() << "</ul>"
-            << "<span class=\"hint\">Najedź na powiat albo przejdź do niego klawiszem Tab, by "
-               "zobaczyć jego region i pierwszą łączność.</span></figcaption>\n</figure>\n";
-    } else {
-        offMap = regions;
-        out << "<p>Mapy powiatów brak: plik " << CountyMap::kFileName
-            << " nie leży obok programu.</p>\n";
-    }
-    if (!offMap.empty()) {
-        out << "<section><h2>Poza mapą (" << offMap.size() << ")</h2>\n<p>";
-        for (std::size_t i = 0; i < offMap.size(); ++i)
-            out << (i ? ", " : "")
-                << HtmlText(offMap[i]->countyName + " (" + offMap[i]->provinceName + ", ZORT " +
-                            offMap[i]->zortDesignator + ": " +
-                            std::string(StateName(StateOf(tally, *offMap[i]))) + ")");
-        out << "</p></section>\n";
-    }
-
-    Categories(out, tally, heading);
-    FirstToConfirm(out, tally);
-    ToConfirm(out, tally, regions);
-    NeededByProvince(out, tally, regions);
-    out << "<section><h2>Województwa</h2>\n";
-    CountsTable(out, "województwo", summary.provinces, true);
-    out << "</section>\n<section><h2>Pasma i emisje</h2>\n";
-    if (summary.bands.empty() && summary.modes.empty()) {
-        out << "<p>Żadna łączność nie liczy się do dyplomów.</p>\n";
-    } else {
-        std::vector<std::pair<std::string, Counts>> rows;
-        for (const auto& [band, counts] : summary.bands)
-            rows.emplace_back("pasmo " + band, counts);
-        for (const auto& [mode, counts] : summary.modes)
-            rows.emplace_back(std::string(ham::ModeGroupWords(mode)), counts);
-        CountsTable(out, "pasmo, emisja", rows, false);
-    }
-    out << "</section>\n<section><h2>Łączności bez regionu (" << tally.unresolvedCount()
-        << ")</h2>\n";
-    Result<void> listed;
-    if (tally.unresolvedCount() > 0) {
-        out << "<ol>\n";
-        listed = tally.unresolved([&](const Contact& contact, const std::string& reason) {
-            out << "<li>" << HtmlText(ContactText(contact)) << " ("
-                << HtmlText((contact.file.empty() ? "" : contact.file + ", ") + "rekord " +
-                            std::to_string(contact.record))
-                << "): " << HtmlText(reason) << "</li>\n";
-        });
-        out << "</ol>\n";
-    }
-    out << "</section>\n<footer>Zrobione przez zort-cli award. "
-        << HtmlText(kPostalCodesAttribution) << ".";
-    if (map)
-        out << " Mapa: granice powiatów i województw z państwowego rejestru granic (PRG), "
-               "uproszczone.\n<details><summary>Licencja granic</summary><pre>"
-            << HtmlText(map->notice()) << "</pre></details>";
-    out << "</footer>\n</body>\n</html>\n";
-    return listed;
+                       const PageHeading& heading, const Audience& audience) {
+    PageParts parts(out, map, heading, audience);
+    return WalkAward(tally, award::RegionsListed::All, Detail::Full, parts);
 }
 
 Result<std::string> AwardPage(award::AwardRun& run, const std::string& logName,
+                              const Audience& audience,
                               std::map<std::string, std::string> applications) {
     std::ostringstream page;
     if (auto written = WritePage(page, run.tally(), run.map(),
-                                 {logName, TodayDate(), std::move(applications)});
+                                 {logName, TodayDate(), std::move(applications)}, audience);
         !written)
         return written.error();
     return page.str();

@@ -3,6 +3,7 @@
 #include "award/AwardRun.h"
 #include "award/CountyMap.h"
 #include "award/Summary.h"
+#include "report/Words.h"
 #include "support/Result.h"
 
 #include <filesystem>
@@ -32,12 +33,13 @@ struct PageHeading {
     std::map<std::string, std::string> applications;
 };
 Result<void> WritePage(std::ostream& out, award::Tally& tally, const award::CountyMap* map,
-                       const PageHeading& heading);
+                       const PageHeading& heading, const Audience& audience);
 
 // The page of a run as zort-cli award --html and the window's "Dyplom z
 // dziennika" make it: titled with `logName`, dated today, with the run's
 // county map when it has one.
 Result<std::string> AwardPage(award::AwardRun& run, const std::string& logName,
+                              const Audience& audience,
                               std::map<std::string, std::string> applications = {});
 
 } // namespace zort::report

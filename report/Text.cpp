@@ -1,6 +1,8 @@
 #include "report/Text.h"
 
 #include "ham/Modes.h"
+#include "report/AwardWalk.h"
+#include "report/Words.h"
 #include "text/Cp1250.h"
 #include "text/TextCodec.h"
 
@@ -12,7 +14,6 @@ namespace {
 using award::Contact;
 using award::Count;
 using award::State;
-using award::Summary;
 
 std::string Where(const Line& line) {
     std::string where;
@@ -95,19 +96,19 @@ std::string SpanText(const award::LogSpan& span) {
     if (span.stations.size() == 1)
         text = "Stacja: " + span.stations.front();
     else if (span.stations.size() > 1)
-        text = "Stacje: " + award::StationsText(span) + ", liczone razem";
+        text = "Stacje: " + StationsText(span) + ", liczone razem";
     if (!span.firstDate.empty())
         text += (text.empty() ? "Łączności " : "; łączności ") +
-                (span.firstDate == span.lastDate ? "z dnia " + award::ShownDate(span.firstDate)
-                                                 : "od " + award::ShownDate(span.firstDate) +
-                                                       " do " + award::ShownDate(span.lastDate));
+                (span.firstDate == span.lastDate
+                     ? "z dnia " + ShownDate(span.firstDate)
+                     : "od " + ShownDate(span.firstDate) + " do " + ShownDate(span.lastDate));
     return text.empty() ? text : text + ".";
 }
 
-void WriteCategoriesText(std::ostream& out, const award::Tally& tally) {
-    for (const award::DiplomaStanding& standing : tally.standings()) {
+void WriteCategoriesText(std::ostream& out, const std::vector<award::DiplomaStanding>& standings) {
+    for (const award::DiplomaStanding& standing : standings) {
         const auto categories = standing.categories();
-        const std::string excluded = award::ExcludedText(standing);
+        const std::string excluded = ExcludedText(standing);
         if (categories.empty() && excluded.empty())
             continue;
         out << "\nKategorie dyplomu " << standing.rules().diploma << " (zaliczone: "
@@ -117,7 +118,7 @@ void WriteCategoriesText(std::ostream& out, const award::Tally& tally) {
             << "):\n";
         for (const auto& category : categories)
             out << "  " << category.category->name << ": "
-                << Printable(award::CategoryText(standing, category)) << "\n";
+                << Printable(CategoryText(standing, category)) << "\n";
         if (!excluded.empty())
             out << "  " << Printable(excluded) << "\n";
     }
@@ -127,21 +128,23 @@ void WriteToConfirmLines(std::ostream& out, const std::vector<award::ToConfirm>&
                          std::size_t most) {
     for (std::size_t i = 0; i < list.size() && i < most; ++i) {
         const award::ToConfirm& entry = list[i];
-        out << "  " << Printable(award::ContactText(entry.contact));
+        out << "  " << Printable(ContactText(entry.contact));
         if (!entry.contact.file.empty())
             out << " (" << Printable(entry.contact.file) << ")";
         if (!entry.contact.qslSent.empty())
             out << ", QSL wysłana: " << Printable(entry.contact.qslSent);
         out << ":";
-        for (std::size_t g = 0; g < entry.gains.size(); ++g)
-            out << (g ? "; " : " ") << Printable(entry.gains[g]);
+        const std::vector<std::string> gains = GainTexts(entry);
+        for (std::size_t g = 0; g < gains.size(); ++g)
+            out << (g ? "; " : " ") << Printable(gains[g]);
         out << "\n";
     }
 }
 
-Result<void> WriteToConfirmText(std::ostream& out, const award::Tally& tally) {
+Result<void> WriteToConfirmText(std::ostream& out, const award::Tally& tally,
+                                const Audience& audience) {
     const std::vector<award::ToConfirm> list = award::ToConfirmList(tally);
-    out << award::ConfirmationsText(tally.options().confirmations) << "\n";
+    out << ConfirmationsText(tally.options().confirmations, audience) << "\n";
     if (list.empty())
         out << "Żadne potwierdzenie nie doda regionu ani nie przybliży klasy.\n";
     else
@@ -150,68 +153,101 @@ Result<void> WriteToConfirmText(std::ostream& out, const award::Tally& tally) {
     return out ? Result<void>() : Result<void>(Error{ErrorKind::CannotWrite, {}});
 }
 
-Result<void> WriteAwardText(std::ostream& out, award::Tally& tally, award::RegionsListed listed,
-                            Detail detail) {
-    const Summary summary = award::Summarize(tally);
-    if (const std::string span = SpanText(tally.span()); !span.empty())
-        out << Printable(span) << "\n";
-    auto total = [&](const char* diploma, const Count& count, const char* of) {
-        out << "Dyplom " << diploma << ": potwierdzone " << count.confirmed << " z " << count.total
-            << " " << of << ", zrobione " << count.worked;
+namespace {
+
+// The award for people: each part as lines of text.
+class TextParts : public AwardParts {
+  public:
+    TextParts(std::ostream& out, const Audience& audience) : out_(out), audience_(audience) {}
+
+    void span(const award::LogSpan& span) override {
+        if (const std::string text = SpanText(span); !text.empty())
+            out_ << Printable(text) << "\n";
+    }
+    void totals(const award::Counts& overall) override {
+        total("ZORT", overall.zort, "regionów");
+        total("POLSKA", overall.polska, "wyróżników");
+    }
+    void records(const award::RecordCounts& records, const award::LogSpan&,
+                 unsigned confirmations) override {
+        out_ << RecordCountsText(records, audience_) << "\n"
+             << ConfirmationsText(confirmations, audience_) << "\n";
+    }
+    void provinces(const std::vector<std::pair<std::string, award::Counts>>& rows) override {
+        out_ << "\nWojewództwa (potwierdzone/zrobione ze wszystkich):\n";
+        for (const auto& [province, counts] : rows)
+            out_ << "  " << Printable(province) << ": ZORT " << Ratio(counts.zort) << " z "
+                 << counts.zort.total << ", POLSKA " << Ratio(counts.polska) << " z "
+                 << counts.polska.total << "\n";
+    }
+    void
+    bandsAndModes(const std::vector<std::pair<std::string, award::Counts>>& bands,
+                  const std::vector<std::pair<ham::ModeGroup, award::Counts>>& modes) override {
+        if (bands.empty() && modes.empty())
+            return;
+        out_ << "\nPasma i emisje (potwierdzone/zrobione):\n";
+        for (const auto& [band, counts] : bands)
+            out_ << "  pasmo " << Printable(band) << ": ZORT " << Ratio(counts.zort) << ", POLSKA "
+                 << Ratio(counts.polska) << "\n";
+        for (const auto& [mode, counts] : modes)
+            out_ << "  " << ham::ModeGroupWords(mode) << ": ZORT " << Ratio(counts.zort)
+                 << ", POLSKA " << Ratio(counts.polska) << "\n";
+    }
+    void categories(const std::vector<award::DiplomaStanding>& standings) override {
+        WriteCategoriesText(out_, standings);
+    }
+    void toConfirm(const std::vector<award::ToConfirm>& list) override {
+        if (!list.empty()) {
+            out_ << "\nCo potwierdzić najpierw (" << list.size() << "):\n";
+            WriteToConfirmLines(out_, list, kToConfirmInReport);
+            if (list.size() > kToConfirmInReport)
+                out_ << "  … i " << list.size() - kToConfirmInReport << " więcej"
+                     << (audience_.wholeToConfirm.empty()
+                             ? std::string()
+                             : " (wszystkie: " + audience_.wholeToConfirm + ")")
+                     << "\n";
+        }
+        out_ << "\n";
+    }
+    void region(const Region& region, award::State state,
+                const award::Progress* progress) override {
+        out_ << Printable(region.zortDesignator) << "  " << Printable(region.polskaDesignator)
+             << "  " << Printable(region.provinceName) << " / " << Printable(region.countyName)
+             << ": " << StateName(state);
+        if (progress)
+            out_ << ": " << Printable(ProgressText(*progress));
+        out_ << "\n";
+    }
+    void unresolvedCount(std::uint64_t count) override {
+        if (count > 0)
+            out_ << "\nŁączności bez regionu (" << count << "):\n";
+    }
+    void unresolved(const award::Contact& contact, const std::string& reason) override {
+        out_ << "  " << Printable(ContactText(contact)) << " ("
+             << (contact.file.empty() ? "" : Printable(contact.file) + ", ") << "rekord "
+             << contact.record << "): " << Printable(reason) << "\n";
+    }
+    bool writing() const override { return static_cast<bool>(out_); }
+
+  private:
+    void total(const char* diploma, const award::Count& count, const char* of) {
+        out_ << "Dyplom " << diploma << ": potwierdzone " << count.confirmed << " z " << count.total
+             << " " << of << ", zrobione " << count.worked;
         if (count.worked > count.confirmed)
-            out << " (" << count.worked - count.confirmed << " bez potwierdzenia)";
-        out << ", potrzebne " << count.total - count.worked << ".\n";
-    };
-    total("ZORT", summary.overall.zort, "regionów");
-    total("POLSKA", summary.overall.polska, "wyróżników");
-    out << award::RecordCountsText(tally.recordCounts()) << "\n"
-        << award::ConfirmationsText(tally.options().confirmations) << "\n";
-    if (detail == Detail::Summary)
-        return out ? Result<void>() : Result<void>(Error{ErrorKind::CannotWrite, {}});
-    out << "\nWojewództwa (potwierdzone/zrobione ze wszystkich):\n";
-    for (const auto& [province, counts] : summary.provinces)
-        out << "  " << Printable(province) << ": ZORT " << Ratio(counts.zort) << " z "
-            << counts.zort.total << ", POLSKA " << Ratio(counts.polska) << " z "
-            << counts.polska.total << "\n";
-    if (!summary.bands.empty() || !summary.modes.empty()) {
-        out << "\nPasma i emisje (potwierdzone/zrobione):\n";
-        for (const auto& [band, counts] : summary.bands)
-            out << "  pasmo " << Printable(band) << ": ZORT " << Ratio(counts.zort) << ", POLSKA "
-                << Ratio(counts.polska) << "\n";
-        for (const auto& [mode, counts] : summary.modes)
-            out << "  " << ham::ModeGroupWords(mode) << ": ZORT " << Ratio(counts.zort)
-                << ", POLSKA " << Ratio(counts.polska) << "\n";
+            out_ << " (" << count.worked - count.confirmed << " bez potwierdzenia)";
+        out_ << ", potrzebne " << count.total - count.worked << ".\n";
     }
-    WriteCategoriesText(out, tally);
-    const std::vector<award::ToConfirm> toConfirm = award::ToConfirmList(tally);
-    if (!toConfirm.empty()) {
-        out << "\nCo potwierdzić najpierw (" << toConfirm.size() << "):\n";
-        WriteToConfirmLines(out, toConfirm, kToConfirmInReport);
-        if (toConfirm.size() > kToConfirmInReport)
-            out << "  … i " << toConfirm.size() - kToConfirmInReport
-                << " więcej (wszystkie: --to-confirm)\n";
-    }
-    out << "\n";
-    for (const Region* region : award::RegionsInOrder(tally.places())) {
-        const State state = award::StateOf(tally, *region);
-        if (!award::Listed(listed, state))
-            continue;
-        out << Printable(region->zortDesignator) << "  " << Printable(region->polskaDesignator)
-            << "  " << Printable(region->provinceName) << " / " << Printable(region->countyName)
-            << ": " << award::StateName(state);
-        if (const award::Progress* progress = award::ProgressOf(tally, *region))
-            out << ": " << Printable(award::ProgressText(*progress));
-        out << "\n";
-        if (!out)
-            return Error{ErrorKind::CannotWrite, {}};
-    }
-    if (tally.unresolvedCount() > 0)
-        out << "\nŁączności bez regionu (" << tally.unresolvedCount() << "):\n";
-    return tally.unresolved([&](const Contact& contact, const std::string& reason) {
-        out << "  " << Printable(award::ContactText(contact)) << " ("
-            << (contact.file.empty() ? "" : Printable(contact.file) + ", ") << "rekord "
-            << contact.record << "): " << Printable(reason) << "\n";
-    });
+
+    std::ostream& out_;
+    const Audience& audience_;
+};
+
+} // namespace
+
+Result<void> WriteAwardText(std::ostream& out, award::Tally& tally, award::RegionsListed listed,
+                            const Audience& audience, Detail detail) {
+    TextParts parts(out, audience);
+    return WalkAward(tally, listed, detail, parts);
 }
 
 } // namespace zort::report

@@ -2,6 +2,8 @@
 
 #include "award/Summary.h"
 #include "report/Answer.h"
+#include "report/AwardWalk.h"
+#include "report/Words.h"
 #include "support/Result.h"
 
 #include <iosfwd>
@@ -31,25 +33,26 @@ std::string HumanFound(const FoundRegion& found);
 std::string SpanText(const award::LogSpan& span);
 
 // The award: the station and dates, the totals and what became of the
-// records; then, in full, the provinces, the table by band and mode, one
-// line per region listed, the contacts without a region. Stops at the
-// first failed write (an error without a message: the stream's state says
-// it), and fails with its reason when the unresolved contacts cannot be
-// read back.
-enum class Detail { Summary, Full };
+// records; then, in full, the provinces, the table by band and mode, the
+// categories, what to confirm first, one line per region listed, the
+// contacts without a region (the parts of AwardWalk.h). Stops at the first
+// failed write (an error without a message: the stream's state says it),
+// and fails with its reason when the unresolved contacts cannot be read
+// back.
 // How many contacts worth confirming the full report lists.
 inline constexpr std::size_t kToConfirmInReport = 20;
 Result<void> WriteAwardText(std::ostream& out, award::Tally& tally, award::RegionsListed listed,
-                            Detail detail = Detail::Full);
+                            const Audience& audience, Detail detail = Detail::Full);
 
 // Each diploma's categories with their classes and what the next lacks,
 // and what its rules left out.
-void WriteCategoriesText(std::ostream& out, const award::Tally& tally);
+void WriteCategoriesText(std::ostream& out, const std::vector<award::DiplomaStanding>& standings);
 // The contacts whose confirmation would gain, at most `most`, one a line:
 // the contact, the QSL sent, what it gives.
 void WriteToConfirmLines(std::ostream& out, const std::vector<award::ToConfirm>& list,
                          std::size_t most);
 // zort-cli award --to-confirm: the whole list, nearest gain first.
-Result<void> WriteToConfirmText(std::ostream& out, const award::Tally& tally);
+Result<void> WriteToConfirmText(std::ostream& out, const award::Tally& tally,
+                                const Audience& audience);
 
 } // namespace zort::report

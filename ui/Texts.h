@@ -72,6 +72,8 @@ inline constexpr std::string_view kLogFilesName = "Dzienniki ADIF";
 inline constexpr std::string_view kLogFilePatterns[] = {"*.adi", "*.adif"};
 inline constexpr std::string_view kAllFilesName = "Wszystkie pliki";
 inline constexpr std::string_view kReadingLog = "Czytam dziennik…";
+// Who made the diploma page, as its footer says it.
+inline constexpr std::string_view kWindowMaker = "okno programu ZORT (Dyplom z dziennika)";
 inline constexpr std::string_view kAwardErrorCaption = "Dyplom z dziennika";
 inline constexpr std::string_view kNoPageFolder =
     "Nie ma folderu tymczasowego, w którym można zapisać stronę dyplomu";

@@ -35,6 +35,14 @@ struct PageFiles {
     std::vector<std::pair<std::string, std::string>> applications;
 };
 
+// What the window's pages tell their reader to do: only what the window
+// itself offers.
+report::Audience WindowAudience() {
+    report::Audience audience;
+    audience.maker = kWindowMaker;
+    return audience;
+}
+
 // The page's bytes, or why there are none. A damaged log makes no page:
 // the window has no terminal to say what was left out.
 Result<PageFiles> PageOf(const PageRequest& request, const std::string& logName) {
@@ -66,7 +74,8 @@ Result<PageFiles> PageOf(const PageRequest& request, const std::string& logName)
             if (category.confirmedUnits == 0)
                 continue;
             const auto application = report::ApplicationOf(
-                run.tally(), {standing.rules().diploma, category.category->name, {}, {}, {}});
+                run.tally(), {standing.rules().diploma, category.category->name, {}, {}, {}},
+                WindowAudience());
             if (!application)
                 continue;
             std::ostringstream bytes;
@@ -78,7 +87,7 @@ Result<PageFiles> PageOf(const PageRequest& request, const std::string& logName)
             files.applications.emplace_back(name, bytes.str());
         }
     }
-    auto page = report::AwardPage(run, logName, std::move(links));
+    auto page = report::AwardPage(run, logName, WindowAudience(), std::move(links));
     if (!page)
         return page.error();
     files.page = std::move(*page);

@@ -1,0 +1,46 @@
+#include "report/AwardWalk.h"
+
+namespace zort::report {
+namespace {
+
+Result<void> Stopped() {
+    return Error{ErrorKind::CannotWrite, {}};
+}
+
+} // namespace
+
+Result<void> WalkAward(award::Tally& tally, award::RegionsListed listed, Detail detail,
+                       AwardParts& parts) {
+    const award::Summary summary = award::Summarize(tally);
+    parts.span(tally.span());
+    parts.totals(summary.overall);
+    parts.records(tally.recordCounts(), tally.span(), tally.options().confirmations);
+    if (detail == Detail::Summary) {
+        parts.done();
+        return parts.writing() ? Result<void>() : Stopped();
+    }
+    parts.provinces(summary.provinces);
+    parts.bandsAndModes(summary.bands, summary.modes);
+    parts.categories(tally.standings());
+    parts.toConfirm(award::ToConfirmList(tally));
+    for (const Region* region : award::RegionsInOrder(tally.places())) {
+        const award::State state = award::StateOf(tally, *region);
+        if (!award::Listed(listed, state))
+            continue;
+        parts.region(*region, state, award::ProgressOf(tally, *region));
+        if (!parts.writing())
+            return Stopped();
+    }
+    parts.regionsDone();
+    parts.unresolvedCount(tally.unresolvedCount());
+    Result<void> read =
+        tally.unresolved([&](const award::Contact& contact, const std::string& reason) {
+            parts.unresolved(contact, reason);
+        });
+    parts.done();
+    if (!read)
+        return read;
+    return parts.writing() ? Result<void>() : Stopped();
+}
+
+} // namespace zort::report
