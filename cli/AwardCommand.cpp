@@ -79,8 +79,6 @@ constinit const OptionDescription kHtmlOption{
     {"html"}, "PLIK", "zapisuje stronę z mapą powiatów (- to standardowe wyjście)"};
 constinit const OptionDescription kAnnotateOption{
     {"annotate"}, "PLIK", "zapisuje dziennik z polami APP_ZORT_* przy przypisanych"};
-constinit const OptionDescription kEncodingOption{
-    {"encoding"}, "KODOWANIE", "kodowanie dziennika: utf-8 albo cp1250 (domyślnie rozpoznane)"};
 
 const CommandDescription kDescription{
     "award",

@@ -17,18 +17,21 @@
 namespace zort::cli {
 namespace {
 
+constinit const OptionDescription kOutputOption{
+    {"o", "output"}, "PLIK", "plik biblioteki do zapisania"};
+
 const CommandDescription kDescription{
     "build",
     "build [OPCJE] ŹRÓDŁO -o PLIK",
     "Buduje bibliotekę danych z pliku źródłowego w postaci wyniku dump.\n"
     "- jako ŹRÓDŁO to standardowe wejście, jako PLIK standardowe wyjście.",
     {
-        {{"o", "output"}, "PLIK", "plik biblioteki do zapisania"},
+        kOutputOption,
         kHelpOption,
     }};
 
 int Build(const Arguments& arguments, Context& context) {
-    const auto output = arguments.value("output");
+    const auto output = arguments.value(kOutputOption);
     if (arguments.positional.size() != 1 || !output)
         return UsageError(context, "build potrzebuje ŹRÓDŁA i -o PLIK");
     const std::string& source = arguments.positional.front();

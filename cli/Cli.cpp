@@ -57,7 +57,7 @@ int Run(const std::vector<std::string>& args, Context& context) {
         if (const auto* malformed = std::get_if<std::string>(&parsed))
             return UsageError(context, *malformed);
         const Arguments& arguments = std::get<Arguments>(parsed);
-        if (arguments.isSet("help")) {
+        if (arguments.isSet(kHelpOption)) {
             out << CommandHelp(description);
             return Written(out, context.err) ? kExitOk : kExitOutput;
         }

@@ -12,6 +12,8 @@ constinit const OptionDescription kLibraryOption{
     {"library"}, "PLIK", "biblioteka danych (domyślnie zort.dll obok programu)"};
 constinit const OptionDescription kJsonOption{
     {"json"}, {}, "wynik jako JSON Lines: jeden obiekt JSON w wierszu"};
+constinit const OptionDescription kEncodingOption{
+    {"encoding"}, "KODOWANIE", "kodowanie wejścia: utf-8 albo cp1250 (domyślnie rozpoznane)"};
 
 namespace {
 
@@ -82,25 +84,25 @@ std::string GeneralHelp(const std::vector<const Command*>& commands) {
     return text;
 }
 
-std::vector<std::string> Arguments::values(std::string_view name) const {
+std::vector<std::string> Arguments::values(const OptionDescription& option) const {
     std::vector<std::string> list;
-    for (const auto& [option, value] : given_) {
-        if (option == name)
+    for (const auto& [key, value] : given_) {
+        if (key == option.key())
             list.push_back(value);
     }
     return list;
 }
 
-std::optional<std::string> Arguments::value(std::string_view name) const {
-    auto list = values(name);
+std::optional<std::string> Arguments::value(const OptionDescription& option) const {
+    auto list = values(option);
     if (list.empty())
         return std::nullopt;
     return std::move(list.back());
 }
 
-bool Arguments::isSet(std::string_view name) const {
+bool Arguments::isSet(const OptionDescription& option) const {
     return std::any_of(given_.begin(), given_.end(),
-                       [&](const auto& given) { return given.first == name; });
+                       [&](const auto& given) { return given.first == option.key(); });
 }
 
 // Long options as --name, --name=value or --name value; short ones as -n,

@@ -59,17 +59,11 @@ struct CommandDescription {
 class Arguments {
   public:
     std::vector<std::string> positional;
-    std::vector<std::string> values(std::string_view name) const;
-    std::optional<std::string> value(std::string_view name) const; // the last given
-    bool isSet(std::string_view name) const;
-    // The same by the option's description, so that a name is written once.
-    std::vector<std::string> values(const OptionDescription& option) const {
-        return values(option.key());
-    }
-    std::optional<std::string> value(const OptionDescription& option) const {
-        return value(option.key());
-    }
-    bool isSet(const OptionDescription& option) const { return isSet(option.key()); }
+    // An option's values by its description, so that its name is written
+    // once: every value given, the last one, whether it was given.
+    std::vector<std::string> values(const OptionDescription& option) const;
+    std::optional<std::string> value(const OptionDescription& option) const;
+    bool isSet(const OptionDescription& option) const;
 
   private:
     friend class ArgumentParser;
@@ -87,6 +81,7 @@ struct Command {
 extern const OptionDescription kHelpOption;
 extern const OptionDescription kLibraryOption;
 extern const OptionDescription kJsonOption;
+extern const OptionDescription kEncodingOption;
 
 // Parses `args` by `description`: the arguments, or the message of a
 // malformed command line (without "zort-cli: ").

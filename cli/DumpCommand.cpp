@@ -8,13 +8,16 @@
 namespace zort::cli {
 namespace {
 
+constinit const OptionDescription kAnsiOption{
+    {"ansi"}, {}, "napisy tak, jak czyta je program (Windows-1250)"};
+
 const CommandDescription kDescription{
     "dump",
     "dump [OPCJE] PLIK",
     "Wszystkie napisy biblioteki danych, jeden w wierszu: numer, tabulator, "
     "tekst\n(znaki sterujące jako \\t, \\n, \\xNN). - to standardowe wejście.",
     {
-        {{"ansi"}, {}, "napisy tak, jak czyta je program (Windows-1250)"},
+        kAnsiOption,
         kHelpOption,
     }};
 
@@ -24,7 +27,7 @@ int Dump(const Arguments& arguments, Context& context) {
     auto library = ReadLibraryArgument(arguments.positional.front(), context.in, context.err);
     if (!library)
         return kExitLibrary;
-    WriteLibraryDump(*library, arguments.isSet("ansi") ? DumpMode::Ansi : DumpMode::Stored,
+    WriteLibraryDump(*library, arguments.isSet(kAnsiOption) ? DumpMode::Ansi : DumpMode::Stored,
                      context.out);
     return Written(context.out, context.err) ? kExitOk : kExitOutput;
 }

@@ -45,7 +45,7 @@ int Find(const Arguments& arguments, Context& context) {
                            .best;
     std::ostream& out = context.out;
     for (const FoundRegion& region : found) {
-        out << (arguments.isSet("json") ? report::JsonLine(report::JsonOf(region)) + "\n"
+        out << (arguments.isSet(kJsonOption) ? report::JsonLine(report::JsonOf(region)) + "\n"
                                         : report::HumanFound(region));
         if (!Written(out, context.err))
             return kExitOutput;

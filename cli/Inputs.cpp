@@ -32,7 +32,7 @@ bool SameFile(const std::string& output, const std::string& input, const Context
 
 bool EncodingOption(const Arguments& arguments, Context& context,
                     std::optional<Encoding>& encoding) {
-    const auto name = arguments.value("encoding");
+    const auto name = arguments.value(kEncodingOption);
     if (!name)
         return true;
     encoding = ParseEncoding(*name);

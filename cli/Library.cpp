@@ -39,7 +39,7 @@ std::optional<std::string> DamagedLibrary(const DataLibrary& library) {
 } // namespace
 
 std::optional<CheckedLibrary> CheckLibraryOption(const Arguments& arguments, Context& context) {
-    const auto named = arguments.value("library");
+    const auto named = arguments.value(kLibraryOption);
     if (!named && context.defaultLibrary.empty()) {
         context.err << "zort-cli: " << context.noDefaultLibrary
                     << "; bibliotekę danych wskaż opcją --library\n";

@@ -24,6 +24,13 @@
 namespace zort::cli {
 namespace {
 
+constinit const OptionDescription kInputOption{
+    {"input"}, "PLIK", "czyta kody z pliku (można powtórzyć; - to standardowe wejście)"};
+constinit const OptionDescription kCsvOption{
+    {"csv"}, {}, "czyta i pisze CSV (przecinek, średnik lub tabulator), dopisując kolumny"};
+constinit const OptionDescription kColumnOption{
+    {"column"}, "NAZWA|N", "kolumna CSV z kodem: nazwa z nagłówka albo numer od 1"};
+
 const CommandDescription kDescription{
     "lookup",
     "lookup [OPCJE] [KOD...]",
@@ -31,11 +38,11 @@ const CommandDescription kDescription{
     "(NN-NNN lub NNNNN). Bez kodów czyta je ze standardowego wejścia, jeden w wierszu.",
     {
         kLibraryOption,
-        {{"input"}, "PLIK", "czyta kody z pliku (można powtórzyć; - to standardowe wejście)"},
+        kInputOption,
         kJsonOption,
-        {{"csv"}, {}, "czyta i pisze CSV (przecinek, średnik lub tabulator), dopisując kolumny"},
-        {{"column"}, "NAZWA|N", "kolumna CSV z kodem: nazwa z nagłówka albo numer od 1"},
-        {{"encoding"}, "KODOWANIE", "kodowanie wejścia: utf-8 albo cp1250 (domyślnie rozpoznane)"},
+        kCsvOption,
+        kColumnOption,
+        kEncodingOption,
         kHelpOption,
     }};
 
@@ -327,9 +334,9 @@ int LookupCsv(TextInput& input, const Settings& settings, Searcher& searcher, Cs
 
 int Lookup(const Arguments& arguments, Context& context) {
     Settings settings;
-    settings.json = arguments.isSet("json");
-    settings.csv = arguments.isSet("csv");
-    settings.column = arguments.value("column");
+    settings.json = arguments.isSet(kJsonOption);
+    settings.csv = arguments.isSet(kCsvOption);
+    settings.column = arguments.value(kColumnOption);
     settings.terminal = context.outputIsTerminal;
     if (!EncodingOption(arguments, context, settings.encoding))
         return kExitUsage;
@@ -337,7 +344,7 @@ int Lookup(const Arguments& arguments, Context& context) {
         return UsageError(context, "--json i --csv wykluczają się");
     if (settings.column && !settings.csv)
         return UsageError(context, "--column działa tylko z --csv");
-    std::vector<std::string> inputs = arguments.values("input");
+    std::vector<std::string> inputs = arguments.values(kInputOption);
     std::vector<std::string> codes;
     for (const auto& arg : arguments.positional) {
         if (arg == "-")
@@ -357,7 +364,7 @@ int Lookup(const Arguments& arguments, Context& context) {
     // Standard input is read once: named twice, the readers would split
     // its lines between them.
     FileRoles roles(context);
-    for (const auto& path : arguments.values("input"))
+    for (const auto& path : arguments.values(kInputOption))
         roles.reads("--input", path);
     for (const auto& arg : arguments.positional) {
         if (arg == "-")

@@ -22,6 +22,42 @@ inline constexpr std::int32_t kFirstRegionId = 10000;
 // A string table has no IDs above this, whatever the header says.
 inline constexpr std::int32_t kLastStringId = 0xFFFF;
 
+// The header string (ID 0): "VVVV DDDDDDDDDD TTTTTT *N", the library's
+// version and its second part (shown to the user), the maker tag compared
+// at start-up, and after the first '*' the last region ID. Positions are
+// 1-based; only the first 30 characters are read (kHeaderCapacity).
+class HeaderRecord {
+  public:
+    static constexpr std::uint16_t kId = 0;
+    static constexpr long kVersionAt = 1;
+    static constexpr long kVersionLength = 4;
+    static constexpr long kVersionDetailAt = 6;
+    static constexpr long kVersionDetailLength = 10;
+    static constexpr long kMakerTagAt = 17;
+    static constexpr long kMakerTagLength = 6;
+    static constexpr char kLastRegionIdMark = '*';
+
+    constexpr explicit HeaderRecord(std::string_view text) : text_(text) {}
+    constexpr std::string_view version() const {
+        return Field(text_, kVersionAt, kVersionLength);
+    }
+    constexpr std::string_view versionDetail() const {
+        return Field(text_, kVersionDetailAt, kVersionDetailLength);
+    }
+    constexpr std::string_view makerTag() const {
+        return Field(text_, kMakerTagAt, kMakerTagLength);
+    }
+    // What follows the first '*', where the last region ID is written; the
+    // whole text when it has no '*'.
+    constexpr std::string_view lastRegionIdText() const {
+        const auto mark = text_.find(kLastRegionIdMark);
+        return mark == std::string_view::npos ? text_ : text_.substr(mark + 1);
+    }
+
+  private:
+    std::string_view text_;
+};
+
 // A range record: "LLLLL-HHHHH-RR…", the lowest and the highest key of the
 // codes it holds and the key of their region. Positions are 1-based.
 class RangeRecord {

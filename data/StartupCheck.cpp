@@ -2,6 +2,7 @@
 
 #include "data/DataLibrary.h"
 #include "data/DataString.h"
+#include "data/Records.h"
 #include "support/Ascii.h"
 
 #include <system_error>
@@ -65,13 +66,11 @@ std::optional<std::int32_t> ParseInteger(std::string_view text) {
 }
 
 LibraryHeader ParseLibraryHeader(std::string_view header) {
+    const HeaderRecord record(header);
     LibraryHeader result;
     result.versionText =
-        std::string(Field(header, 1, 4)) + "  " + std::string(Field(header, 6, 10));
-    std::string_view number = header;
-    if (auto star = number.find('*'); star != std::string_view::npos)
-        number.remove_prefix(star + 1);
-    const auto parsed = ParseInteger(TrimControlAndBlank(number));
+        std::string(record.version()) + "  " + std::string(record.versionDetail());
+    const auto parsed = ParseInteger(TrimControlAndBlank(record.lastRegionIdText()));
     result.lastRegionId = parsed.value_or(kFallbackLastRegionId);
     result.lastRegionIdFallback = !parsed;
     return result;
@@ -86,8 +85,8 @@ StartupCheckResult CheckDataLibrary(const std::filesystem::path& libraryPath,
     auto library = DataLibrary::Open(libraryPath);
     if (!library)
         return {StartupStatus::CannotOpen, std::nullopt, library.error().message, std::nullopt};
-    const std::string header = LoadDataString(*library, 0, kHeaderCapacity);
-    const bool ours = Field(header, 17, 6) == makerTag;
+    const std::string header = LoadDataString(*library, HeaderRecord::kId, kHeaderCapacity);
+    const bool ours = HeaderRecord(header).makerTag() == makerTag;
     return {ours ? StartupStatus::Ok : StartupStatus::Foreign,
             ParseLibraryHeader(header),
             {},

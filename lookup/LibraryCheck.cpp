@@ -81,10 +81,10 @@ class Checker {
     }
 
     void checkHeader() {
-        const std::string text = LoadDataString(library_, 0, kHeaderCapacity);
+        const std::string text = LoadDataString(library_, HeaderRecord::kId, kHeaderCapacity);
         header_ = ParseLibraryHeader(text);
         fact(0, "wersja biblioteki " + Quoted(header_.versionText));
-        const std::string_view tag = Field(text, 17, 6);
+        const std::string_view tag = HeaderRecord(text).makerTag();
         if (tag == makerTag_)
             fact(0, "znacznik " + Quoted(tag) + ": ten program ją przyjmie");
         else
