@@ -1,5 +1,6 @@
 #include "award/Tally.h"
 
+#include "adif/AnnotatedCopy.h"
 #include "adif/Fields.h"
 #include "adif/QsoTime.h"
 #include "ham/Bands.h"
@@ -225,7 +226,7 @@ Tally::unresolved(const std::function<void(const Contact&, const std::string& re
     if (!unresolved_)
         return {};
     std::string pending;
-    auto parse = [&](bool atEnd) {
+    auto parse = [&] {
         std::string_view rest = pending;
         for (;;) {
             std::string_view entry = rest;
@@ -253,102 +254,17 @@ Tally::unresolved(const std::function<void(const Contact&, const std::string& re
             rest = entry.substr(1);
         }
         pending.erase(0, pending.size() - rest.size());
-        (void)atEnd;
     };
     auto read = unresolved_->readBack([&](std::string_view piece) {
         pending += piece;
-        parse(false);
+        parse();
     });
     if (!read)
         return read.error();
-    parse(true);
     return {};
 }
 
 namespace {
-
-// The annotated copy while its log is read: the log's bytes, and where each
-// placed record's region goes, kept aside until the whole log has shown
-// its encoding, so that every record names its region in one form.
-class AnnotatedCopy {
-  public:
-    explicit AnnotatedCopy(const Tally::Sink& sink) : sink_(sink) {}
-
-    bool bytes(std::string_view bytes) { return put(kBytes, bytes); }
-    bool region(std::string_view key) { return put(kRegion, key); }
-    const std::string& failure() const { return failure_; }
-
-    // Everything to the sink, each region as `fields` writes it.
-    bool finish(const std::function<std::string(std::string_view key)>& fields) {
-        if (!flush())
-            return false;
-        if (!file_)
-            return true;
-        std::string pending;
-        auto read = file_->readBack([&](std::string_view piece) {
-            pending += piece;
-            std::string_view rest = pending;
-            while (rest.size() > 1) {
-                const auto colon = rest.find(':');
-                std::size_t length = 0;
-                if (colon == std::string_view::npos ||
-                    std::from_chars(rest.data() + 1, rest.data() + colon, length).ec !=
-                        std::errc() ||
-                    rest.size() - colon - 1 < length)
-                    break;
-                const std::string_view payload = rest.substr(colon + 1, length);
-                if (rest[0] == kRegion)
-                    sink_(fields(payload));
-                else
-                    sink_(payload);
-                rest.remove_prefix(colon + 1 + length);
-            }
-            pending.erase(0, pending.size() - rest.size());
-        });
-        if (!read)
-            failure_ = read.error().message;
-        return read.ok();
-    }
-
-  private:
-    static constexpr char kBytes = 'B', kRegion = 'R';
-    static constexpr std::size_t kBatch = std::size_t{1} << 16;
-
-    bool put(char kind, std::string_view payload) {
-        if (!failure_.empty())
-            return false;
-        buffer_ += kind;
-        buffer_ += std::to_string(payload.size());
-        buffer_ += ':';
-        buffer_ += payload;
-        return buffer_.size() < kBatch || flush();
-    }
-    bool flush() {
-        if (!failure_.empty())
-            return false;
-        if (buffer_.empty())
-            return true;
-        if (!file_) {
-            auto created = TemporaryFile::Create();
-            if (!created) {
-                failure_ = created.error().message;
-                return false;
-            }
-            file_.emplace(std::move(*created));
-        }
-        if (auto written = file_->write(buffer_); !written) {
-            failure_ = written.error().message;
-            return false;
-        }
-        buffer_.clear();
-        return true;
-    }
-
-    const Tally::Sink& sink_;
-    std::optional<TemporaryFile> file_;
-    std::string buffer_;
-    std::string failure_;
-};
 
 // A region's fields as the annotated copy adds them: in UTF-8 or
 // Windows-1250 as the log is written, without diacritics when the whole
@@ -371,166 +287,200 @@ std::string RegionFields(const Region& region, std::optional<Encoding> encoding,
     return bytes;
 }
 
-// The record as it stood, without fields of ours from an earlier run, and
-// with the region's place before its <EOR> when it was placed.
-bool Annotate(const adif::Record& record, const Region* region, AnnotatedCopy& copy) {
-    std::string bytes;
-    std::size_t at = 0;
-    for (const adif::Field& field : record.fields) {
-        if (!field.name.starts_with(kOwnFieldPrefix))
-            continue;
-        bytes.append(record.bytes, at, field.begin - at);
-        at = field.end;
-    }
-    bytes.append(record.bytes, at, record.endOfRecord - at);
-    return copy.bytes(bytes) && (!region || copy.region(region->zortDesignator)) &&
-           copy.bytes(std::string_view(record.bytes).substr(record.endOfRecord));
+// The contact a record describes, from the fields read.
+Contact ContactOf(const adif::Fields& fields, unsigned counted) {
+    auto get = [&](std::string_view name) { return adif::FieldValue(fields, name); };
+    Contact contact;
+    contact.call = get("CALL");
+    contact.date = Trimmed(get("QSO_DATE"));
+    contact.time = Trimmed(get("TIME_ON"));
+    contact.band = ham::BandOf(get("BAND"), get("FREQ"));
+    const std::string_view submode = get("SUBMODE");
+    contact.mode = Trimmed(submode).empty() ? get("MODE") : submode;
+    contact.group = ham::ModeGroupOf(get("MODE"));
+    if (!contact.group)
+        contact.group = ham::ModeGroupOf(submode);
+    contact.confirmations = adif::ConfirmationsOf(fields);
+    contact.confirmed = (contact.confirmations & counted) != 0;
+    contact.propMode = Upper(Trimmed(get("PROP_MODE")));
+    contact.bandRx = ham::BandOf(get("BAND_RX"), get("FREQ_RX"));
+    contact.qslSent = get("QSL_SENT");
+    return contact;
 }
 
 } // namespace
 
-Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, bool named,
-                           const Sink* annotated, const TextDecoder::Notes& notes) {
-    // The bytes of a record too long to keep go to the copy as they come.
-    std::optional<AnnotatedCopy> copy;
-    if (annotated)
-        copy.emplace(*annotated);
-    adif::Reader reader(log.text(), annotated != nullptr,
-                        [&](std::string_view bytes) { copy->bytes(bytes); });
-    TextDecoder decoder(log.name(), log.utf16() ? Encoding::Utf8 : encoding, notes);
-    if (copy)
-        copy->bytes(reader.header());
-    const std::string file = named ? log.name() : std::string();
-    adif::Record record;
-    adif::Reader::Next next;
-    bool saidLocator = false; // a malformed locator is said once a log
-    constexpr std::uint64_t kRecordsBetweenReports = 4096;
-    while ((next = reader.next(record)) == adif::Reader::Next::Record) {
-        if (++counts_.read % kRecordsBetweenReports == 0 && reading_)
-            reading_(log.fileOffset(record.offset));
-        if (record.oversize) {
-            Contact contact;
-            contact.file = file;
-            contact.record = record.number;
-            if (!keepUnresolved(contact,
-                                "rekord dłuższy niż 1 MiB (na przykład z obrazkiem), pominięty"))
-                return Outcome::Unkept;
-            ++counts_.unresolved;
-            if (copy)
-                copy->bytes(record.bytes);
-            continue;
-        }
-        std::string all;
-        for (const adif::Field& field : record.fields)
-            all += field.data;
-        decoder.settle(all, "rekord " + std::to_string(record.number));
-        // Only the fields the award reads, the first of each name.
-        adif::Fields fields;
-        for (const adif::Field& field : record.fields) {
-            if ((adif::IsReadField(field.name) ||
-                 (options_.codeField && field.name == *options_.codeField)) &&
-                !fields.contains(field.name))
-                fields.emplace(field.name, decoder.decode(Trimmed(field.data)));
-        }
-        auto get = [&](std::string_view name) { return adif::FieldValue(fields, name); };
-        const std::string station = spanOf(fields);
-        Contact contact;
-        contact.call = get("CALL");
-        contact.date = Trimmed(get("QSO_DATE"));
-        contact.time = Trimmed(get("TIME_ON"));
-        contact.band = ham::BandOf(get("BAND"), get("FREQ"));
-        const std::string_view submode = get("SUBMODE");
-        contact.mode = Trimmed(submode).empty() ? get("MODE") : submode;
-        contact.group = ham::ModeGroupOf(get("MODE"));
-        if (!contact.group)
-            contact.group = ham::ModeGroupOf(submode);
-        contact.file = file;
-        contact.record = record.number;
-        contact.confirmations = adif::ConfirmationsOf(fields);
-        contact.confirmed = (contact.confirmations & options_.confirmations) != 0;
-        contact.propMode = Upper(Trimmed(get("PROP_MODE")));
-        contact.bandRx = ham::BandOf(get("BAND_RX"), get("FREQ_RX"));
-        contact.qslSent = get("QSL_SENT");
-        std::uint64_t* const skipped = leftOut(fields, contact, station);
-        if (skipped)
-            ++*skipped;
-        if (skipped == &counts_.badDate && !keepUnresolved(contact, *BadWhen(contact)))
-            return Outcome::Unkept;
-        const Region* region = nullptr;
-        // A contact left out by the options is still annotated.
-        if (!skipped || (annotated && skipped != &counts_.foreign)) {
-            const std::string_view locator = Trimmed(get("GRIDSQUARE"));
-            if (!locator.empty() && !ham::SquareOfLocator(locator) && !saidLocator && notes) {
-                saidLocator = true;
-                notes(log.name() + ", rekord " + std::to_string(record.number) + ": GRIDSQUARE „" +
-                      std::string(locator) +
-                      "” to nie lokator (JO90, JO90XA…); pomijam go, a także dalsze takie");
-            }
-            const Placement placement = places_.place(fields, options_.codeField);
-            contact.source = placement.sourceField;
-            contact.code = placement.code;
-            const std::string state(get("STATE"));
-            const auto stateProvince = ham::ProvinceOfState(state);
-            const std::string* statePolska =
-                stateProvince ? places_.polskaOf(*stateProvince) : nullptr;
-            if (placement.regionKey)
-                region = &places_.regions().at(*placement.regionKey);
-            if (skipped) {
-                // placed for the annotated copy alone
-            } else if (region) {
-                count(contact, *placement.regionKey);
-                if (placement.portableAtHome && notes)
-                    notes(log.name() + ", rekord " + std::to_string(record.number) +
-                          ": stacja przenośna " + contact.call +
-                          " przypisana tylko według adresu domowego z " + placement.sourceField +
-                          " (" + region->countyName + ")");
-                // Never overridden in silence: the region found stands, and
-                // the two are said.
-                if (stateProvince && *stateProvince != region->provinceName && notes)
-                    notes(log.name() + ", rekord " + std::to_string(record.number) + ": STATE „" +
-                          state + "” (" + std::string(*stateProvince) +
-                          ") nie zgadza się z regionem z " + placement.sourceField + " (" +
-                          region->countyName + ", " + region->provinceName + "); liczę ten region");
-            } else if (statePolska) {
-                countForPolska(contact, *statePolska);
-                if (!keepUnresolved(contact, placement.reason +
-                                                 "; do dyplomu POLSKA liczy się "
-                                                 "według STATE „" +
-                                                 state + "” (" + std::string(*stateProvince) + ")"))
-                    return Outcome::Unkept;
-            } else {
-                if (!keepUnresolved(contact, placement.reason))
-                    return Outcome::Unkept;
-                ++counts_.unresolved;
-            }
-        }
-        if (copy && !Annotate(record, region, *copy)) {
-            keptFailure_ = copy->failure();
-            return Outcome::Unkept;
+// One log while it is read: its records, how their text is decoded, and
+// the copy they go to.
+struct Tally::LogReading {
+    LogReading(TextInput& input, std::optional<Encoding> encoding, bool named,
+               const Sink* annotated, const TextDecoder::Notes& said)
+        : log(input), notes(said), file(named ? input.name() : std::string()),
+          reader(input.text(), annotated != nullptr,
+                 [this](std::string_view bytes) { copy->bytes(bytes); }),
+          decoder(input.name(), input.utf16() ? Encoding::Utf8 : encoding, said) {
+        if (annotated) {
+            copy.emplace(*annotated);
+            copy->bytes(reader.header());
         }
     }
-    if (reader.lengthsInCharacters() && notes)
+    void note(std::uint64_t record, const std::string& what) const {
+        if (notes)
+            notes(log.name() + ", rekord " + std::to_string(record) + ": " + what);
+    }
+
+    TextInput& log;
+    const TextDecoder::Notes& notes;
+    const std::string file; // with its contacts, when the logs are named
+    std::optional<adif::AnnotatedCopy> copy;
+    adif::Reader reader;
+    TextDecoder decoder;
+    bool saidLocator = false; // a malformed locator is said once a log
+};
+
+Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, bool named,
+                           const Sink* annotated, const TextDecoder::Notes& notes) {
+    LogReading reading(log, encoding, named, annotated, notes);
+    adif::Record record;
+    adif::Reader::Next next;
+    constexpr std::uint64_t kRecordsBetweenReports = 4096;
+    while ((next = reading.reader.next(record)) == adif::Reader::Next::Record) {
+        if (++counts_.read % kRecordsBetweenReports == 0 && reading_)
+            reading_(log.fileOffset(record.offset));
+        if (!(record.oversize ? skipOversize(reading, record) : take(reading, record)))
+            return Outcome::Unkept;
+    }
+    if (reading.reader.lengthsInCharacters() && notes)
         notes(log.name() + ": długości pól liczą znaki UTF-8, nie bajty; czytam je tak");
     if (next == adif::Reader::Next::Damaged) {
-        const adif::Damage& damage = reader.damage();
+        const adif::Damage& damage = reading.reader.damage();
         damage_ = {log.fileOffset(damage.offset), damage.record, damage.what};
         return Outcome::Damaged;
     }
     if (log.failure())
         return Outcome::Unreadable;
-    if (copy) {
-        copy->bytes(reader.tail());
-        // One form for the whole log: the encoding most of its records have.
-        const auto encoding = decoder.shown();
-        const bool inCharacters = reader.lengthsInCharacters();
-        if (!copy->finish([&](std::string_view key) {
-                return RegionFields(places_.regions().at(std::string(key)), encoding, inCharacters);
-            })) {
-            keptFailure_ = copy->failure();
-            return Outcome::Unkept;
-        }
+    return finishCopy(reading) ? Outcome::Whole : Outcome::Unkept;
+}
+
+bool Tally::skipOversize(LogReading& reading, const adif::Record& record) {
+    Contact contact;
+    contact.file = reading.file;
+    contact.record = record.number;
+    if (!keepUnresolved(contact, "rekord dłuższy niż 1 MiB (na przykład z obrazkiem), pominięty"))
+        return false;
+    ++counts_.unresolved;
+    // Its bytes went to the copy as they came.
+    if (reading.copy)
+        reading.copy->bytes(record.bytes);
+    return true;
+}
+
+adif::Fields Tally::fieldsOf(const adif::Record& record, TextDecoder& decoder) const {
+    std::string all;
+    for (const adif::Field& field : record.fields)
+        all += field.data;
+    decoder.settle(all, "rekord " + std::to_string(record.number));
+    // Only the fields the award reads, the first of each name.
+    adif::Fields fields;
+    for (const adif::Field& field : record.fields) {
+        if ((adif::IsReadField(field.name) ||
+             (options_.codeField && field.name == *options_.codeField)) &&
+            !fields.contains(field.name))
+            fields.emplace(field.name, decoder.decode(Trimmed(field.data)));
     }
-    return Outcome::Whole;
+    return fields;
+}
+
+bool Tally::take(LogReading& reading, const adif::Record& record) {
+    const adif::Fields fields = fieldsOf(record, reading.decoder);
+    const std::string station = spanOf(fields);
+    Contact contact = ContactOf(fields, options_.confirmations);
+    contact.file = reading.file;
+    contact.record = record.number;
+    std::uint64_t* const skipped = leftOut(fields, contact, station);
+    if (skipped)
+        ++*skipped;
+    if (skipped == &counts_.badDate && !keepUnresolved(contact, *BadWhen(contact)))
+        return false;
+    const Region* region = nullptr;
+    // A contact left out by the options is still annotated.
+    if (!skipped || (reading.copy && skipped != &counts_.foreign)) {
+        noteLocator(reading, fields, record.number);
+        const Placement placement = places_.place(fields, options_.codeField);
+        contact.source = placement.sourceField;
+        contact.code = placement.code;
+        if (placement.regionKey)
+            region = &places_.regions().at(*placement.regionKey);
+        if (!skipped && !countPlaced(reading, contact, fields, placement))
+            return false;
+    }
+    if (reading.copy &&
+        !reading.copy->record(record, kOwnFieldPrefix,
+                              region ? std::optional<std::string_view>(region->zortDesignator)
+                                     : std::nullopt)) {
+        keptFailure_ = reading.copy->failure();
+        return false;
+    }
+    return true;
+}
+
+void Tally::noteLocator(LogReading& reading, const adif::Fields& fields, std::uint64_t record) {
+    const std::string_view locator = Trimmed(adif::FieldValue(fields, "GRIDSQUARE"));
+    if (locator.empty() || ham::SquareOfLocator(locator) || reading.saidLocator)
+        return;
+    reading.saidLocator = true;
+    reading.note(record, "GRIDSQUARE „" + std::string(locator) +
+                             "” to nie lokator (JO90, JO90XA…); pomijam go, a także dalsze takie");
+}
+
+bool Tally::countPlaced(LogReading& reading, const Contact& contact, const adif::Fields& fields,
+                        const Placement& placement) {
+    const std::string state(adif::FieldValue(fields, "STATE"));
+    const auto stateProvince = ham::ProvinceOfState(state);
+    if (placement.regionKey) {
+        const Region& region = places_.regions().at(*placement.regionKey);
+        count(contact, *placement.regionKey);
+        if (placement.portableAtHome)
+            reading.note(contact.record, "stacja przenośna " + contact.call +
+                                             " przypisana tylko według adresu domowego z " +
+                                             placement.sourceField + " (" + region.countyName +
+                                             ")");
+        // Never overridden in silence: the region found stands, and the
+        // two are said.
+        if (stateProvince && *stateProvince != region.provinceName)
+            reading.note(contact.record, "STATE „" + state + "” (" + std::string(*stateProvince) +
+                                             ") nie zgadza się z regionem z " +
+                                             placement.sourceField + " (" + region.countyName +
+                                             ", " + region.provinceName + "); liczę ten region");
+        return true;
+    }
+    if (const std::string* polska = stateProvince ? places_.polskaOf(*stateProvince) : nullptr) {
+        countForPolska(contact, *polska);
+        return keepUnresolved(contact, placement.reason +
+                                           "; do dyplomu POLSKA liczy się według "
+                                           "STATE „" +
+                                           state + "” (" + std::string(*stateProvince) + ")");
+    }
+    if (!keepUnresolved(contact, placement.reason))
+        return false;
+    ++counts_.unresolved;
+    return true;
+}
+
+// One form for the whole log: the encoding most of its records have.
+bool Tally::finishCopy(LogReading& reading) {
+    if (!reading.copy)
+        return true;
+    reading.copy->bytes(reading.reader.tail());
+    const auto encoding = reading.decoder.shown();
+    const bool inCharacters = reading.reader.lengthsInCharacters();
+    if (!reading.copy->finish([&](std::string_view key) {
+            return RegionFields(places_.regions().at(std::string(key)), encoding, inCharacters);
+        })) {
+        keptFailure_ = reading.copy->failure();
+        return false;
+    }
+    return true;
 }
 
 } // namespace zort::award

@@ -143,6 +143,17 @@ class Tally {
     unresolved(const std::function<void(const Contact&, const std::string& reason)>& each);
 
   private:
+    struct LogReading;
+    // The steps of reading a record: one too long to keep, or one taken
+    // apart into its fields and contact, left out or placed and counted.
+    bool skipOversize(LogReading& reading, const adif::Record& record);
+    bool take(LogReading& reading, const adif::Record& record);
+    adif::Fields fieldsOf(const adif::Record& record, TextDecoder& decoder) const;
+    void noteLocator(LogReading& reading, const adif::Fields& fields, std::uint64_t record);
+    bool countPlaced(LogReading& reading, const Contact& contact, const adif::Fields& fields,
+                     const Placement& placement);
+    bool finishCopy(LogReading& reading);
+
     void reachBandAndMode(const Contact& contact, const std::string* regionKey,
                           const std::string& polska);
     // Why the contact is left out of the count, nothing when it counts.
