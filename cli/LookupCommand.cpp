@@ -73,8 +73,11 @@ int LookupLines(TextInput& input, const Settings& settings, Searcher& searcher, 
             continue;
         decoder.settle(lines.line, "wiersz " + std::to_string(lines.number));
         std::string text = decoder.decode(lines.line);
-        Line answer = lines.cut ? Line{text + "…", 0, {}, Answer::Invalid, {}}
-                                : Answered(std::move(text), searcher);
+        Line answer;
+        if (lines.cut)
+            answer.text = text + "…"; // too long to be a code: invalid
+        else
+            answer = Answered(std::move(text), searcher);
         answer.number = lines.number;
         if (settings.manyInputs)
             answer.source = input.name();
@@ -220,146 +223,197 @@ struct CsvOutput {
 // How many records are looked at to choose the code column.
 constexpr std::size_t kRecordsToChooseBy = 50;
 
-int LookupCsv(TextInput& input, const Settings& settings, Searcher& searcher, CsvOutput& output,
-              Context& context, bool& allFound) {
-    CsvReader reader(input.text());
-    const char separator = reader.separator();
-    TextDecoder decoder = DecoderFor(input, settings.encoding, context);
-    std::ostream& out = context.out;
-    auto where = [&](const CsvRecord& record) {
-        return "zort-cli: " + input.name() + ", wiersz " + std::to_string(record.line) + ": ";
-    };
-    auto read = [&](CsvRecord& record) {
-        if (!reader.next(record))
+// One CSV input answered: its records read and decoded, the code column
+// chosen from the first of them, and each record written back with the
+// answers' columns after the user's.
+class CsvLookup {
+  public:
+    CsvLookup(TextInput& input, const Settings& settings, Searcher& searcher, CsvOutput& output,
+              Context& context, bool& allFound)
+        : input_(input), settings_(settings), searcher_(searcher), output_(output),
+          context_(context), allFound_(allFound), reader_(input.text()),
+          separator_(reader_.separator()), decoder_(DecoderFor(input, settings.encoding, context)) {
+    }
+
+    int run() {
+        std::vector<CsvRecord> waiting = firstRecords();
+        if (waiting.empty())
+            return InputWhole(input_, context_.err) ? kExitOk : kExitUsage;
+        if (!choose(waiting))
+            return kExitUsage;
+        if (!output_.begun) {
+            output_ = {true, separator_, waiting.front().cells.size(), false};
+            context_.out << "\xEF\xBB\xBF";
+        }
+        // A header row is written once, by the first input that has one.
+        for (std::size_t i = 0; i < waiting.size(); ++i) {
+            const bool header = i == 0 && column_.header;
+            if (!header || !output_.headerWritten) {
+                write(waiting[i], header);
+                output_.headerWritten = output_.headerWritten || header;
+            }
+            if (!StillWriting(context_.out, context_.err, input_.interactive()))
+                return kExitOutput;
+        }
+        for (CsvRecord record; read(record);) {
+            write(record, false);
+            if (!StillWriting(context_.out, context_.err, input_.interactive()))
+                return kExitOutput;
+        }
+        return InputWhole(input_, context_.err) ? status_ : kExitUsage;
+    }
+
+  private:
+    bool read(CsvRecord& record) {
+        if (!reader_.next(record))
             return false;
-        decoder.settle(record.bytes(), "wiersz " + std::to_string(record.line));
+        decoder_.settle(record.bytes(), "wiersz " + std::to_string(record.line));
         for (CsvCell& cell : record.cells) {
-            cell.raw = decoder.decode(cell.raw);
-            cell.value = decoder.decode(cell.value);
+            cell.raw = decoder_.decode(cell.raw);
+            cell.value = decoder_.decode(cell.value);
         }
         return true;
-    };
+    }
 
-    std::vector<CsvRecord> waiting; // read to choose the column by, not yet answered
-    const bool choosingByValues = !settings.column;
-    for (CsvRecord record;
-         waiting.size() < (choosingByValues ? kRecordsToChooseBy : 1) && read(record);) {
-        waiting.push_back(std::move(record));
-        if (waiting.size() == 1 &&
-            std::any_of(waiting[0].cells.begin(), waiting[0].cells.end(),
-                        [](const CsvCell& cell) { return NamedLikeACode(cell.value); }))
-            break;
+    // The records read to choose the column by, not yet answered: up to
+    // kRecordsToChooseBy, only the first when it names a code column or
+    // the user named one.
+    std::vector<CsvRecord> firstRecords() {
+        std::vector<CsvRecord> waiting;
+        const std::size_t most = settings_.column ? 1 : kRecordsToChooseBy;
+        for (CsvRecord record; waiting.size() < most && read(record);) {
+            waiting.push_back(std::move(record));
+            if (waiting.size() == 1 &&
+                std::any_of(waiting[0].cells.begin(), waiting[0].cells.end(),
+                            [](const CsvCell& cell) { return NamedLikeACode(cell.value); }))
+                break;
+        }
+        return waiting;
     }
-    if (waiting.empty())
-        return InputWhole(input, context.err) ? kExitOk : kExitUsage;
-    auto choice = ChooseColumn(waiting, settings.column);
-    if (const auto* problem = std::get_if<std::string>(&choice)) {
-        context.err << "zort-cli: " << input.name() << ": " << *problem << "\n";
-        return kExitUsage;
-    }
-    const ColumnChoice column = std::get<ColumnChoice>(choice);
-    if (!column.guessedFrom.empty())
-        context.err << "zort-cli: " << input.name() << ": kody bez kreski w kolumnie "
-                    << column.guessedFrom << "; inną wskaże --column\n";
 
-    if (!output.begun) {
-        output = {true, separator, waiting.front().cells.size(), false};
-        out << "\xEF\xBB\xBF";
+    bool choose(const std::vector<CsvRecord>& waiting) {
+        auto choice = ChooseColumn(waiting, settings_.column);
+        if (const auto* problem = std::get_if<std::string>(&choice)) {
+            context_.err << "zort-cli: " << input_.name() << ": " << *problem << "\n";
+            return false;
+        }
+        column_ = std::get<ColumnChoice>(choice);
+        if (!column_.guessedFrom.empty())
+            context_.err << "zort-cli: " << input_.name() << ": kody bez kreski w kolumnie "
+                         << column_.guessedFrom << "; inną wskaże --column\n";
+        return true;
     }
-    const bool asWritten = separator == output.separator;
-    int status = kExitOk;
-    auto answer = [&](const CsvRecord& record, bool header) {
+
+    std::string where(const CsvRecord& record) const {
+        return "zort-cli: " + input_.name() + ", wiersz " + std::to_string(record.line) + ": ";
+    }
+
+    // The headings of the answers' columns, or a record's answers.
+    std::vector<std::string> answers(const CsvRecord& record, bool header) {
+        if (header)
+            return report::kLookupCsvColumns;
+        const bool hasCode = column_.column < record.cells.size() && !record.tooLong;
+        const Line line = Answered(
+            hasCode ? std::string(ShownValue(record.cells[column_.column].value)) : std::string(),
+            searcher_);
+        allFound_ = allFound_ && line.answer == Answer::Found;
+        std::vector<std::string> added = report::CsvColumns(line);
+        if (settings_.terminal)
+            std::transform(added.begin(), added.end(), added.begin(), Printable);
+        return added;
+    }
+
+    // The user's cell as it stood when the separators agree, else quoted
+    // for the output's separator.
+    std::string userCell(const CsvRecord& record, std::size_t i) const {
+        if (i >= record.cells.size())
+            return std::string();
+        if (separator_ == output_.separator && !record.unclosed)
+            return record.cells[i].raw; // every byte as it stood
+        return report::CsvField(record.cells[i].value, output_.separator);
+    }
+
+    // The user's cells as they stood, the answers under their headings,
+    // then the cells beyond the first record's width.
+    void write(const CsvRecord& record, bool header) {
         if (record.tooLong)
-            context.err << where(record) << "rekord CSV dłuższy niż "
-                        << CsvReader::kMaxRecordBytes / (1 << 20) << " MiB: odpowiedź invalid\n";
+            context_.err << where(record) << "rekord CSV dłuższy niż "
+                         << CsvReader::kMaxRecordBytes / (1 << 20) << " MiB: odpowiedź invalid\n";
         if (record.unclosed) {
-            context.err
+            context_.err
                 << where(record)
                 << "cudzysłów otwarty w tym rekordzie nie został zamknięty do końca pliku\n";
-            status = kExitUsage;
+            status_ = kExitUsage;
         }
-        auto userCell = [&](std::size_t i) {
-            if (i >= record.cells.size())
-                return std::string();
-            if (asWritten && !record.unclosed)
-                return record.cells[i].raw; // every byte as it stood
-            return report::CsvField(record.cells[i].value, output.separator);
-        };
-        std::vector<std::string> added = report::kLookupCsvColumns;
-        if (!header) {
-            const bool hasCode = column.column < record.cells.size() && !record.tooLong;
-            Line line =
-                Answered(hasCode ? std::string(ShownValue(record.cells[column.column].value))
-                                 : std::string(),
-                         searcher);
-            allFound = allFound && line.answer == Answer::Found;
-            added = report::CsvColumns(line);
-            if (settings.terminal)
-                std::transform(added.begin(), added.end(), added.begin(), Printable);
-        }
-        // The user's cells as they stood, the answers under their headings,
-        // then the cells beyond the first record's width.
-        std::string row;
         std::vector<std::string> fields;
-        for (std::size_t i = 0; i < output.width; ++i)
-            fields.push_back(userCell(i));
-        for (const std::string& value : added)
-            fields.push_back(report::CsvField(value, output.separator));
-        for (std::size_t i = output.width; i < record.cells.size(); ++i)
-            fields.push_back(userCell(i));
+        for (std::size_t i = 0; i < output_.width; ++i)
+            fields.push_back(userCell(record, i));
+        for (const std::string& value : answers(record, header))
+            fields.push_back(report::CsvField(value, output_.separator));
+        for (std::size_t i = output_.width; i < record.cells.size(); ++i)
+            fields.push_back(userCell(record, i));
+        std::string row;
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (i > 0)
-                row += output.separator;
+                row += output_.separator;
             row += fields[i];
         }
-        out << row << "\r\n";
-    };
-    // A header row is written once, by the first input that has one.
-    for (std::size_t i = 0; i < waiting.size(); ++i) {
-        const bool header = i == 0 && column.header;
-        if (!header || !output.headerWritten) {
-            answer(waiting[i], header);
-            output.headerWritten = output.headerWritten || header;
-        }
-        if (!StillWriting(out, context.err, input.interactive()))
-            return kExitOutput;
+        context_.out << row << "\r\n";
     }
-    for (CsvRecord record; read(record);) {
-        answer(record, false);
-        if (!StillWriting(out, context.err, input.interactive()))
-            return kExitOutput;
-    }
-    return InputWhole(input, context.err) ? status : kExitUsage;
-}
 
-int Lookup(const Arguments& arguments, Context& context) {
+    TextInput& input_;
+    const Settings& settings_;
+    Searcher& searcher_;
+    CsvOutput& output_;
+    Context& context_;
+    bool& allFound_;
+    CsvReader reader_;
+    const char separator_; // the input's
+    TextDecoder decoder_;
+    ColumnChoice column_;
+    int status_ = kExitOk;
+};
+
+// What the options and arguments ask for: the settings, the codes given
+// and the inputs to read; nothing after a usage error.
+struct Request {
     Settings settings;
+    std::vector<std::string> codes;
+    std::vector<std::string> inputs;
+};
+
+std::optional<Request> RequestOf(const Arguments& arguments, Context& context) {
+    Request request;
+    Settings& settings = request.settings;
     settings.json = arguments.isSet(kJsonOption);
     settings.csv = arguments.isSet(kCsvOption);
     settings.column = arguments.value(kColumnOption);
     settings.terminal = context.outputIsTerminal;
     if (!EncodingOption(arguments, context, settings.encoding))
-        return kExitUsage;
+        return std::nullopt;
+    auto refused = [&](const char* what) {
+        UsageError(context, what);
+        return std::nullopt;
+    };
     if (settings.json && settings.csv)
-        return UsageError(context, "--json i --csv wykluczają się");
+        return refused("--json i --csv wykluczają się");
     if (settings.column && !settings.csv)
-        return UsageError(context, "--column działa tylko z --csv");
-    std::vector<std::string> inputs = arguments.values(kInputOption);
-    std::vector<std::string> codes;
+        return refused("--column działa tylko z --csv");
+    request.inputs = arguments.values(kInputOption);
     for (const auto& arg : arguments.positional) {
         if (arg == "-")
-            inputs.push_back("-");
+            request.inputs.push_back("-");
         else
-            codes.push_back(arg);
+            request.codes.push_back(arg);
     }
-    if (settings.csv && !codes.empty())
-        return UsageError(context, "z --csv kody czyta się z pliku lub wejścia, nie z argumentów");
-    if (codes.empty() && inputs.empty())
-        inputs.push_back("-");
-    settings.manyInputs = inputs.size() > 1;
+    if (settings.csv && !request.codes.empty())
+        return refused("z --csv kody czyta się z pliku lub wejścia, nie z argumentów");
+    if (request.codes.empty() && request.inputs.empty())
+        request.inputs.push_back("-");
+    settings.manyInputs = request.inputs.size() > 1;
     // One code given on the command line is answered as a block; any more
     // one line each, in step with the input.
-    settings.oneLine = !(codes.size() == 1 && inputs.empty());
+    settings.oneLine = !(request.codes.size() == 1 && request.inputs.empty());
 
     // Standard input is read once: named twice, the readers would split
     // its lines between them.
@@ -371,29 +425,16 @@ int Lookup(const Arguments& arguments, Context& context) {
             roles.reads("argument -", arg);
     }
     if (!roles.check())
-        return kExitUsage;
-    // The inputs are opened before the library is read: a misspelt file
-    // name is a usage error, whatever the library.
-    std::vector<TextInput> opened;
-    for (const auto& path : inputs) {
-        auto input = OpenInput(path, context);
-        if (!input)
-            return kExitUsage;
-        opened.push_back(std::move(*input));
-    }
-    const auto library = CheckLibraryOption(arguments, context);
-    if (!library)
-        return kExitLibrary;
+        return std::nullopt;
+    return request;
+}
 
-    // One code given on the command line is searched as the window searches;
-    // anything more (any input read line by line) goes through the index.
-    const bool batch = !(codes.size() == 1 && opened.empty());
-    Searcher searcher(library->library, library->header.lastRegionId, batch);
-    if (auto shared = SharedCodesOf(*library, context,
-                                    "nie podaję innych powiatów kodów, które obsługują kilka"))
-        searcher.shareWith(std::move(*shared));
+// Every input and code answered; the exit status.
+int AnswerAll(const Request& request, std::vector<TextInput>& opened, Searcher& searcher,
+              Context& context) {
+    const Settings& settings = request.settings;
     bool allFound = true;
-    for (const auto& code : codes) {
+    for (const auto& code : request.codes) {
         const Line answer = Answered(code, searcher);
         allFound = allFound && answer.answer == Answer::Found;
         Write(answer, settings, context.out);
@@ -403,8 +444,9 @@ int Lookup(const Arguments& arguments, Context& context) {
     CsvOutput csv;
     int status = kExitOk;
     for (auto& input : opened) {
-        const int done = settings.csv ? LookupCsv(input, settings, searcher, csv, context, allFound)
-                                      : LookupLines(input, settings, searcher, context, allFound);
+        const int done = settings.csv
+                             ? CsvLookup(input, settings, searcher, csv, context, allFound).run()
+                             : LookupLines(input, settings, searcher, context, allFound);
         if (done == kExitOutput || (done != kExitOk && !settings.csv))
             return done;
         status = std::max(status, done);
@@ -414,6 +456,32 @@ int Lookup(const Arguments& arguments, Context& context) {
     if (status != kExitOk)
         return status;
     return allFound ? kExitOk : kExitNotFound;
+}
+
+int Lookup(const Arguments& arguments, Context& context) {
+    const auto request = RequestOf(arguments, context);
+    if (!request)
+        return kExitUsage;
+    // The inputs are opened before the library is read: a misspelt file
+    // name is a usage error, whatever the library.
+    std::vector<TextInput> opened;
+    for (const auto& path : request->inputs) {
+        auto input = OpenInput(path, context);
+        if (!input)
+            return kExitUsage;
+        opened.push_back(std::move(*input));
+    }
+    const auto library = CheckLibraryOption(arguments, context);
+    if (!library)
+        return kExitLibrary;
+    // One code given on the command line is searched as the window searches;
+    // anything more (any input read line by line) goes through the index.
+    const bool batch = !(request->codes.size() == 1 && opened.empty());
+    Searcher searcher(library->library, library->header.lastRegionId, batch);
+    if (auto shared = SharedCodesOf(*library, context,
+                                    "nie podaję innych powiatów kodów, które obsługują kilka"))
+        searcher.shareWith(std::move(*shared));
+    return AnswerAll(*request, opened, searcher, context);
 }
 
 } // namespace
