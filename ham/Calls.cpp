@@ -12,24 +12,37 @@ using ascii::IsDigit;
 using ascii::Trimmed;
 using ascii::Upper;
 
-// Suffixes that say how a station works, not where: portable, mobile,
-// maritime, aeronautical, low power, a call area digit.
-bool IsOperatingSuffix(std::string_view part) {
-    for (std::string_view suffix : {"P", "M", "A", "AM", "QRP", "QRPP", "LH", "R", "B", "J"}) {
-        if (part == suffix)
-            return true;
-    }
-    return part.size() == 1 && IsDigit(part[0]);
-}
-
-// Suffixes of a portable or mobile station's call: /P, /M, /MM, /AM, each
-// perhaps with a digit after it or before it (/P2, /2P).
-bool IsPortableSuffix(std::string_view part) {
+// A suffix without the digit written after or before it (/P2, /2P).
+std::string_view WithoutDigit(std::string_view part) {
     if (!part.empty() && IsDigit(part.back()))
         part.remove_suffix(1);
     if (!part.empty() && IsDigit(part.front()))
         part.remove_prefix(1);
+    return part;
+}
+
+// Suffixes of a portable or mobile station's call: /P, /M, /MM, /AM, each
+// perhaps with a digit after it or before it.
+bool IsPortableSuffix(std::string_view part) {
+    part = WithoutDigit(part);
     return part == "P" || part == "M" || part == "MM" || part == "AM";
+}
+
+// Maritime and aeronautical mobile stations, which are in no country.
+bool IsAtSeaOrInTheAir(std::string_view part) {
+    part = WithoutDigit(part);
+    return part == "MM" || part == "AM";
+}
+
+// Suffixes that say how a station works, not where: portable, mobile,
+// maritime, aeronautical (each perhaps with a digit), low power, a call
+// area digit.
+bool IsOperatingSuffix(std::string_view part) {
+    for (std::string_view suffix : {"A", "QRP", "QRPP", "LH", "R", "B", "J"}) {
+        if (part == suffix)
+            return true;
+    }
+    return IsPortableSuffix(part) || (part.size() == 1 && IsDigit(part[0]));
 }
 
 } // namespace
@@ -43,7 +56,7 @@ std::string LocationOfCall(std::string_view call) {
         parts.push_back(upper.substr(start, slash - start));
     parts.push_back(upper.substr(start));
     // Maritime and aeronautical mobile stations are in no country.
-    if (parts.size() > 1 && (parts.back() == "MM" || parts.back() == "AM"))
+    if (parts.size() > 1 && IsAtSeaOrInTheAir(parts.back()))
         return {};
     std::erase_if(parts,
                   [](const std::string& part) { return part.empty() || IsOperatingSuffix(part); });

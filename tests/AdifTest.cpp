@@ -1,6 +1,6 @@
 #include "adif/Fields.h"
 #include "adif/Reader.h"
-#include "award/Places.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +85,7 @@ TEST(AdifReader, SaysWhereALogIsDamaged) {
     }
 }
 
-TEST(Award, TellsPolishStations) {
+TEST(AdifFields, TellsPolishStations) {
     const std::pair<adif::Fields, bool> cases[] = {
         {{{"DXCC", "269"}, {"CALL", "DL1AAA"}}, true}, // the entity decides
         {{{"DXCC", "230"}, {"CALL", "SP1AAA"}}, false},
@@ -103,29 +103,23 @@ TEST(Award, TellsPolishStations) {
         {{{"CALL", "SS5AA"}}, false}, // Slovenia
         {{{"CALL", "SP1AAA/P"}}, true},
         {{{"CALL", "SP1AAA/2"}}, true},
+        {{{"CALL", "SP1AAA/P2"}}, true}, // portable in area 2, not Papua New Guinea
         {{{"CALL", "SP/DL1AAA"}}, true},
         {{{"CALL", "DL/SP1AAA"}}, false},
         {{{"CALL", "SP1AAA/MM"}}, false}, // at sea
         {{{"CALL", ""}}, false},
     };
     for (const auto& [fields, polish] : cases)
-        EXPECT_EQ(adif::IsPolishStation(fields), polish)
-            << (fields.contains("CALL") ? fields.at("CALL") : "");
+        EXPECT_EQ(adif::IsPolishStation(fields), polish) << test::Described(fields);
 }
 
-TEST(Award, FindsThePostalCodeStandingAlone) {
-    const std::pair<const char*, std::optional<std::string>> cases[] = {
-        {"ul. Długa 5, 00-950 Warszawa", "00-950"},
-        {"00-950", "00-950"},
-        {" 31000 ", "31-000"},
-        {"tel. 600-123-456, 31-000 Kraków", "31-000"},
-        {"123-4567", std::nullopt},
-        {"100-9501", std::nullopt},
-        {"Warszawa", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const auto& [text, code] : cases)
-        EXPECT_EQ(award::PostalCodeIn(text), code) << text;
+TEST(AdifFields, ConfirmationsByEachService) {
+    for (const char* yes : {"Y", "y", "V", "v"})
+        EXPECT_EQ(adif::ConfirmationsOf({{"LOTW_QSL_RCVD", yes}}), adif::kLotw) << yes;
+    for (const char* no : {"N", "R", "I", ""})
+        EXPECT_EQ(adif::ConfirmationsOf({{"QSL_RCVD", no}, {"EQSL_QSL_RCVD", no}}), 0u) << no;
+    EXPECT_EQ(adif::ConfirmationsOf({{"QSL_RCVD", "Y"}, {"EQSL_QSL_RCVD", "V"}}),
+              adif::kQsl | adif::kEqsl);
 }
 
 } // namespace

@@ -3,9 +3,8 @@
 #include "adif/Fields.h"
 #include "award/CountyMap.h"
 #include "award/Places.h"
-#include "ham/Bands.h"
-#include "ham/Modes.h"
 #include "tests/CliRun.h"
+#include "tests/CountyMapFixture.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,21 +16,23 @@ namespace {
 
 using test::Strings;
 
-const StringTable kLibrary = Strings({
-    {0, "demo 2026-12-15 ZORT01 *10003"},
-    {1, "00001 04999 WA"},
-    {2, "30000 31999 KR"},
-    {3, "60000 61999 PO"},
-    {4, "50000 50999 NR"}, // no region record
-    {10000, "WA A mazowieckie;Warszawa;Wola;Dąbrowa"},
-    {10001, "KR B małopolskie;Kraków;Nowa Huta;Dąbrowa"},
-    {10002, "PO C wielkopolskie;Poznań;Jeżyce"},
-    // a locality named as another region's county
-    {10003, "GD D pomorskie;Gdańsk;Oliwa;Kraków"},
-    // past the header's last region: read by the placement table alone
-    {10004, "GW B lubuskie;Gorzów Wielkopolski;Gorzów Wielkopolski"},
-    {10005, "KK B małopolskie;krakowski;Skawina;Liszki"},
-    {10006, "ZK B małopolskie;tatrzański;Zakopane;Bukowina Tatrzańska"},
+const StringTable kLibrary = test::LibraryStrings(test::TestLibrary{
+    .ranges = {"00001 04999 WA", "30000 31999 KR", "60000 61999 PO",
+               "50000 50999 NR"}, // NR: no region record
+    .regions =
+        {
+            "WA A mazowieckie;Warszawa;Wola;Dąbrowa",
+            "KR B małopolskie;Kraków;Nowa Huta;Dąbrowa",
+            "PO C wielkopolskie;Poznań;Jeżyce",
+            // a locality named as another region's county
+            "GD D pomorskie;Gdańsk;Oliwa;Kraków",
+            // past the header's last region: read by the placement table alone
+            "GW B lubuskie;Gorzów Wielkopolski;Gorzów Wielkopolski",
+            "KK B małopolskie;krakowski;Skawina;Liszki",
+            "ZK B małopolskie;tatrzański;Zakopane;Bukowina Tatrzańska",
+        },
+    .lastRegionId = 10003,
+    .version = "demo 2026-12-15",
 });
 
 // Outlines for the locators: Kraków with the krakowski county beside it,
@@ -134,35 +135,8 @@ TEST(AwardRules, PlacesContactsAsLogsHoldThem) {
                                     ? *placed.regionKey + " " + placed.sourceField + " " +
                                           placed.code + (placed.portableAtHome ? " (dom)" : "")
                                     : placed.reason;
-        EXPECT_EQ(got, expected) << fields.begin()->second;
+        EXPECT_EQ(got, expected) << test::Described(fields);
     }
-}
-
-TEST(AwardRules, ConfirmationsBandsAndModes) {
-    for (const char* yes : {"Y", "y", "V", "v"})
-        EXPECT_EQ(adif::ConfirmationsOf({{"LOTW_QSL_RCVD", yes}}), adif::kLotw) << yes;
-    for (const char* no : {"N", "R", "I", ""})
-        EXPECT_EQ(adif::ConfirmationsOf({{"QSL_RCVD", no}, {"EQSL_QSL_RCVD", no}}), 0u) << no;
-    EXPECT_EQ(adif::ConfirmationsOf({{"QSL_RCVD", "Y"}, {"EQSL_QSL_RCVD", "V"}}),
-              adif::kQsl | adif::kEqsl);
-    const std::tuple<const char*, const char*, const char*> bands[] = {
-        {"40M", "", "40m"},    {"", "7.074", "40m"}, {"", "145.500", "2m"},
-        {"", "432.2", "70cm"}, {"", "8.5", ""},      {"", "x", ""}};
-    for (const auto& [band, frequency, expected] : bands)
-        EXPECT_EQ(ham::BandOf(band, frequency), expected) << band << frequency;
-    using ham::ModeGroup;
-    const std::pair<const char*, std::optional<ModeGroup>> modes[] = {
-        {"CW", ModeGroup::Cw},
-        {"ssb", ModeGroup::Phone},
-        {"FM", ModeGroup::Phone},
-        {"AM", ModeGroup::Phone},
-        {"DIGITALVOICE", ModeGroup::Phone},
-        {"FT8", ModeGroup::Digital},
-        {"RTTY", ModeGroup::Digital},
-        {"MFSK", ModeGroup::Digital},
-        {"", std::nullopt}};
-    for (const auto& [mode, group] : modes)
-        EXPECT_EQ(ham::ModeGroupOf(mode), group) << mode;
 }
 
 using Outcome = test::CliOutcome;
@@ -581,74 +555,13 @@ TEST_F(AwardTest, WritesThePage) {
               std::string::npos);
 }
 
-// A small outline table: two provinces, three counties (one under the
-// name it had before it was renamed).
-constexpr std::string_view kMap = "# outlines\n"
-                                  "L Licence <of the outlines>\n"
-                                  "L\n"
-                                  "L Copyright (c) 2019\n"
-                                  "rozmiar 100 80\n"
-                                  "W mazowieckie\tM0 0l50 0 0 80-50 0z\n"
-                                  "W małopolskie\tM50 0l50 0 0 80-50 0z\n"
-                                  "P mazowieckie\tWarszawa\t20\t30\tM10 10l20 0 0 30-20 0z\n"
-                                  "P małopolskie\tKraków\t70\t30\tM60 10l20 0 0 30-20 0z\n"
-                                  "P dolnośląskie\tjeleniogórski\t5\t70\tM0 60l10 0 0 10z\n";
-
-TEST(CountyMap, FindsEachRegionsCountyByItsNames) {
-    const auto map = award::CountyMap::Parse(kMap);
-    ASSERT_TRUE(map) << map.error().message;
-    EXPECT_EQ(map->width(), 100);
-    EXPECT_EQ(map->height(), 80);
-    EXPECT_EQ(map->notice(), "Licence <of the outlines>\n\nCopyright (c) 2019\n");
-    ASSERT_EQ(map->provinces().size(), 2u);
-    const std::tuple<std::string_view, std::string_view, std::string_view> cases[] = {
-        {"mazowieckie", "Warszawa", "Warszawa"},
-        {"MAŁOPOLSKIE", "krakow", "Kraków"},             // case and marks aside
-        {"dolnośląskie", "karkonoski", "jeleniogórski"}, // renamed since
-        {"dolnośląskie", "jeleniogórski", "jeleniogórski"},
-        {"mazowieckie", "Kraków", ""}, // another province's
-        {"wielkopolskie", "Poznań", ""},
-    };
-    for (const auto& [province, county, found] : cases) {
-        const auto* got = map->find(province, county);
-        EXPECT_EQ(got ? got->name : "", found) << province << " / " << county;
-    }
-    EXPECT_EQ(map->find("małopolskie", "Kraków")->x, 70);
-}
-
-TEST(CountyMap, RefusesADamagedTable) {
-    const std::pair<std::string_view, std::string_view> cases[] = {
-        {"rozmiar 100\nP a\tb\t1\t1\tM0 0z\n", "mapa powiatów, wiersz 1: rozmiar to dwie liczby"},
-        {"rozmiar 100 80\nP a\tb\t1\tM0 0z\n",
-         "mapa powiatów, wiersz 2: powiat to województwo, nazwa, x, y i ścieżka"},
-        // path data that would leave its attribute on the page
-        {"rozmiar 100 80\nP a\tb\t1\t1\tM0 0\"><script>\n",
-         "mapa powiatów, wiersz 2: powiat to województwo, nazwa, x, y i ścieżka"},
-        {"rozmiar 100 80\nW a\tM0 0z<\n",
-         "mapa powiatów, wiersz 2: województwo to nazwa i ścieżka"},
-        {"rozmiar 100 80\nX\n", "mapa powiatów, wiersz 2: nieznany wiersz"},
-        {"rzut 19 51 0 52\n", "mapa powiatów, wiersz 1: rzut to cztery liczby"},
-        // path data that draws more than moves, lines and closes
-        {"rozmiar 100 80\nP a\tb\t1\t1\tM0 0h5v5z\n",
-         "mapa powiatów, wiersz 2: powiat to województwo, nazwa, x, y i ścieżka"},
-        {"rozmiar 100 80\n", "mapa powiatów: brak rozmiaru albo powiatów"},
-        {"rozmiar 100 80\nP a\tb\t1\t1\tM0 0z\n", "mapa powiatów: brak licencji granic"},
-        {"", "mapa powiatów: brak rozmiaru albo powiatów"},
-    };
-    for (const auto& [text, message] : cases) {
-        const auto map = award::CountyMap::Parse(text);
-        ASSERT_FALSE(map) << text;
-        EXPECT_EQ(map.error().message, message) << text;
-    }
-}
-
 // With the map beside the program: each region in its county, coloured by
 // its state; a region whose county the map does not know is listed under
 // it and still counted.
 TEST_F(AwardTest, DrawsTheRegionsOnTheMap) {
     {
         std::ofstream map(dir_ / "zort-mapa.txt", std::ios::binary);
-        map << kMap;
+        map << test::kCountyMapFixture;
     }
     const std::string page = (dir_ / "strona.html").string();
     const Outcome result = Run({"award", "--html", page, "-"}, Log());
@@ -674,6 +587,21 @@ TEST_F(AwardTest, DrawsTheRegionsOnTheMap) {
     // Every copy of the outlines carries their licence.
     EXPECT_NE(html.find("<pre>Licence &lt;of the outlines&gt;\n\nCopyright (c) 2019\n</pre>"),
               std::string::npos);
+}
+
+TEST(AwardRules, FindsThePostalCodeStandingAlone) {
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"ul. Długa 5, 00-950 Warszawa", "00-950"},
+        {"00-950", "00-950"},
+        {" 31000 ", "31-000"},
+        {"tel. 600-123-456, 31-000 Kraków", "31-000"},
+        {"123-4567", std::nullopt},
+        {"100-9501", std::nullopt},
+        {"Warszawa", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, code] : cases)
+        EXPECT_EQ(award::PostalCodeIn(text), code) << text;
 }
 
 } // namespace

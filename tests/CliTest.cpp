@@ -17,13 +17,14 @@ using Outcome = test::CliOutcome;
 class CliTest : public ::testing::Test {
   protected:
     CliTest() {
+        // NR has no region record; the header's last region is one past WA.
         test::WriteLibrary(
-            library(), Strings({
-                           {0, "1.05 2006-01-15 ZORT01 *10001"},
-                           {1, "00001 04999 WA"},
-                           {2, "50000 50999 NR"},
-                           {10000, "WA A mazowieckie;Warszawa;Żary;Zabrze;Łódź;Lublin;Śrem;Sanok"},
-                       }));
+            library(),
+            test::LibraryStrings(test::TestLibrary{
+                .ranges = {"00001 04999 WA", "50000 50999 NR"},
+                .regions = {"WA A mazowieckie;Warszawa;Żary;Zabrze;Łódź;Lublin;Śrem;Sanok"},
+                .lastRegionId = 10001,
+            }));
         // Its gazetteer, which names nothing more (GazetteerTest has one that does).
         std::ofstream(dir_ / "zort-miejscowosci.txt")
             << "wersja\t1.05  2006-01-15\nwspólne\t0\nmiejscowości\t0\n";
@@ -97,9 +98,10 @@ TEST_F(CliTest, BatchAnswersEveryLine) {
         {"", "", kExitOk},
     };
     // Region record 10000 lies past the last region ID of this header.
-    test::WriteLibrary(library(), Strings({{0, "1.05 2006-01-15 ZORT01 *9999"},
-                                           {1, "00001 04999 WA"},
-                                           {10000, "WA A x;y;z"}}));
+    test::WriteLibrary(library(),
+                       test::LibraryStrings(test::TestLibrary{.ranges = {"00001 04999 WA"},
+                                                              .regions = {"WA A x;y;z"},
+                                                              .lastRegionId = 9999}));
     for (const auto& c : cases) {
         const Outcome result = Run({"lookup", "--json"}, c.input);
         EXPECT_EQ(result.out, c.out) << c.input;
@@ -389,7 +391,7 @@ TEST_F(CliTest, LookupStopsOnAMissingOrForeignLibrary) {
     EXPECT_EQ(Run({"lookup", "--library", dir_.path().string(), "00-950"}).err,
               "zort-cli: " + dir_.path().string() + ": to jest katalog\n");
 
-    test::WriteLibrary(dir_ / "other.dll", Strings({{0, "1.05 2006-01-15 OTHER1 *10001"}}));
+    test::WriteLibrary(dir_ / "other.dll", Strings({{0, test::HeaderText(10001, "OTHER1")}}));
     const Outcome foreign = Run({"lookup", "--library", (dir_ / "other.dll").string(), "00-950"});
     EXPECT_EQ(foreign.exit, kExitLibrary);
     EXPECT_EQ(foreign.err, "zort-cli: " + (dir_ / "other.dll").string() +

@@ -34,10 +34,10 @@ TEST(CsvReader, GuessesTheSeparatorFromTheFirstLine) {
 // once, in order, with every cell as it stood.
 TEST(CsvRoundTrip, EveryRowComesBackWithItsCells) {
     test::TempDir dir;
-    test::WriteLibrary(dir / "zort.dll",
-                       test::Strings({{0, "1.05 2006-01-15 ZORT01 *10000"},
-                                      {1, "00001 49999 WA"},
-                                      {10000, "WA A mazowieckie;Warszawa;Wola"}}));
+    test::WriteLibrary(dir / "zort.dll", test::LibraryStrings(test::TestLibrary{
+                                             .ranges = {"00001 49999 WA"},
+                                             .regions = {"WA A mazowieckie;Warszawa;Wola"},
+                                         }));
     std::mt19937 random(20261215);
     const std::vector<std::string> pieces = {"a", "Z", " ",  ";",  ",", "\"",  "\n",  "\r\n",
                                              "ł", "=", "12", "\t", "Ż", "x y", "\"\""};

@@ -172,11 +172,10 @@ TEST(LoadDataString, ReadsByIdInAnyOrder) {
 // sanitizer build checks the latter): every prefix of a library, and many
 // byte flips, either fail to open or read strings within bounds.
 TEST(OpenDataLibrary, SurvivesTruncationAndCorruption) {
-    const std::vector<std::uint8_t> good =
-        BuildStringLibrary(Strings({{0, "1.05 2006-01-15 ZORT01 *10378"},
-                                    {1, "00001 01999 WA"},
-                                    {17, "Łódź"},
-                                    {10000, "WA A x;y;z"}}));
+    const std::vector<std::uint8_t> good = BuildStringLibrary(Strings({{0, test::HeaderText(10378)},
+                                                                       {1, "00001 01999 WA"},
+                                                                       {17, "Łódź"},
+                                                                       {10000, "WA A x;y;z"}}));
     auto readAll = [](const DataLibrary& library) {
         std::size_t total = 0;
         for (std::uint16_t id : {0, 1, 2, 15, 16, 17, 31, 10000, 65535})
@@ -247,7 +246,7 @@ TEST(LibraryWriter, VersionRecordFromTheHeader) {
     const std::vector<std::uint8_t> fixed = {0xBD, 0x04, 0xEF, 0xFE, 0x00, 0x00,
                                              0x01, 0x00, 0x05, 0x00, 0x01, 0x00};
     const auto versioned =
-        BuildStringLibrary(test::Strings({{0, "1.05 2006-01-15 ZORT01 *10000"}, {1, "x"}}));
+        BuildStringLibrary(test::Strings({{0, test::HeaderText(10000)}, {1, "x"}}));
     EXPECT_TRUE(contains(versioned, shown));
     EXPECT_TRUE(contains(versioned, fixed));
     const auto library = DataLibrary::FromBytes(versioned);

@@ -15,13 +15,11 @@ namespace {
 using test::Strings;
 
 // Four voivodeships (POLSKA A to D), one region each.
-const StringTable kLibrary = Strings({
-    {0, "demo 2026-12-15 ZORT01 *10003"},
-    {1, "00001 04999 WA"},
-    {10000, "WA A mazowieckie;Warszawa"},
-    {10001, "KR B małopolskie;Kraków"},
-    {10002, "PO C wielkopolskie;Poznań"},
-    {10003, "GD D pomorskie;Gdańsk"},
+const StringTable kLibrary = test::LibraryStrings(test::TestLibrary{
+    .ranges = {"00001 04999 WA"},
+    .regions = {"WA A mazowieckie;Warszawa", "KR B małopolskie;Kraków", "PO C wielkopolskie;Poznań",
+                "GD D pomorskie;Gdańsk"},
+    .version = "demo 2026-12-15",
 });
 
 // An ADIF record from its fields, each length counted in bytes.

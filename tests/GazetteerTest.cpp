@@ -21,12 +21,10 @@ using Outcome = test::CliOutcome;
 
 // Two counties of one province; 76-200 is Słupsk's post office and serves
 // villages of the land county around it too.
-const StringTable kLibrary = Strings({
-    {0, "demo 2026-12-15 ZORT01 *10001"},
-    {1, "76200 76200 GA"},
-    {2, "76201 76299 GS"},
-    {10000, "GA F pomorskie;Słupsk;Słupsk"},
-    {10001, "GS F pomorskie;słupski;Ustka;Kobylnica"},
+const StringTable kLibrary = test::LibraryStrings(test::TestLibrary{
+    .ranges = {"76200 76200 GA", "76201 76299 GS"},
+    .regions = {"GA F pomorskie;Słupsk;Słupsk", "GS F pomorskie;słupski;Ustka;Kobylnica"},
+    .version = "demo 2026-12-15",
 });
 
 constexpr std::string_view kGazetteer = "# a test's gazetteer\n"

@@ -29,9 +29,10 @@ using test::Strings;
 using test::WithResources;
 
 const StringTable& SmallTable() {
-    static const StringTable table = Strings({{0, "1.05 2006-01-15 ZORT01 *10000"},
-                                              {1, "00001 01999 WA"},
-                                              {10000, "WA A mazowieckie;Warszawa;Wola"}});
+    static const StringTable table = test::LibraryStrings(test::TestLibrary{
+        .ranges = {"00001 01999 WA"},
+        .regions = {"WA A mazowieckie;Warszawa;Wola"},
+    });
     return table;
 }
 

@@ -21,18 +21,13 @@
 namespace zort {
 namespace {
 
-std::string Header(std::string_view tag) {
-    return "1.05 2006-01-15 " + std::string(tag) + " *10001";
-}
-
 StringTable SampleTable(std::string_view tag = BuiltInMakerTag()) {
-    return test::Strings({
-        {0, Header(tag)},
-        {1, "00001 04999 WA"},
-        {2, "50000 50999 NR"}, // no region record
-        {10000,
-         "WA A mazowieckie;Warszawa & okolice;Żoliborz;Bemowo;Łomianki;;Bemowo;Ząbki;Lublin"},
-        {10001, "KR B małopolskie;Kraków;Kraków"},
+    return test::LibraryStrings(test::TestLibrary{
+        .ranges = {"00001 04999 WA", "50000 50999 NR"}, // NR: no region record
+        .regions = {"WA A mazowieckie;Warszawa & okolice;Żoliborz;Bemowo;Łomianki;;Bemowo;Ząbki;"
+                    "Lublin",
+                    "KR B małopolskie;Kraków;Kraków"},
+        .makerTag = tag,
     });
 }
 

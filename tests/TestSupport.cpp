@@ -1,6 +1,7 @@
 #include "tests/TestSupport.h"
 
 #include "data/PeFormat.h"
+#include "data/Records.h"
 #include "text/TextCodec.h"
 
 #include <chrono>
@@ -42,6 +43,25 @@ StringTable Strings(const std::vector<std::pair<std::uint16_t, std::string>>& en
     StringTable table;
     for (const auto& [id, text] : entries)
         table[id] = U16(text);
+    return table;
+}
+
+std::string HeaderText(std::int32_t lastRegionId, std::string_view makerTag,
+                       std::string_view version) {
+    return std::string(version) + " " + std::string(makerTag) + " *" + std::to_string(lastRegionId);
+}
+
+StringTable LibraryStrings(const TestLibrary& library) {
+    StringTable table;
+    std::uint16_t id = kFirstRangeId;
+    for (const std::string& range : library.ranges)
+        table[id++] = U16(range);
+    id = kFirstRegionId;
+    for (const std::string& region : library.regions)
+        table[id++] = U16(region);
+    const std::int32_t last = library.lastRegionId.value_or(
+        static_cast<std::int32_t>(kFirstRegionId + library.regions.size()) - 1);
+    table[HeaderRecord::kId] = U16(HeaderText(last, library.makerTag, library.version));
     return table;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,8 +35,33 @@ std::u16string U16(std::string_view utf8);
 // A string table from (ID, UTF-8 text) pairs.
 StringTable Strings(const std::vector<std::pair<std::uint16_t, std::string>>& entries);
 
+// A small library as most tests want it: the header (a version, a maker
+// tag, the last region ID), range records from ID 1 and region records
+// from ID 10000. The last region ID is the last record's unless given (a
+// record past it is one the search never reads).
+struct TestLibrary {
+    std::vector<std::string> ranges;  // "00001 04999 WA"
+    std::vector<std::string> regions; // "WA A mazowieckie;Warszawa;Wola"
+    std::optional<std::int32_t> lastRegionId = std::nullopt;
+    std::string_view makerTag = "ZORT01";
+    std::string_view version = "1.05 2006-01-15";
+};
+// The header record: "1.05 2006-01-15 ZORT01 *10003".
+std::string HeaderText(std::int32_t lastRegionId, std::string_view makerTag = "ZORT01",
+                       std::string_view version = "1.05 2006-01-15");
+StringTable LibraryStrings(const TestLibrary& library);
+
 // Builds a library with our writer and writes it to `path`.
 void WriteLibrary(const std::filesystem::path& path, const StringTable& strings);
+
+// Named values (a record's fields) as a failing case shows them:
+// "NAME=value NAME=value", "(none)" when there are none.
+template <class Named> std::string Described(const Named& values) {
+    std::string text;
+    for (const auto& [name, value] : values)
+        text += (text.empty() ? "" : " ") + std::string(name) + "=" + std::string(value);
+    return text.empty() ? "(none)" : text;
+}
 
 // Writes `value` little-endian at `at`.
 void PutU32(std::vector<std::uint8_t>& bytes, std::uint64_t at, std::uint32_t value);

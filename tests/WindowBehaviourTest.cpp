@@ -140,13 +140,11 @@ Log Cleared(Log rest) {
 class WindowBehaviourTest : public testing::Test {
   protected:
     void SetUp() override {
-        test::WriteLibrary(library(),
-                           test::Strings({
-                               {0, "1.05 2006-01-15 " + std::string(BuiltInMakerTag()) + " *10000"},
-                               {1, "00001 04999 WA"},
-                               {2, "50000 50999 NR"},
-                               {10000, "WA A mazowieckie;Warszawa;Wola;Bemowo"},
-                           }));
+        test::WriteLibrary(library(), test::LibraryStrings(test::TestLibrary{
+                                          .ranges = {"00001 04999 WA", "50000 50999 NR"},
+                                          .regions = {"WA A mazowieckie;Warszawa;Wola;Bemowo"},
+                                          .makerTag = BuiltInMakerTag(),
+                                      }));
         std::ofstream(dir_ / "zort-miejscowosci.txt")
             << "wersja\t1.05  2006-01-15\nwspólne\t0\nmiejscowości\t1\nR\tWA\nG\tZąbki\n"
                "Zabłocie\t04-990\n";

@@ -16,9 +16,10 @@ namespace zort {
 namespace {
 
 StringTable SmallTable() {
-    return test::Strings({{0, "demo 2026-12-15 " + std::string(BuiltInMakerTag()) + " *10000"},
-                          {1, "00001 01999 WA"},
-                          {10000, "WA A mazowieckie;Warszawa;Wola"}});
+    return test::LibraryStrings(test::TestLibrary{.ranges = {"00001 01999 WA"},
+                                                  .regions = {"WA A mazowieckie;Warszawa;Wola"},
+                                                  .makerTag = BuiltInMakerTag(),
+                                                  .version = "demo 2026-12-15"});
 }
 
 class Handle {
