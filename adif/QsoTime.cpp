@@ -29,7 +29,9 @@ bool IsDay(int year, int month, int day) {
 
 // Two digits from a part of one or two.
 std::string TwoDigits(std::string_view part) {
-    return part.size() == 1 ? "0" + std::string(part) : std::string(part);
+    std::string digits(part.size() == 1 ? 1 : 0, '0');
+    digits += part;
+    return digits;
 }
 
 } // namespace

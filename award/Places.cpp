@@ -201,9 +201,9 @@ Places::Places(const DataLibrary& library, std::int32_t lastRegionId, const Coun
             add(city && FoldForMatch(locality) != cityName ? districts_ : localities_, locality);
         polskaOfProvince_.emplace(region.provinceName, region.polskaDesignator);
         if (map_) {
-            if (const CountyMap::County* county =
+            if (const CountyMap::County* outline =
                     map_->find(region.provinceName, region.countyName))
-                regionOfCounty_.emplace(county, key);
+                regionOfCounty_.emplace(outline, key);
         }
         regions_.emplace(key, std::move(region));
     });

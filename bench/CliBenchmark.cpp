@@ -76,7 +76,7 @@ const std::vector<std::string>& Codes() {
         std::uniform_int_distribution<int> code(0, 99999);
         std::vector<std::string> list;
         for (int i = 0; i < kContacts; ++i) {
-            char text[8];
+            char text[16];
             const int value = code(random);
             std::snprintf(text, sizeof text, "%02d-%03d", value / 1000, value % 1000);
             list.push_back(text);

@@ -30,8 +30,10 @@ std::string OptionLabel(const OptionDescription& option) {
             label += ", ";
         label += Spelled(name);
     }
-    if (!option.valueName.empty())
-        label += " " + std::string(option.valueName);
+    if (!option.valueName.empty()) {
+        label += ' ';
+        label += option.valueName;
+    }
     return label;
 }
 

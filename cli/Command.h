@@ -17,9 +17,9 @@ namespace zort::cli {
 // What every command works with: its standard streams, what they are, and
 // the library beside zort-cli.
 struct Context {
-    Context(std::istream& in, std::ostream& out, std::ostream& err,
-            const std::filesystem::path& defaultLibrary)
-        : in(in), out(out), err(err), defaultLibrary(defaultLibrary) {}
+    Context(std::istream& input, std::ostream& output, std::ostream& errors,
+            const std::filesystem::path& library)
+        : in(input), out(output), err(errors), defaultLibrary(library) {}
 
     std::istream& in;
     std::ostream& out;

@@ -46,7 +46,7 @@ int Find(const Arguments& arguments, Context& context) {
     std::ostream& out = context.out;
     for (const FoundRegion& region : found) {
         out << (arguments.isSet(kJsonOption) ? report::JsonLine(report::JsonOf(region)) + "\n"
-                                        : report::HumanFound(region));
+                                             : report::HumanFound(region));
         if (!Written(out, context.err))
             return kExitOutput;
     }

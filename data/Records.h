@@ -38,9 +38,7 @@ class HeaderRecord {
     static constexpr char kLastRegionIdMark = '*';
 
     constexpr explicit HeaderRecord(std::string_view text) : text_(text) {}
-    constexpr std::string_view version() const {
-        return Field(text_, kVersionAt, kVersionLength);
-    }
+    constexpr std::string_view version() const { return Field(text_, kVersionAt, kVersionLength); }
     constexpr std::string_view versionDetail() const {
         return Field(text_, kVersionDetailAt, kVersionDetailLength);
     }

@@ -68,8 +68,7 @@ std::optional<std::int32_t> ParseInteger(std::string_view text) {
 LibraryHeader ParseLibraryHeader(std::string_view header) {
     const HeaderRecord record(header);
     LibraryHeader result;
-    result.versionText =
-        std::string(record.version()) + "  " + std::string(record.versionDetail());
+    result.versionText = std::string(record.version()) + "  " + std::string(record.versionDetail());
     const auto parsed = ParseInteger(TrimControlAndBlank(record.lastRegionIdText()));
     result.lastRegionId = parsed.value_or(kFallbackLastRegionId);
     result.lastRegionIdFallback = !parsed;

@@ -24,10 +24,21 @@ std::optional<std::string> FromCode(std::string_view code) {
 }
 
 std::string WithPlainHyphens(std::string_view text) {
-    std::string plain(text);
-    for (std::string_view dash : {"\xE2\x80\x93", "\xE2\x88\x92", "\xE2\x80\x91", "\xE2\x80\x92"}) {
-        for (std::size_t at = 0; (at = plain.find(dash, at)) != std::string::npos; ++at)
-            plain.replace(at, dash.size(), std::string(1, kDash));
+    // En dash, minus sign, non-breaking hyphen, figure dash.
+    constexpr std::string_view kDashes[] = {"\xE2\x80\x93", "\xE2\x88\x92", "\xE2\x80\x91",
+                                            "\xE2\x80\x92"};
+    std::string plain;
+    plain.reserve(text.size());
+    while (!text.empty()) {
+        const auto dash = std::find_if(std::begin(kDashes), std::end(kDashes),
+                                       [&](std::string_view d) { return text.starts_with(d); });
+        if (dash == std::end(kDashes)) {
+            plain += text.front();
+            text.remove_prefix(1);
+        } else {
+            plain += kDash;
+            text.remove_prefix(dash->size());
+        }
     }
     return plain;
 }

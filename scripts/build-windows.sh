@@ -13,11 +13,10 @@ zort_install_missing "${ZORT_BUILD_PACKAGES[@]}" "${ZORT_WINDOWS_PACKAGES[@]}"
 
 # The host's zort-cli makes the sample library, and the host the icon.
 [ -d build-windows ] || zort_first_build_notice "the Windows programs" "a minute and a half"
-cmake -S . -B build -G Ninja >&2
-cmake --build build -j "$(zort_jobs)" --target zort-cli windows_icon >&2
-cmake -S . -B build-windows -G Ninja --toolchain cmake/mingw-w64-x86_64.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DZORT_HOST_BUILD="$PWD/build" >&2
-cmake --build build-windows -j "$(zort_jobs)" >&2
+cmake --preset host >&2
+cmake --build --preset host -j "$(zort_jobs)" --target zort-cli windows_icon >&2
+cmake --preset windows >&2
+cmake --build --preset windows -j "$(zort_jobs)" >&2
 ls -1 build-windows/zort.exe build-windows/zort-cli.exe build-windows/zort.dll \
     build-windows/zort-*-windows-x86_64.zip \
     build-windows/zort-*-setup.exe
@@ -25,5 +24,5 @@ ls -1 build-windows/zort.exe build-windows/zort-cli.exe build-windows/zort.dll \
 if [ "${1:-}" = --test ]; then
     zort_install_missing "${ZORT_TEST_PACKAGES[@]}"
     zort_generate_locale pl_PL.UTF-8
-    (cd build-windows && ctest --output-on-failure)
+    ctest --preset windows
 fi

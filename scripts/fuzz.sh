@@ -11,9 +11,8 @@ source scripts/common.sh
 zort_install_missing "${ZORT_BUILD_PACKAGES[@]}" "${ZORT_FUZZ_PACKAGES[@]}"
 seconds="${1:-120}"
 
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZORT_BUILD_FUZZERS=ON \
-    -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-fuzz -j "$(zort_jobs)" --target zort_fuzz_library zort_fuzz_adif
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(zort_jobs)"
 mkdir -p build-fuzz/corpus build-fuzz/adif-corpus build-fuzz/findings
 build-fuzz/zort_fuzz_library -timeout=10 -rss_limit_mb=2048 -max_total_time=$((seconds / 2)) \
     -print_final_stats=1 -dict=fuzz/pe.dict -artifact_prefix=build-fuzz/findings/ \

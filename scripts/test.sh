@@ -27,35 +27,33 @@ run_stage() { # name function
 }
 
 tools() {
-    zort_install_missing "${ZORT_BUILD_PACKAGES[@]}" "${ZORT_TEST_PACKAGES[@]}" &&
+    zort_install_missing "${ZORT_BUILD_PACKAGES[@]}" "${ZORT_TEST_PACKAGES[@]}" "${ZORT_FUZZ_PACKAGES[@]}" &&
         zort_generate_locale pl_PL.UTF-8
 }
 
 linux_build() {
     [ -d build ] || zort_first_build_notice "the programs and their tests" "a minute and a half"
-    cmake -S . -B build -G Ninja -DBUILD_TESTING=ON && cmake --build build -j "$(zort_jobs)"
+    cmake --preset host && cmake --build --preset host -j "$(zort_jobs)"
 }
 
-linux_tests() { (cd build && ctest --output-on-failure -j "$(zort_jobs)"); }
+linux_tests() { ctest --preset host -j "$(zort_jobs)"; }
 
 # The window on Windows: cross-built, packed, and tested under Wine.
 windows() { ./scripts/build-windows.sh --test; }
 
-# The reader, the search and the tools once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer: a read outside the file fails the run here.
+# Everything built once more by clang, the core's tests run under
+# AddressSanitizer and UndefinedBehaviorSanitizer: a read outside the file
+# fails the run here, and so does a warning only clang gives.
 sanitizers() {
-    cmake -S . -B build-sanitize -G Ninja -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE=Debug \
-        -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" &&
-        cmake --build build-sanitize -j "$(zort_jobs)" \
-            --target zort_tests zort_fuzz_replay zort_fuzz_adif_replay &&
-        (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -L core -j "$(zort_jobs)")
+    cmake --preset sanitize && cmake --build --preset sanitize -j "$(zort_jobs)" &&
+        ctest --preset sanitize -j "$(zort_jobs)"
 }
 
 run_stage "the tools (Debian packages, the Polish locale)" tools
 run_stage "the Linux build" linux_build
 run_stage "the Linux tests" linux_tests
 run_stage "the Windows build and its tests under Wine" windows
-run_stage "the core under the sanitizers" sanitizers
+run_stage "clang, and the core under the sanitizers" sanitizers
 
 echo
 echo "=== Summary"

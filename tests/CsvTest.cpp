@@ -61,7 +61,8 @@ TEST(CsvRoundTrip, EveryRowComesBackWithItsCells) {
         for (std::size_t row = 0; row < rows; ++row) {
             std::vector<std::string> cells;
             // The first cell a code, so that the column is clear.
-            cells.push_back(std::to_string(10000 + pick(80000)).insert(2, "-"));
+            const std::string digits = std::to_string(10000 + pick(80000));
+            cells.push_back(digits.substr(0, 2) + "-" + digits.substr(2));
             for (std::size_t column = 1; column < width; ++column) {
                 std::string value;
                 for (std::size_t n = pick(5); n > 0; --n)

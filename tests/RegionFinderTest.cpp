@@ -16,7 +16,7 @@ std::vector<std::string> Found(const DataLibrary& library, std::string_view text
         std::string line = region.match + " " + region.region.zortDesignator +
                            kKinds[static_cast<int>(region.kind)];
         for (const auto& [first, last] : region.codes)
-            line += " " + std::to_string(first) + "-" + std::to_string(last);
+            line.append(" ").append(std::to_string(first)).append("-").append(std::to_string(last));
         lines.push_back(line);
     }
     return lines;

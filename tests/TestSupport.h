@@ -59,7 +59,7 @@ void WriteLibrary(const std::filesystem::path& path, const StringTable& strings)
 template <class Named> std::string Described(const Named& values) {
     std::string text;
     for (const auto& [name, value] : values)
-        text += (text.empty() ? "" : " ") + std::string(name) + "=" + std::string(value);
+        text.append(text.empty() ? "" : " ").append(name).append("=").append(value);
     return text.empty() ? "(none)" : text;
 }
 

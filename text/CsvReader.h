@@ -53,7 +53,6 @@ class CsvReader {
     char separator_ = 0;
     std::size_t line_ = 1;
     bool afterCr_ = false; // the last byte was a CR
-    bool started_ = false;
 };
 
 // The cells of a record's first line split by `separator` as the reader

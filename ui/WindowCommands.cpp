@@ -101,7 +101,8 @@ TownFinder::TownFinder(std::filesystem::path library, std::int32_t lastRegionId)
     const auto opened = DataLibrary::Open(library_);
     if (!opened)
         return;
-    const LibraryHeader header = ParseLibraryHeader(LoadDataString(*opened, HeaderRecord::kId, kHeaderCapacity));
+    const LibraryHeader header =
+        ParseLibraryHeader(LoadDataString(*opened, HeaderRecord::kId, kHeaderCapacity));
     auto loaded = Gazetteer::Load(GazetteerBeside(library_), Cp1250ToUtf8(header.versionText));
     if (loaded)
         places_.emplace(std::move(*loaded));

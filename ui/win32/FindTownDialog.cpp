@@ -42,15 +42,15 @@ void FindTownDialog::create() {
 
     const UINT dpi = ::GetDpiForWindow(owner_);
     RECT frame{0, 0, AtDpi(kWidth, dpi), AtDpi(kHeight, dpi)};
-    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
-    ::AdjustWindowRectExForDpi(&frame, style, FALSE, WS_EX_DLGMODALFRAME, dpi);
+    const DWORD windowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
+    ::AdjustWindowRectExForDpi(&frame, windowStyle, FALSE, WS_EX_DLGMODALFRAME, dpi);
     RECT ownerFrame{};
     ::GetWindowRect(owner_, &ownerFrame);
     const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-    window_ =
-        ::CreateWindowExW(WS_EX_DLGMODALFRAME, kWindowClass, Wide(kFindTownTitle).c_str(), style,
-                          ownerFrame.left + AtDpi(20, dpi), ownerFrame.top + AtDpi(20, dpi), width,
-                          height, owner_, nullptr, instance_, this);
+    window_ = ::CreateWindowExW(WS_EX_DLGMODALFRAME, kWindowClass, Wide(kFindTownTitle).c_str(),
+                                windowStyle, ownerFrame.left + AtDpi(20, dpi),
+                                ownerFrame.top + AtDpi(20, dpi), width, height, owner_, nullptr,
+                                instance_, this);
 
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
