@@ -4,7 +4,7 @@
 // that matter with their targets:
 //   full miss / floor          (target at most 2)
 //   full scan by ID / floor    (target at most 4)
-//   each ID alone / floor      (target at most 8)
+//   each ID alone / floor      (target at most 5)
 //   batch per code / full miss (target at most 0.02)
 #include "bench/RatioReporter.h"
 #include "data/DataLibrary.h"
@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
         reporter.Print(name, "full scan by ID / floor", "FullScanById" + suffix, "Floor" + suffix,
                        1, "<= 4");
         reporter.Print(name, "each ID alone / floor  ", "EachIdAlone" + suffix, "Floor" + suffix, 1,
-                       "<= 8");
+                       "<= 5");
         reporter.Print(name, "batch per code / miss  ", "Batch" + suffix, "FullMiss" + suffix,
                        kBatchCodes, "<= 0.02");
     }

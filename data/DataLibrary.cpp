@@ -382,37 +382,11 @@ void DataLibrary::Cursor::enterPresentBlock() {
     slot_ = kStringsPerBlock; // the next read enters the block
 }
 
-DataLibrary::Units DataLibrary::StoredUnits(std::uint16_t id) const {
-    using pe::string_table::kStringsPerBlock;
-    const Block* block = FindBlock(blocks_, pe::string_table::BlockNumber(id));
-    if (!block)
-        return {};
-    const auto index = static_cast<std::size_t>(block - blocks_.data());
-    if (offsetsFound_.empty()) {
-        offsets_.resize(blocks_.size() * kStringsPerBlock);
-        offsetsFound_.resize(blocks_.size());
-    }
-    std::uint64_t* offsets = &offsets_[index * kStringsPerBlock];
-    if (!offsetsFound_[index]) {
-        // As a cursor steps over them: a string whose length cannot be
-        // read leaves the ones after it unreachable.
-        constexpr std::uint64_t kUnreachable = ~std::uint64_t{0};
-        std::uint64_t at = 0;
-        for (std::uint32_t slot = 0; slot < kStringsPerBlock; ++slot) {
-            offsets[slot] = at;
-            const auto length = block->data.u16(at);
-            at = length && at != kUnreachable ? at + 2 + 2 * std::uint64_t{*length} : kUnreachable;
-        }
-        offsetsFound_[index] = true;
-    }
-    const std::uint64_t at = offsets[pe::string_table::SlotInBlock(id)];
-    const auto length = block->data.u16(at);
-    if (!length)
-        return {};
-    const auto units = block->data.sub(at + 2, 2 * std::uint64_t{*length});
-    if (!units)
-        return {};
-    return Units{*units, *length};
+void DataLibrary::walkBlock(std::uint32_t number) const {
+    Cursor cursor(*this, static_cast<std::uint16_t>(pe::string_table::FirstIdOfBlock(number)));
+    for (Units& units : walked_)
+        units = cursor.next();
+    walkedNumber_ = number;
 }
 
 std::string DataLibrary::damage() const {

@@ -6,6 +6,7 @@
 #include "support/Result.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -57,9 +58,14 @@ class DataLibrary {
         }
     };
     // The units of one string, as the system's own reader finds them: its
-    // block, then the strings before it in the block. A reader of many IDs
-    // in increasing order walks them with a Cursor, each block once.
-    Units StoredUnits(std::uint16_t id) const;
+    // block, then the strings before it in the block. The block last read
+    // is kept walked, so that reading ID after ID costs what a Cursor does.
+    Units StoredUnits(std::uint16_t id) const {
+        const std::uint32_t number = pe::string_table::BlockNumber(id);
+        if (number != walkedNumber_)
+            walkBlock(number);
+        return walked_[pe::string_table::SlotInBlock(id)];
+    }
 
     // Walks the stored strings from one ID upwards, each block once.
     class Cursor {
@@ -128,12 +134,12 @@ class DataLibrary {
     std::vector<Block> blocks_; // sorted by number, at most one per number
     std::uint64_t directoryEntriesRead_ = 0;
     std::string damage_;
-    // Where each string of a block starts, found when a string of the block
-    // is first read by its ID: a read by ID then costs the same for the
-    // last string of a block as for the first. Empty until then; the open
-    // pays nothing for it.
-    mutable std::vector<std::uint64_t> offsets_; // kStringsPerBlock a block
-    mutable std::vector<bool> offsetsFound_;     // one a block
+    // The block last read by ID, its strings found as a cursor steps over
+    // them: a read by ID costs the same for the last string of a block as
+    // for the first, and the open pays nothing for it.
+    void walkBlock(std::uint32_t number) const;
+    mutable std::uint32_t walkedNumber_ = 0; // none: block numbers start at 1
+    mutable std::array<Units, pe::string_table::kStringsPerBlock> walked_{};
 };
 
 // The string with this ID as the ANSI string API hands it to a caller's
