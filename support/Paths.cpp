@@ -1,7 +1,5 @@
 #include "support/Paths.h"
 
-#include "text/TextCodec.h"
-
 #if defined(_WIN32)
 #include "support/WindowsHandle.h"
 #else
@@ -11,14 +9,28 @@
 namespace zort {
 
 #if defined(_WIN32)
+// The system's own UTF-8 conversions: a malformed byte, or an unpaired
+// surrogate in a name, becomes U+FFFD.
 std::filesystem::path PathOf(std::string_view utf8) {
-    const std::u16string units = Utf8ToUtf16(utf8);
-    return std::filesystem::path(std::wstring(units.begin(), units.end()));
+    if (utf8.empty())
+        return {};
+    const int size = static_cast<int>(utf8.size());
+    std::wstring wide(static_cast<std::size_t>(size), L'\0'); // never more units than bytes
+    const int units = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), size);
+    wide.resize(static_cast<std::size_t>(units > 0 ? units : 0));
+    return std::filesystem::path(wide);
 }
 
 std::string TextOf(const std::filesystem::path& path) {
     const std::wstring& native = path.native();
-    return Utf16ToUtf8(std::u16string(native.begin(), native.end()));
+    if (native.empty())
+        return {};
+    const int size = static_cast<int>(native.size());
+    std::string utf8(3 * native.size(), '\0'); // at most three bytes a unit
+    const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, native.data(), size, utf8.data(),
+                                            static_cast<int>(utf8.size()), nullptr, nullptr);
+    utf8.resize(static_cast<std::size_t>(bytes > 0 ? bytes : 0));
+    return utf8;
 }
 
 Result<std::filesystem::path> ProgramFolder() {
