@@ -36,21 +36,6 @@ bool AnnotatedCopy::flush() {
     return true;
 }
 
-bool AnnotatedCopy::record(const Record& record, std::string_view dropPrefix,
-                           std::optional<std::string_view> key) {
-    std::string kept;
-    std::size_t at = 0;
-    for (const Field& field : record.fields) {
-        if (!field.name.starts_with(dropPrefix))
-            continue;
-        kept.append(record.bytes, at, field.begin - at);
-        at = field.end;
-    }
-    kept.append(record.bytes, at, record.endOfRecord - at);
-    return bytes(kept) && (!key || mark(*key)) &&
-           bytes(std::string_view(record.bytes).substr(record.endOfRecord));
-}
-
 bool AnnotatedCopy::finish(const std::function<std::string(std::string_view key)>& fields) {
     if (!flush())
         return false;

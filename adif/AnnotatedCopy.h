@@ -1,6 +1,5 @@
 #pragma once
 
-#include "adif/Reader.h"
 #include "support/TemporaryFile.h"
 
 #include <cstddef>
@@ -10,7 +9,7 @@
 #include <string_view>
 
 // A log's annotated copy while the log is read: its bytes as they stood,
-// with a mark where a record gains fields, kept aside (in memory, then in a
+// with marks where a record gains fields, kept aside (in memory, then in a
 // temporary file) until the whole log is read, so that every mark becomes
 // fields in the one form the whole log settled on.
 namespace zort::adif {
@@ -21,13 +20,8 @@ class AnnotatedCopy {
     explicit AnnotatedCopy(const Sink& sink) : sink_(sink) {}
 
     bool bytes(std::string_view bytes) { return put(kBytes, bytes); }
-    // Where the fields for `key` go once the log is read.
+    // Where the bytes for `key` go once the log is read.
     bool mark(std::string_view key) { return put(kMark, key); }
-    // The record as it stood, without the fields whose names begin with
-    // `dropPrefix` (ours from an earlier run), and with `key`'s mark
-    // before its <EOR> when there is one.
-    bool record(const Record& record, std::string_view dropPrefix,
-                std::optional<std::string_view> key);
     const std::string& failure() const { return failure_; }
 
     // Everything to the sink, each mark as `fields` writes its key.

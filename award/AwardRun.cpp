@@ -9,10 +9,11 @@ std::optional<CountyMap> MapOf(Result<CountyMap>& map) {
 } // namespace
 
 AwardRun::AwardRun(const DataLibrary& library, std::int32_t lastRegionId, Options options,
-                   Result<CountyMap> map)
+                   Result<CountyMap> map, std::optional<Gazetteer> gazetteer)
     : map_(MapOf(map)), mapFailure_(map ? std::string() : map.error().message),
-      places_(library, lastRegionId, map_ ? &*map_ : nullptr), tally_(places_, std::move(options)) {
-}
+      gazetteer_(std::move(gazetteer)),
+      places_(library, lastRegionId, map_ ? &*map_ : nullptr, gazetteer_ ? &*gazetteer_ : nullptr),
+      tally_(places_, std::move(options)) {}
 
 Result<LogsRead> AwardRun::read(const std::vector<LogOpener>& logs, const Reading& reading) {
     LogsRead read;
@@ -49,6 +50,8 @@ Result<LogsRead> AwardRun::read(const std::vector<LogOpener>& logs, const Readin
                          log.name() + ": w dzienniku nie ma żadnej łączności"};
     }
     tally_.onReading({});
+    if (tally_.finish() != Tally::Outcome::Whole)
+        return Error{ErrorKind::CannotWrite, tally_.keptFailure()};
     return read;
 }
 

@@ -3,6 +3,7 @@
 #include "award/CountyMap.h"
 #include "award/Tally.h"
 #include "data/DataLibrary.h"
+#include "lookup/Gazetteer.h"
 #include "support/Result.h"
 #include "text/TextInput.h"
 
@@ -21,7 +22,7 @@ namespace zort::award {
 struct Reading {
     std::optional<Encoding> encoding;          // as guessed when none
     const Tally::Sink* annotated = nullptr;    // the annotated copy, when one is made
-    TextDecoder::Notes notes;                  // encoding notes, one line each
+    Notes notes;                               // what the tally notes while it reads
     std::function<void(double part)> progress; // now and then, the part of one log read (0 to 1)
 };
 
@@ -41,9 +42,10 @@ class AwardRun {
   public:
     // The library must outlive the run. The county map places contacts by
     // their locators and is drawn on the page; without it (`map` says why)
-    // neither is done.
+    // neither is done. The gazetteer of the library, when there is one,
+    // gives every locality and the codes that serve several regions.
     AwardRun(const DataLibrary& library, std::int32_t lastRegionId, Options options,
-             Result<CountyMap> map);
+             Result<CountyMap> map, std::optional<Gazetteer> gazetteer = std::nullopt);
 
     // Reads the logs in order into the tally. Errors, one line with the
     // log's name: a log that cannot be read (CannotRead), one that holds
@@ -60,6 +62,7 @@ class AwardRun {
   private:
     std::optional<CountyMap> map_;
     std::string mapFailure_;
+    std::optional<Gazetteer> gazetteer_;
     Places places_;
     Tally tally_;
 };

@@ -1,6 +1,7 @@
 #include "award/DiplomaStanding.h"
 
 #include "ham/Bands.h"
+#include "ham/Calls.h"
 #include "support/Ascii.h"
 
 #include <algorithm>
@@ -11,10 +12,9 @@ namespace {
 
 // The same call sign, whatever the case; no copy made, as this runs for
 // every contact in every category.
+// One station whatever it worked as: SP9ABC, SP9ABC/P and SP9ABC/M alike.
 bool SameStation(const Contact& a, const Contact& b) {
-    return a.call.size() == b.call.size() &&
-           std::equal(a.call.begin(), a.call.end(), b.call.begin(),
-                      [](char x, char y) { return ascii::ToUpper(x) == ascii::ToUpper(y); });
+    return ham::BaseCall(a.call) == ham::BaseCall(b.call);
 }
 
 } // namespace
@@ -67,19 +67,21 @@ std::optional<std::size_t> DiplomaStanding::unitIndex(const std::string& unit) c
     return static_cast<std::size_t>(found - units_.begin());
 }
 
-void DiplomaStanding::add(const Contact& contact, const std::string& unit) {
+void DiplomaStanding::add(const Contact& contact, const std::string& unit, bool again) {
     const auto u = unitIndex(unit);
     if (!u)
         return;
     if (const auto reason = rules_.excluded(contact)) {
-        ++excluded_[*reason];
+        if (!again)
+            ++excluded_[*reason];
         return;
     }
     for (const DiplomaRules::Category& category : rules_.categories) {
         if (!rules_.holds(category, contact))
             continue;
         const std::size_t i = index(category);
-        ++contacts_[i];
+        if (!again)
+            ++contacts_[i];
         Held& held = held_[i][*u];
         if (contact.confirmed) {
             hold(held.confirmed, contact);

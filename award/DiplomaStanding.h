@@ -27,8 +27,9 @@ class DiplomaStanding {
     const std::vector<std::string>& units() const { return units_; }
 
     // A contact a tally counts, in its unit; the rules decide whether it
-    // counts here and in which categories.
-    void add(const Contact& contact, const std::string& unit);
+    // counts here and in which categories. `again`: the same contact
+    // counted before, now confirmed by another copy of it.
+    void add(const Contact& contact, const std::string& unit, bool again = false);
     // The contacts the rules left out, by why.
     const std::map<DiplomaRules::Exclusion, std::uint64_t>& excluded() const { return excluded_; }
 

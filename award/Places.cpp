@@ -146,7 +146,7 @@ std::optional<std::string> AbbreviatedPrefix(std::string_view written) {
 
 } // namespace
 
-std::optional<std::string> PostalCodeIn(std::string_view original) {
+std::optional<CodeInText> FindPostalCode(std::string_view original) {
     const std::string plain = code_field::WithPlainHyphens(original);
     const std::string_view text = plain;
     auto isPart = [](char c) { return IsDigit(c) || c == '-'; };
@@ -154,6 +154,11 @@ std::optional<std::string> PostalCodeIn(std::string_view original) {
     auto countryPrefixBefore = [&](std::size_t at) {
         return at >= 3 && text[at - 1] == '-' && Upper(text.substr(at - 3, 2)) == "PL" &&
                (at == 3 || !ascii::IsLetterOrDigit(text[at - 4]));
+    };
+    // The town written after the code, up to a comma: "31-000 Kraków, Poland".
+    auto townAfter = [&](std::size_t end) {
+        const std::string_view rest = text.substr(end);
+        return std::string(Trimmed(rest.substr(0, rest.find_first_of(",;"))));
     };
     for (std::size_t at = 0; at + 6 <= text.size(); ++at) {
         const std::string_view candidate = text.substr(at, 6);
@@ -163,104 +168,145 @@ std::optional<std::string> PostalCodeIn(std::string_view original) {
         const bool before = at == 0 || !isPart(text[at - 1]) || countryPrefixBefore(at);
         const bool after = at + 6 == text.size() || !isPart(text[at + 6]);
         if (before && after)
-            return std::string(candidate);
+            return CodeInText{std::string(candidate), townAfter(at + 6)};
     }
     const std::string_view whole = Trimmed(text);
     if (whole.size() == 5 && ascii::IsDigits(whole))
-        return std::string(whole.substr(0, 2)) + "-" + std::string(whole.substr(2));
+        return CodeInText{std::string(whole.substr(0, 2)) + "-" + std::string(whole.substr(2)), {}};
     return std::nullopt;
 }
 
-Places::Places(const DataLibrary& library, std::int32_t lastRegionId, const CountyMap* map)
-    : index_(library, lastRegionId), map_(map) {
+std::optional<std::string> PostalCodeIn(std::string_view text) {
+    auto found = FindPostalCode(text);
+    if (!found)
+        return std::nullopt;
+    return std::move(found->code);
+}
+
+std::string_view ClueName(Clue clue) {
+    switch (clue) {
+    case Clue::Cnty:
+        return "cnty";
+    case Clue::Code:
+        return "code";
+    case Clue::Town:
+        return "town";
+    case Clue::Locator:
+        return "locator";
+    case Clue::State:
+        return "state";
+    case Clue::Station:
+        return "station";
+    }
+    return "code";
+}
+
+namespace {
+
+template <class T> void InsertSorted(std::vector<T>& set, T value) {
+    const auto at = std::lower_bound(set.begin(), set.end(), value);
+    if (at == set.end() || *at != value)
+        set.insert(at, value);
+}
+
+template <class T> std::vector<T> Intersection(const std::vector<T>& a, const std::vector<T>& b) {
+    std::vector<T> both;
+    std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(both));
+    return both;
+}
+
+// "powiat krakowski", "Powiat m. Kraków": the county's name after the word.
+std::string_view WithoutCountyWord(std::string_view folded) {
+    for (std::string_view word :
+         {"powiat miasta ", "powiat m. ", "powiat m ", "powiat ", "pow. "}) {
+        if (folded.starts_with(word))
+            return Trimmed(folded.substr(word.size()));
+    }
+    return folded;
+}
+
+// A locator's square sampled on a grid of this many points a side: finer
+// for the larger squares, whose counties are many.
+int GridOf(std::size_t locatorLength) {
+    return locatorLength <= 4 ? 24 : locatorLength <= 6 ? 12 : 6;
+}
+
+} // namespace
+
+Places::Places(const DataLibrary& library, std::int32_t lastRegionId, const CountyMap* map,
+               const Gazetteer* gazetteer)
+    : index_(library, lastRegionId), map_(map), gazetteer_(gazetteer) {
+    // Cities that are counties list the city first, then its districts: a
+    // district's name alone is no proof of the city (villages share them),
+    // "Kraków Podgórze" is. A city's county is named by the city, with a
+    // capital; a land county by an adjective ("krakowski").
+    std::vector<std::pair<Index, const RegionRecord*>> records;
+    std::vector<std::string> texts;
     ForEachRegion(library, lastRegionId, [&](std::uint16_t, const RegionRecord& record) {
-        Region region = RegionOf(record);
-        const std::string key = region.zortDesignator;
-        auto add = [&](std::map<std::string, std::vector<std::string>>& names,
-                       std::string_view name) {
-            const std::string folded = FoldForMatch(name);
-            if (folded.empty())
-                return;
-            auto& keys = names[folded];
-            if (std::find(keys.begin(), keys.end(), key) == keys.end())
-                keys.push_back(key);
-        };
-        add(counties_, record.county());
-        // A city county lists the city first, then its districts: a
-        // district's name alone is no proof of the city (villages share
-        // them), "Kraków Podgórze" is.
-        // A city's county is named by the city, with a capital; a land
-        // county by an adjective ("krakowski").
+        const Index region = add(RegionOf(record));
         const std::string_view county = record.county();
+        addName(counties_, county, region);
         const char first = county.empty() ? 0 : BaseLetter(county.front());
         const bool city = first != 0 && first == ascii::ToUpper(first);
         if (city)
-            add(cities_, county);
+            addName(cities_, county, region);
         const std::string cityName = FoldForMatch(county);
-        for (const std::string_view locality : record.localities())
-            add(city && FoldForMatch(locality) != cityName ? districts_ : localities_, locality);
-        polskaOfProvince_.emplace(region.provinceName, region.polskaDesignator);
-        if (map_) {
-            if (const CountyMap::County* outline =
-                    map_->find(region.provinceName, region.countyName))
-                regionOfCounty_.emplace(outline, key);
+        for (const std::string_view locality : record.localities()) {
+            const std::string folded = FoldForMatch(locality);
+            if (folded.empty())
+                continue;
+            if (city && folded != cityName) {
+                addName(districts_, locality, region);
+                continue;
+            }
+            auto& named = localities_[folded];
+            if (std::none_of(named.begin(), named.end(),
+                             [&](const Named& n) { return n.region == region && !n.place; }))
+                named.push_back({region, nullptr});
         }
-        regions_.emplace(key, std::move(region));
     });
+    if (gazetteer_) {
+        for (const Gazetteer::Place& place : gazetteer_->places()) {
+            const auto region = indexOf_.find(gazetteer_->regionOf(place));
+            if (region != indexOf_.end() && !place.folded.empty())
+                localities_[place.folded].push_back({region->second, &place});
+        }
+    }
+    if (map_) {
+        for (Index i = 0; i < byIndex_.size(); ++i) {
+            if (const CountyMap::County* outline =
+                    map_->find(byIndex_[i]->provinceName, byIndex_[i]->countyName))
+                regionOfCounty_.emplace(outline, i);
+        }
+    }
 }
 
-std::optional<Placement> Places::byLocator(const adif::Fields& fields,
-                                           const Placement& town) const {
-    const std::string_view locator = Trimmed(adif::FieldValue(fields, "GRIDSQUARE"));
-    const auto square = ham::SquareOfLocator(locator);
-    // A square of 4 characters (about 120 by 110 km) is too large to tell a county.
-    constexpr std::size_t kPlacingCharacters = 6;
-    if (!square || locator.size() < kPlacingCharacters)
-        return std::nullopt;
-    Placement placement;
-    placement.source = Source::Locator;
-    placement.sourceField = "GRIDSQUARE";
-    auto unresolved = [&](const std::string& why) {
-        placement.reason = town.reason + "; lokator " + std::string(locator) + " " + why;
-        return placement;
-    };
-    if (!map_)
-        return unresolved("bez mapy powiatów nie wskazuje powiatu");
-    // The outlines are whole pixels: a square nearer a border than that may
-    // lie across it.
-    constexpr double kPrecision = 1.0;
-    const auto low = map_->point(square->south, square->west);
-    const auto high = map_->point(square->north, square->east);
-    const auto centre =
-        map_->point((square->south + square->north) / 2, (square->west + square->east) / 2);
-    if (!low || !high || !centre)
-        return unresolved("bez mapy powiatów nie wskazuje powiatu");
-    const double left = low->x - kPrecision, right = high->x + kPrecision;
-    const double top = high->y - kPrecision, bottom = low->y + kPrecision;
-    std::vector<const CountyMap::County*> counties;
-    for (const CountyMap::Point point :
-         {*centre, CountyMap::Point{left, top}, CountyMap::Point{right, top},
-          CountyMap::Point{left, bottom}, CountyMap::Point{right, bottom}}) {
-        const CountyMap::County* county = map_->at(point);
-        if (std::find(counties.begin(), counties.end(), county) == counties.end())
-            counties.push_back(county);
+Places::Index Places::add(Region region) {
+    const std::string key = region.zortDesignator;
+    auto [placed, added] = regions_.emplace(key, std::move(region));
+    if (!added)
+        return indexOf_.at(key);
+    const auto index = static_cast<Index>(byIndex_.size());
+    byIndex_.push_back(&placed->second);
+    indexOf_.emplace(key, index);
+    InsertSorted(ofProvince_[placed->second.provinceName], index);
+    polskaOfProvince_.emplace(placed->second.provinceName, placed->second.polskaDesignator);
+    return index;
+}
+
+void Places::addName(std::map<std::string, Set>& names, std::string_view name, Index region) {
+    const std::string folded = FoldForMatch(name);
+    if (!folded.empty())
+        InsertSorted(names[folded], region);
+}
+
+Places::Set Places::regionsOf(std::vector<std::string_view> keys) const {
+    Set set;
+    for (std::string_view key : keys) {
+        if (const auto found = indexOf_.find(key); found != indexOf_.end())
+            InsertSorted(set, found->second);
     }
-    if (counties.size() == 1 && !counties.front())
-        return unresolved("leży poza Polską");
-    if (counties.size() > 1) {
-        std::string named;
-        for (const CountyMap::County* county : counties)
-            named += county ? (named.empty() ? "" : ", ") + county->name : "";
-        if (std::find(counties.begin(), counties.end(), nullptr) != counties.end())
-            named += (named.empty() ? "" : ", ") + std::string("poza Polską");
-        return unresolved("leży na granicy: " + named);
-    }
-    const auto region = regionOfCounty_.find(counties.front());
-    if (region == regionOfCounty_.end())
-        return unresolved("leży w powiecie " + counties.front()->name +
-                          ", którego biblioteka nie ma");
-    placement.regionKey = region->second;
-    return placement;
+    return set;
 }
 
 const std::string* Places::polskaOf(std::string_view province) const {
@@ -268,33 +314,67 @@ const std::string* Places::polskaOf(std::string_view province) const {
     return found == polskaOfProvince_.end() ? nullptr : &found->second;
 }
 
-Placement Places::byCode(const std::string& code, std::string_view field, Source source) {
-    Placement placement;
-    placement.source = source;
-    placement.sourceField = field;
-    placement.code = code;
-    const TLookupResult& found = index_.Search(code);
-    switch (found.status) {
-    case TLookupStatus::lsFound:
-        placement.regionKey = found.zortDesignator;
-        break;
-    case TLookupStatus::lsNoRegion:
-        placement.reason = "kod " + code + " bez regionu w bibliotece";
-        break;
-    default:
-        placement.reason = "kod " + code + " nie został znaleziony";
-        break;
+std::optional<Places::Allowed> Places::cntyClue(const adif::Fields& fields,
+                                                std::vector<DeadClue>& dead) const {
+    ClueRead read{Clue::Cnty, "CNTY", std::string(Trimmed(FieldValue(fields, "CNTY")))};
+    if (read.value.empty())
+        return std::nullopt;
+    // The designator itself: two letters or a letter and a digit (KK, W8).
+    if (read.value.size() == 2) {
+        if (const auto found = indexOf_.find(Upper(read.value)); found != indexOf_.end())
+            return Allowed{read, {found->second}, {}, false};
     }
-    return placement;
+    const std::string folded = FoldForMatch(Utf8ToCp1250(read.value));
+    if (const auto found = counties_.find(std::string(WithoutCountyWord(folded)));
+        found != counties_.end())
+        return Allowed{read, found->second, {}, false};
+    dead.push_back({std::move(read), Dead::Unknown, {}});
+    return std::nullopt;
 }
 
-std::string Places::regionsNamed(const std::vector<std::string>& keys) const {
-    std::string text;
-    for (const std::string& key : keys) {
-        const Region& region = regions_.at(key);
-        text += (text.empty() ? "" : ", ") + region.countyName + " (" + region.zortDesignator + ")";
+std::optional<Places::Allowed> Places::codeClue(const adif::Fields& fields,
+                                                std::initializer_list<std::string_view> names,
+                                                const std::optional<std::string>& codeField,
+                                                std::vector<DeadClue>& dead) {
+    // The code field named on the command line is read before the log's own.
+    const std::size_t first = codeField ? 0 : 1;
+    bool saidDead = false; // the first code the library does not know is kept
+    for (std::size_t n = first; n <= names.size(); ++n) {
+        const std::string_view name = n == 0 ? std::string_view(*codeField) : names.begin()[n - 1];
+        const auto inText = FindPostalCode(FieldValue(fields, name));
+        if (!inText)
+            continue;
+        const std::string* const code = &inText->code;
+        ClueRead clue{Clue::Code, std::string(name), *code};
+        const TLookupResult& found = index_.Search(*code);
+        if (found.status != TLookupStatus::lsFound) {
+            if (!saidDead)
+                dead.push_back(
+                    {std::move(clue),
+                     found.status == TLookupStatus::lsNoRegion ? Dead::NoRegion : Dead::NotFound,
+                     {}});
+            saidDead = true;
+            continue;
+        }
+        const std::uint32_t number =
+            static_cast<std::uint32_t>(std::stoul(code->substr(0, 2) + code->substr(3)));
+        Set regions = regionsOf({found.zortDesignator});
+        if (gazetteer_) {
+            std::vector<std::string_view> shared = gazetteer_->shared().of(number);
+            for (const Index i : regionsOf(std::move(shared)))
+                InsertSorted(regions, i);
+        }
+        // A code serving several regions, and a town that only one of them
+        // has at that code: the town of QTH, else the one after the code.
+        if (regions.size() > 1) {
+            ClueRead town;
+            const TownMatch* const inQth = townOf(fields, town);
+            if (!NarrowByTown(regions, number, inQth) && !inText->townAfter.empty())
+                NarrowByTown(regions, number, &townMatch(inText->townAfter));
+        }
+        return Allowed{std::move(clue), std::move(regions), {}, false};
     }
-    return text;
+    return std::nullopt;
 }
 
 Places::TownMatch Places::matchTown(std::string_view town) const {
@@ -303,150 +383,338 @@ Places::TownMatch Places::matchTown(std::string_view town) const {
         if (folded == exonym)
             folded = name;
     }
-    auto ambiguous = [&](const std::vector<std::string>& keys) {
-        return TownMatch{{},
-                         "miejscowość „" + std::string(town) + "” jest w " +
-                             std::to_string(keys.size()) + " regionach: " + regionsNamed(keys) +
-                             "; nie wiadomo, w którym"};
-    };
-    auto matched = [&](const std::vector<std::string>& keys) {
-        return keys.size() == 1 ? TownMatch{keys.front(), {}} : ambiguous(keys);
-    };
+    TownMatch match;
     // A county of that name says more than the localities do.
-    for (const auto* names : {&counties_, &localities_}) {
-        if (const auto it = names->find(folded); it != names->end())
-            return matched(it->second);
+    if (const auto it = counties_.find(folded); it != counties_.end()) {
+        match.regions = it->second;
+        return match;
     }
+    const auto localities = localities_.find(folded);
+    const auto districts = districts_.find(folded);
+    if (localities != localities_.end()) {
+        match.localities = &localities->second;
+        for (const Named& named : localities->second)
+            InsertSorted(match.regions, named.region);
+    }
+    if (districts != districts_.end()) {
+        // A district's name places nothing alone unless the gazetteer,
+        // which names every village, says which villages bear it too.
+        if (gazetteer_ || localities != localities_.end()) {
+            for (const Index i : districts->second)
+                InsertSorted(match.regions, i);
+        } else {
+            match.districtOnly = districts->second;
+        }
+    }
+    if (!match.regions.empty() || !match.districtOnly.empty())
+        return match;
     // A city and one of its districts after it: "Gdańsk-Oliwa", "Kraków Podgórze".
     for (auto cut = folded.find(' '); cut != std::string::npos; cut = folded.find(' ', cut + 1)) {
-        if (const auto it = cities_.find(folded.substr(0, cut)); it != cities_.end())
-            return matched(it->second);
+        if (const auto it = cities_.find(folded.substr(0, cut)); it != cities_.end()) {
+            match.regions = it->second;
+            return match;
+        }
     }
-    if (const auto it = districts_.find(folded); it != districts_.end())
-        return {{},
-                "„" + std::string(town) + "” to dzielnica: " + regionsNamed(it->second) +
-                    "; bez nazwy miasta może to być wieś o tej nazwie"};
     // Abbreviated parts of a name: "Gorzów Wlkp.", "Piotrków Tryb.". Only
     // the names that begin as the written one does are tried: those of its
     // first word, or of the full forms of that word when it is the one
     // abbreviated.
     const auto prefix = AbbreviatedPrefix(folded);
     if (!prefix)
-        return {};
-    std::vector<std::string> keys;
-    for (const auto* names : {&counties_, &localities_}) {
-        for (auto it = names->lower_bound(*prefix);
-             it != names->end() && it->first.starts_with(*prefix); ++it) {
-            const auto& [name, regionKeys] = *it;
-            if (!MatchesAbbreviated(folded, name))
-                continue;
-            for (const std::string& key : regionKeys) {
-                if (std::find(keys.begin(), keys.end(), key) == keys.end())
-                    keys.push_back(key);
-            }
-        }
+        return match;
+    for (auto it = counties_.lower_bound(*prefix);
+         it != counties_.end() && it->first.starts_with(*prefix); ++it) {
+        if (MatchesAbbreviated(folded, it->first))
+            for (const Index i : it->second)
+                InsertSorted(match.regions, i);
     }
-    if (!keys.empty())
-        return matched(keys);
-    return {};
+    for (auto it = localities_.lower_bound(*prefix);
+         it != localities_.end() && it->first.starts_with(*prefix); ++it) {
+        if (MatchesAbbreviated(folded, it->first))
+            for (const Named& named : it->second)
+                InsertSorted(match.regions, named.region);
+    }
+    return match;
 }
 
-Placement Places::byTown(const adif::Fields& fields, const std::string* codeReason) const {
-    Placement placement;
-    placement.source = Source::Qth;
-    std::string_view qth;
+const Places::TownMatch& Places::townMatch(std::string_view text) const {
+    auto known = towns_.find(std::string(text));
+    if (known != towns_.end())
+        return known->second;
+    TownMatch match;
+    for (const std::string& candidate : TownNames(text)) {
+        match = matchTown(candidate);
+        if (!match.regions.empty() || !match.districtOnly.empty())
+            break;
+    }
+    // The cache stays small: a log names few towns, and each once.
+    constexpr std::size_t kMostTownsKept = 100000;
+    if (towns_.size() >= kMostTownsKept)
+        towns_.clear();
+    return towns_.emplace(std::string(text), std::move(match)).first->second;
+}
+
+const Places::TownMatch* Places::townOf(const adif::Fields& fields, ClueRead& read) const {
     for (std::string_view name : {"QTH_INTL", "QTH"}) {
-        const std::string_view town = Trimmed(adif::FieldValue(fields, name));
-        if (town.empty())
+        const std::string_view qth = Trimmed(FieldValue(fields, name));
+        if (qth.empty())
             continue;
-        if (qth.empty()) {
-            qth = town;
-            placement.sourceField = name;
-        }
-        for (const std::string& candidate : TownNames(town)) {
-            TownMatch match = matchTown(candidate);
-            if (!match.regionKey && match.reason.empty())
-                continue;
-            placement.sourceField = name;
-            placement.regionKey = std::move(match.regionKey);
-            if (!placement.regionKey)
-                placement.reason = (codeReason ? *codeReason + "; " : "") + match.reason;
-            return placement;
+        if (read.value.empty())
+            read = {Clue::Town, std::string(name), std::string(qth)};
+        const TownMatch& match = townMatch(qth);
+        if (!match.regions.empty() || !match.districtOnly.empty()) {
+            read = {Clue::Town, std::string(name), std::string(qth)};
+            return &match;
         }
     }
-    const std::string unknown = "miejscowość „" + std::string(qth) + "” nieznana";
-    if (qth.empty())
-        placement.sourceField = "QTH";
-    if (codeReason)
-        placement.reason =
-            *codeReason + (qth.empty() ? ", a miejscowości (QTH) brak" : "; " + unknown);
-    else
-        placement.reason = qth.empty() ? "brak kodu pocztowego i miejscowości (ADDRESS, QTH)"
-                                       : unknown + ", a kodu pocztowego brak";
+    return nullptr;
+}
+
+bool Places::NarrowByTown(Set& regions, std::uint32_t code, const TownMatch* town) {
+    if (!town)
+        return false;
+    // The regions where a locality of that name has that code; else, for
+    // a city county's name or localities whose codes are unknown, the
+    // regions of that name.
+    Set atCode;
+    for (const Named& named : town->localities ? *town->localities : std::vector<Named>()) {
+        if (!named.place)
+            continue;
+        for (const auto& [low, high] : named.place->codes) {
+            if (low <= code && code <= high)
+                InsertSorted(atCode, named.region);
+        }
+    }
+    Set both = Intersection(regions, atCode.empty() ? town->regions : atCode);
+    if (both.empty())
+        return false;
+    regions = std::move(both);
+    return true;
+}
+
+std::optional<Places::Allowed> Places::townClue(const adif::Fields& fields,
+                                                std::vector<DeadClue>& dead) const {
+    ClueRead read{Clue::Town, "QTH", {}};
+    const TownMatch* match = townOf(fields, read);
+    if (!match) {
+        if (!read.value.empty())
+            dead.push_back({std::move(read), Dead::Unknown, {}});
+        return std::nullopt;
+    }
+    if (match->regions.empty()) {
+        std::vector<std::string> keys;
+        for (const Index i : match->districtOnly)
+            keys.push_back(byIndex_[i]->zortDesignator);
+        dead.push_back({std::move(read), Dead::DistrictOnly, std::move(keys)});
+        return std::nullopt;
+    }
+    return Allowed{std::move(read), match->regions, {}, false};
+}
+
+const Places::LocatorShares& Places::sharesOf(const std::string& locator) {
+    if (const auto known = locators_.find(locator); known != locators_.end())
+        return known->second;
+    LocatorShares shares;
+    const auto square = ham::SquareOfLocator(locator);
+    std::map<Index, unsigned> samples;
+    std::map<std::string, unsigned> missing;
+    unsigned inside = 0;
+    const int grid = GridOf(locator.size());
+    for (int row = 0; row < grid && square; ++row) {
+        for (int column = 0; column < grid; ++column) {
+            const double latitude =
+                square->south + (square->north - square->south) * (row + 0.5) / grid;
+            const double longitude =
+                square->west + (square->east - square->west) * (column + 0.5) / grid;
+            const auto point = map_->point(latitude, longitude);
+            const CountyMap::County* county = point ? map_->at(*point) : nullptr;
+            if (!county)
+                continue;
+            ++inside;
+            if (const auto region = regionOfCounty_.find(county); region != regionOfCounty_.end())
+                ++samples[region->second];
+            else
+                ++missing[county->name];
+        }
+    }
+    shares.outside = inside == 0;
+    for (const auto& [region, count] : samples)
+        shares.shares.emplace_back(region, (count * 100 + inside / 2) / inside);
+    std::stable_sort(shares.shares.begin(), shares.shares.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    for (const auto& [name, count] : missing)
+        shares.missing.push_back(name);
+    // Locators are few in a log, but a crafted one may hold many.
+    constexpr std::size_t kMostLocatorsKept = 100000;
+    if (locators_.size() >= kMostLocatorsKept)
+        locators_.clear();
+    return locators_.emplace(locator, std::move(shares)).first->second;
+}
+
+std::optional<Places::Allowed> Places::locatorClue(const adif::Fields& fields,
+                                                   std::vector<DeadClue>& dead) {
+    ClueRead read{Clue::Locator, "GRIDSQUARE", Upper(Trimmed(FieldValue(fields, "GRIDSQUARE")))};
+    if (read.value.empty())
+        return std::nullopt;
+    if (!ham::SquareOfLocator(read.value)) {
+        dead.push_back({std::move(read), Dead::Malformed, {}});
+        return std::nullopt;
+    }
+    if (!map_ || !map_->point(0, 0)) {
+        dead.push_back({std::move(read), Dead::NoMap, {}});
+        return std::nullopt;
+    }
+    const LocatorShares& shares = sharesOf(read.value);
+    if (shares.shares.empty()) {
+        dead.push_back({std::move(read), shares.outside ? Dead::OutsidePoland : Dead::NotInLibrary,
+                        shares.missing});
+        return std::nullopt;
+    }
+    Allowed allowed{std::move(read), {}, shares.shares, false};
+    for (const auto& [region, share] : shares.shares)
+        InsertSorted(allowed.regions, region);
+    allowed.decisive = shares.shares.front().second >= kDecisiveShare;
+    return allowed;
+}
+
+std::optional<Places::Allowed> Places::stateClue(const adif::Fields& fields,
+                                                 std::vector<DeadClue>& dead) const {
+    ClueRead read{Clue::State, "STATE", std::string(Trimmed(FieldValue(fields, "STATE")))};
+    if (read.value.empty())
+        return std::nullopt;
+    const auto province = ham::ProvinceOfState(read.value);
+    const auto regions = province ? ofProvince_.find(*province) : ofProvince_.end();
+    if (regions == ofProvince_.end()) {
+        dead.push_back({std::move(read), Dead::Unknown, {}});
+        return std::nullopt;
+    }
+    return Allowed{std::move(read), regions->second, {}, false};
+}
+
+void Places::fill(Placement& placement, const Set& left) const {
+    if (left.size() == 1) {
+        const Region& region = *byIndex_[left.front()];
+        placement.regionKey = region.zortDesignator;
+        placement.province = region.provinceName;
+        return;
+    }
+    const std::string& province = byIndex_[left.front()]->provinceName;
+    const bool oneProvince = std::all_of(
+        left.begin(), left.end(), [&](Index i) { return byIndex_[i]->provinceName == province; });
+    if (oneProvince)
+        placement.province = province;
+    // The whole voivodeship is no list of candidates.
+    if (oneProvince && left == ofProvince_.at(province))
+        return;
+    for (const Index i : left)
+        placement.candidates.push_back(byIndex_[i]->zortDesignator);
+}
+
+Placement Places::decide(const std::vector<Allowed>& clues) const {
+    Placement placement;
+    std::optional<Set> left;
+    const Allowed* first = nullptr;
+    const Allowed* locator = nullptr;
+    for (const Allowed& clue : clues) {
+        if (clue.clue.clue == Clue::Locator)
+            locator = &clue;
+        if (!left) {
+            first = &clue;
+            left = clue.decisive ? Set{clue.shares.front().first} : clue.regions;
+            placement.agreed.push_back(clue.clue);
+            continue;
+        }
+        Set both = Intersection(*left, clue.regions);
+        if (both.empty()) {
+            if (!placement.conflict)
+                placement.conflict.emplace(first->clue, clue.clue);
+            continue;
+        }
+        // A clue that narrows nothing takes no part.
+        if (both != *left)
+            placement.agreed.push_back(clue.clue);
+        left = std::move(both);
+    }
+    if (!left)
+        return placement;
+    placement.source = first->clue;
+    if (first->clue.clue == Clue::Code)
+        placement.code = first->clue.value;
+    // STATE names a voivodeship, never a county, even where the library
+    // has one region in it.
+    if (placement.agreed.size() == 1 && first->clue.clue == Clue::State) {
+        placement.province = byIndex_[left->front()]->provinceName;
+        return placement;
+    }
+    fill(placement, *left);
+    // The share is said only when the square alone placed the contact.
+    if (placement.regionKey && first == locator &&
+        (locator->decisive || locator->regions.size() == 1)) {
+        const Index placed = left->front();
+        for (const auto& [region, share] : locator->shares) {
+            if (region == placed)
+                placement.locatorShare = share;
+        }
+    }
     return placement;
 }
 
 Placement Places::place(const adif::Fields& fields, const std::optional<std::string>& codeField) {
-    std::optional<Placement> unknownCode; // the first code the library does not know
-    auto byCodeIn = [&](std::string_view name, std::string field,
-                        Source source) -> std::optional<Placement> {
-        auto code = PostalCodeIn(adif::FieldValue(fields, name));
-        if (!code)
-            return std::nullopt;
-        Placement placement = byCode(*code, field, source);
-        if (placement.regionKey)
-            return placement;
-        if (!unknownCode)
-            unknownCode = std::move(placement);
-        return std::nullopt;
+    std::vector<DeadClue> dead;
+    std::vector<Allowed> clues;
+    auto take = [&](std::optional<Allowed> allowed) {
+        if (allowed)
+            clues.push_back(std::move(*allowed));
     };
-    auto codeIn = [&](std::initializer_list<std::string_view> names, Source source) {
-        for (std::string_view name : names) {
-            if (auto placed = byCodeIn(name, std::string(name), source))
-                return placed;
+    Placement placement;
+    take(cntyClue(fields, dead));
+    if (!ham::IsPortableCall(FieldValue(fields, "CALL"))) {
+        take(codeClue(fields, {"ADDRESS_INTL", "ADDRESS", "QTH_INTL", "QTH"}, codeField, dead));
+        take(townClue(fields, dead));
+        take(locatorClue(fields, dead));
+        take(stateClue(fields, dead));
+        placement = decide(clues);
+    } else {
+        // A portable or mobile station is where its exchange, locator and
+        // QTH say; the callbook's ADDRESS is its home, read only when
+        // nothing else speaks.
+        take(stateClue(fields, dead));
+        take(locatorClue(fields, dead));
+        take(codeClue(fields, {"QTH_INTL", "QTH"}, std::nullopt, dead));
+        take(townClue(fields, dead));
+        placement = decide(clues);
+        if (!placement.source) {
+            std::vector<DeadClue> home;
+            if (auto address = codeClue(fields, {"ADDRESS_INTL", "ADDRESS"}, codeField, home)) {
+                placement = decide({std::move(*address)});
+                placement.portableAtHome = true;
+            }
+            dead.insert(dead.end(), home.begin(), home.end());
         }
-        return std::optional<Placement>();
-    };
-    // When the town too fails, both reasons are given; then the locator.
-    auto town = [&] { return byTown(fields, unknownCode ? &unknownCode->reason : nullptr); };
-    auto townOrLocator = [&] {
-        Placement placed = town();
-        if (placed.regionKey)
-            return placed;
-        auto located = byLocator(fields, placed);
-        return located ? *located : placed;
-    };
-    if (codeField) {
-        if (auto placed = byCodeIn(*codeField, "pole " + *codeField, Source::Field))
-            return *placed;
     }
-    if (!ham::IsPortableCall(adif::FieldValue(fields, "CALL"))) {
-        if (auto placed = codeIn({"ADDRESS_INTL", "ADDRESS"}, Source::Address))
-            return *placed;
-        if (auto placed = codeIn({"QTH_INTL", "QTH"}, Source::Qth))
-            return *placed;
-        return townOrLocator();
-    }
-    // A portable or mobile station is where its QTH or STATE says; the
-    // callbook's ADDRESS is its home.
-    if (auto placed = codeIn({"QTH_INTL", "QTH"}, Source::Qth))
-        return *placed;
-    if (Placement placed = townOrLocator(); placed.regionKey)
-        return placed;
-    if (ham::ProvinceOfState(adif::FieldValue(fields, "STATE"))) {
-        Placement placed = townOrLocator();
-        const bool noQth = Trimmed(adif::FieldValue(fields, "QTH")).empty() &&
-                           Trimmed(adif::FieldValue(fields, "QTH_INTL")).empty();
-        placed.reason = (noQth ? std::string("stacja przenośna bez QTH")
-                               : placed.reason + "; stacja przenośna") +
-                        ": liczy się STATE, nie adres domowy z ADDRESS";
-        return placed;
-    }
-    if (auto placed = codeIn({"ADDRESS_INTL", "ADDRESS"}, Source::Address)) {
-        placed->portableAtHome = true;
-        return *placed;
-    }
-    return townOrLocator();
+    placement.dead = std::move(dead);
+    return placement;
+}
+
+bool Places::settleByStation(Placement& placement, const std::string& regionKey, std::string call,
+                             std::string date) const {
+    const auto found = indexOf_.find(regionKey);
+    if (found == indexOf_.end() || placement.regionKey)
+        return false;
+    const Region& region = *byIndex_[found->second];
+    const bool agrees = placement.candidates.empty()
+                            ? !placement.province || *placement.province == region.provinceName
+                            : std::find(placement.candidates.begin(), placement.candidates.end(),
+                                        regionKey) != placement.candidates.end();
+    if (!agrees)
+        return false;
+    placement.regionKey = regionKey;
+    placement.province = region.provinceName;
+    placement.candidates.clear();
+    placement.source = ClueRead{Clue::Station, "CALL", call};
+    placement.stationCall = std::move(call);
+    placement.stationDate = std::move(date);
+    return true;
 }
 
 } // namespace zort::award

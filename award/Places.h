@@ -2,10 +2,11 @@
 
 #include "adif/Fields.h"
 #include "award/CountyMap.h"
+#include "award/Placement.h"
 #include "data/DataLibrary.h"
 #include "data/Records.h"
-#include "ham/Calls.h"
 #include "ham/Modes.h"
+#include "lookup/Gazetteer.h"
 #include "lookup/PostalIndex.h"
 
 #include <cstdint>
@@ -16,8 +17,8 @@
 #include <vector>
 
 // Where a contact of a radio log was: the region a Polish station worked
-// from, placed by what its fields say. Texts are UTF-8 throughout; the
-// caller decodes the log's fields.
+// from, from what its fields say. Texts are UTF-8 throughout; the caller
+// decodes the log's fields.
 namespace zort::award {
 
 // The first postal code standing alone in a text, as addresses hold them:
@@ -26,29 +27,28 @@ namespace zort::award {
 // five digits. Never a piece of a telephone number or a longer run of
 // digits.
 std::optional<std::string> PostalCodeIn(std::string_view text);
-
-// Where a contact's region came from.
-enum class Source { Field, Address, Qth, Locator };
-
-// Where a contact was placed, or why it was not.
-struct Placement {
-    std::optional<std::string> regionKey; // set when placed
-    Source source = Source::Address;
-    std::string sourceField; // the field read: the --field name, ADDRESS, QTH_INTL, …
-    std::string code;        // the postal code it came from, when one did
-    std::string reason;      // why it was not placed, in Polish
-    // A portable or mobile station placed only by its callbook ADDRESS,
-    // its home: the report says so.
-    bool portableAtHome = false;
+// The same code, with the town written after it up to a comma ("Kraków"
+// of "31-000 Kraków, Poland"; empty when none).
+struct CodeInText {
+    std::string code;
+    std::string townAfter;
 };
+std::optional<CodeInText> FindPostalCode(std::string_view text);
 
 // A contact as the reports name it.
 struct Contact {
     std::string call, date, time, band, mode;
     std::string file; // the log's name when several are read
     std::uint64_t record = 0;
-    std::string source; // where its region came from: "ADDRESS", "QTH_INTL", "pole NAZWA", …
-    std::string code;   // the postal code it came from, when one did
+    // Where its region came from: the field read ("ADDRESS", "QTH_INTL",
+    // "CNTY", "GRIDSQUARE", "STATE", --field's name), the clue, the postal
+    // code when one took part, and for a contact placed as the station's
+    // other contact, that contact's call and date.
+    std::string source;
+    Clue clue = Clue::Code;
+    std::string code;
+    std::string viaCall, viaDate;
+    unsigned share = 0; // of the locator's square, when the locator alone placed it
     bool confirmed = false;
     unsigned confirmations = 0;   // what confirmed it (adif::Confirmation), whether counted or not
     std::string qslSent;          // the log's QSL_SENT, as it stands
@@ -62,69 +62,127 @@ struct Contact {
 // never before a dated one.
 bool Earlier(const Contact& a, const Contact& b);
 
-// The library's regions and what leads to them: codes through the postal
-// index, towns through the names of the counties and localities.
+// The library's regions and every clue that leads to them: codes through
+// the postal index and the gazetteer's shared codes, counties by their
+// names and designators, towns through the library's localities and every
+// locality of the gazetteer, locators through the county map, STATE
+// through the voivodeships.
 class Places {
   public:
-    // The library and the map (when there is one) must outlive the places.
-    Places(const DataLibrary& library, std::int32_t lastRegionId, const CountyMap* map = nullptr);
+    // The library, the map and the gazetteer (when there are any) must
+    // outlive the places.
+    Places(const DataLibrary& library, std::int32_t lastRegionId, const CountyMap* map = nullptr,
+           const Gazetteer* gazetteer = nullptr);
 
-    // Places a contact: the code in `codeField` (when named and found),
-    // else the code in ADDRESS_INTL, ADDRESS, QTH_INTL or QTH, else the town
-    // in QTH_INTL or QTH when its whole name is exactly one region's county,
-    // or else exactly one region's locality. A town is also read without a
-    // locator after it ("Gdańsk JO94"), without a country after a comma
-    // ("Gdansk, PL"), by X of "X k. Y" ("Skawina k. Krakowa"), with a
-    // district after a city that is a county ("Gdańsk-Oliwa", "Kraków
-    // Podgórze"), with the usual abbreviations ("Gorzów Wlkp.") and by the
-    // English or German names of the largest cities ("Warsaw", "Cracow").
-    // A district's name alone places nothing: villages share them. When
-    // nothing else does, a GRIDSQUARE of 6 characters or more places the
-    // contact in the county that holds its whole square on the map: the
-    // four corners, moved out by the map's precision, and the centre. A
-    // portable or mobile station (ham::IsPortableCall) is placed by its QTH
-    // first, then its GRIDSQUARE, then by STATE (for POLSKA only), and by
-    // ADDRESS last. A code the library does not know leaves the town to
-    // try, and both are said.
+    // Places a contact by its own clues, each allowing some regions:
+    //   CNTY: a county's name, with or without "powiat", a city county's
+    //     name, or its designator (KK);
+    //   the postal code in `codeField` (when named), ADDRESS_INTL, ADDRESS,
+    //     QTH_INTL or QTH: the regions it serves, narrowed by the town when
+    //     the gazetteer says which of them has that town at that code;
+    //   the town in QTH_INTL or QTH: every region with a locality of that
+    //     name, read without a locator after it ("Gdańsk JO94"), a country
+    //     after a comma, by X of "X k. Y", with a district after a city
+    //     ("Kraków Podgórze"), with the usual abbreviations ("Gorzów
+    //     Wlkp.") and by the old or foreign names of the largest cities; a
+    //     county's own name places that county ("Warszawa");
+    //   the GRIDSQUARE: the counties its square touches, or the one that
+    //     holds at least kDecisiveShare percent of it;
+    //   STATE: the regions of one voivodeship.
+    // Stronger clues first: for a station at home CNTY, the code, the
+    // town, the locator, STATE; for a portable or mobile one CNTY, STATE,
+    // the locator, the code and the town in QTH, and its home ADDRESS only
+    // when nothing else speaks. Each clue narrows what the stronger left;
+    // one that would leave nothing is set aside, and the first such
+    // disagreement is kept.
     Placement place(const adif::Fields& fields, const std::optional<std::string>& codeField);
+
+    // Whether the region where the same station's other contact was agrees
+    // with what a contact's own clues left (they left it among their
+    // candidates, or in its voivodeship, or said nothing); the placement
+    // then holds it, with that contact's call and date.
+    bool settleByStation(Placement& placement, const std::string& regionKey, std::string call,
+                         std::string date) const;
 
     // Every region the search can reach, by key (its ZORT designator).
     const std::map<std::string, Region>& regions() const { return regions_; }
     // The POLSKA designator this library gives a province, when it has one.
     const std::string* polskaOf(std::string_view province) const;
 
+    // A locator places a contact alone when this share of its square (in
+    // percent) lies in one county.
+    static constexpr unsigned kDecisiveShare = 90;
+
   private:
-    Placement byCode(const std::string& code, std::string_view field, Source source);
-    // What a town names: one region's key, or why it names none (several
-    // regions, a district without its city); both empty when it is no
-    // place the library knows.
-    struct TownMatch {
-        std::optional<std::string> regionKey;
-        std::string reason;
+    using Index = std::uint16_t;    // a region's place in keys_
+    using Set = std::vector<Index>; // sorted, each once
+    // What one clue allows.
+    struct Allowed {
+        ClueRead clue;
+        Set regions;
+        // A locator's shares of its square (percent), by region.
+        std::vector<std::pair<Index, unsigned>> shares;
+        bool decisive = false; // one region holds kDecisiveShare or more
     };
+    // A locality's name and where it is: its region, and the gazetteer's
+    // place when it comes from there (its codes).
+    struct Named {
+        Index region;
+        const Gazetteer::Place* place = nullptr;
+    };
+    struct TownMatch {
+        Set regions;
+        const std::vector<Named>* localities = nullptr; // for a code's narrowing
+        Set districtOnly; // a district's city, with no gazetteer to rule out villages
+    };
+    struct LocatorShares {
+        std::vector<std::pair<Index, unsigned>> shares; // percent, largest first
+        std::vector<std::string> missing;               // counties the library lacks
+        bool outside = false;                           // in no county at all
+    };
+
+    Index add(Region region);
+    void addName(std::map<std::string, Set>& names, std::string_view name, Index region);
+    Set regionsOf(std::vector<std::string_view> keys) const;
+
+    std::optional<Allowed> cntyClue(const adif::Fields& fields, std::vector<DeadClue>& dead) const;
+    std::optional<Allowed> codeClue(const adif::Fields& fields,
+                                    std::initializer_list<std::string_view> names,
+                                    const std::optional<std::string>& codeField,
+                                    std::vector<DeadClue>& dead);
+    std::optional<Allowed> townClue(const adif::Fields& fields, std::vector<DeadClue>& dead) const;
+    std::optional<Allowed> locatorClue(const adif::Fields& fields, std::vector<DeadClue>& dead);
+    std::optional<Allowed> stateClue(const adif::Fields& fields, std::vector<DeadClue>& dead) const;
+
     TownMatch matchTown(std::string_view town) const;
-    // "Kraków (KR), krakowski (KK)".
-    std::string regionsNamed(const std::vector<std::string>& keys) const;
-    // The town in QTH_INTL or QTH; when it places nothing, the reason
-    // follows the code's, when a code the library does not know was read.
-    Placement byTown(const adif::Fields& fields, const std::string* codeReason) const;
-    // The GRIDSQUARE's county, when the contact has a locator of 6
-    // characters or more; its reason follows the town's.
-    std::optional<Placement> byLocator(const adif::Fields& fields, const Placement& town) const;
+    // What a town's text matches, as read (cached).
+    const TownMatch& townMatch(std::string_view text) const;
+    // Narrows a code's regions to those where the town has that code;
+    // false when the town says nothing of them.
+    static bool NarrowByTown(Set& regions, std::uint32_t code, const TownMatch* town);
+    const TownMatch* townOf(const adif::Fields& fields, ClueRead& read) const;
+    const LocatorShares& sharesOf(const std::string& locator);
+    Placement decide(const std::vector<Allowed>& clues) const;
+    void fill(Placement& placement, const Set& left) const;
 
     PostalIndex index_;
-    std::map<std::string, Region> regions_;
-    std::map<std::string, std::string, std::less<>> polskaOfProvince_;
-    // The names of counties and of localities, folded as find folds them
-    // (Windows-1250), to the keys of the regions that have them.
-    std::map<std::string, std::vector<std::string>> counties_;
-    std::map<std::string, std::vector<std::string>> localities_;
-    // Cities that are counties, and their districts, listed after them.
-    std::map<std::string, std::vector<std::string>> cities_;
-    std::map<std::string, std::vector<std::string>> districts_;
-    // The county map, and the region of each of its counties.
     const CountyMap* map_ = nullptr;
-    std::map<const CountyMap::County*, std::string> regionOfCounty_;
+    const Gazetteer* gazetteer_ = nullptr;
+    std::map<std::string, Region> regions_;
+    std::vector<const Region*> byIndex_;
+    std::map<std::string, Index, std::less<>> indexOf_;
+    std::map<std::string, Set, std::less<>> ofProvince_;
+    std::map<std::string, std::string, std::less<>> polskaOfProvince_;
+    // Names folded as find folds them (Windows-1250): of counties, of
+    // localities (the library's and the gazetteer's), of cities that are
+    // counties and of their districts.
+    std::map<std::string, Set> counties_;
+    std::map<std::string, std::vector<Named>> localities_;
+    std::map<std::string, Set> cities_;
+    std::map<std::string, Set> districts_;
+    std::map<const CountyMap::County*, Index> regionOfCounty_;
+    std::map<std::string, LocatorShares> locators_;  // by the locator, upper case
+    mutable std::map<std::string, TownMatch> towns_; // by the text as read
 };
 
 } // namespace zort::award

@@ -4,16 +4,15 @@
 #include "adif/Fields.h"
 #include "adif/QsoTime.h"
 #include "ham/Bands.h"
-#include "ham/Locator.h"
+#include "ham/Calls.h"
 #include "ham/Modes.h"
 #include "ham/Voivodeships.h"
 #include "support/Ascii.h"
 #include "text/Cp1250.h"
 
 #include <algorithm>
-#include <set>
-
 #include <charconv>
+#include <set>
 
 namespace zort::award {
 namespace {
@@ -27,8 +26,8 @@ std::string When(const Contact& contact) {
     return contact.date + (time.size() == 4 ? time + "00" : time);
 }
 
-// Our fields in the annotated log: the region's values, as a logger reads
-// application fields back.
+// Our fields in the annotated log, as a logger reads application fields
+// back; an earlier run's are replaced.
 constexpr std::string_view kOwnFieldPrefix = "APP_ZORT_";
 
 std::size_t CharactersOf(std::string_view utf8) {
@@ -37,45 +36,46 @@ std::size_t CharactersOf(std::string_view utf8) {
     }));
 }
 
-// An unresolved contact kept outside memory: each value as its length,
-// ':' and its bytes, the record ended by a line break.
-void Put(std::string& out, std::string_view value) {
-    out += std::to_string(value.size());
-    out += ':';
-    out += value;
-}
-
-std::optional<std::string> Take(std::string_view& in) {
-    const auto colon = in.find(':');
-    std::size_t length = 0;
-    if (colon == std::string_view::npos ||
-        std::from_chars(in.data(), in.data() + colon, length).ec != std::errc() ||
-        in.size() - colon - 1 < length)
-        return std::nullopt;
-    std::string value(in.substr(colon + 1, length));
-    in.remove_prefix(colon + 1 + length);
+std::uint32_t Number(std::string_view digits) {
+    std::uint32_t value = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), value);
     return value;
 }
 
-} // namespace
-
-bool Earlier(const Contact& a, const Contact& b) {
-    if (a.date.empty() != b.date.empty())
-        return !a.date.empty();
-    return When(a) < When(b);
+// The days from 1970-01-01 to a real day (YYYYMMDD).
+std::int64_t DaysOf(std::string_view date) {
+    std::int64_t y = Number(date.substr(0, 4));
+    const unsigned m = Number(date.substr(4, 2)), d = Number(date.substr(6, 2));
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const auto yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
 
-Tally::Tally(Places& places, Options options) : places_(places), options_(std::move(options)) {
-    for (const DiplomaRules* rules : options_.rules) {
-        std::set<std::string> units;
-        for (const auto& [key, region] : places_.regions())
-            units.insert(rules->counts == DiplomaRules::Counts::Provinces ? region.polskaDesignator
-                                                                          : key);
-        standings_.emplace_back(*rules, std::vector<std::string>(units.begin(), units.end()));
-    }
+// The minute a contact was made, when its date is a real day.
+std::optional<std::int64_t> MinuteOf(const Contact& contact) {
+    if (!adif::IsQsoDate(contact.date))
+        return std::nullopt;
+    const std::string_view time = contact.time;
+    const std::int64_t minutes =
+        adif::IsQsoTime(time) ? Number(time.substr(0, 2)) * 60 + Number(time.substr(2, 2)) : 0;
+    return DaysOf(contact.date) * 24 * 60 + minutes;
 }
 
-namespace {
+// Two contacts this close are one, logged twice.
+constexpr std::int64_t kSameContactMinutes = 2;
+
+// Why the contact's date or time is none, nothing when both are real or
+// absent.
+std::optional<Unplaced::Why> BadWhen(const Contact& contact) {
+    if (!contact.date.empty() && !adif::IsQsoDate(contact.date))
+        return Unplaced::Why::BadDate;
+    if (!contact.time.empty() && !adif::IsQsoTime(contact.time))
+        return Unplaced::Why::BadTime;
+    return std::nullopt;
+}
 
 void Advance(Progress& progress, const Contact& contact) {
     if (!progress.worked || Earlier(contact, *progress.worked))
@@ -93,17 +93,167 @@ void Advance(Progress& progress, const Contact& contact) {
         ++progress.moreUnconfirmed;
 }
 
-// Why the contact's date or time is none, nothing when both are real or
-// absent.
-std::optional<std::string> BadWhen(const Contact& contact) {
-    if (!contact.date.empty() && !adif::IsQsoDate(contact.date))
-        return "data QSO_DATE „" + contact.date + "” to nie dzień kalendarza (RRRRMMDD)";
-    if (!contact.time.empty() && !adif::IsQsoTime(contact.time))
-        return "czas TIME_ON „" + contact.time + "” to nie godzina (GGMM albo GGMMSS)";
-    return std::nullopt;
+// The contact a record describes, from the fields read.
+Contact ContactOf(const adif::Fields& fields, unsigned counted) {
+    auto get = [&](std::string_view name) { return adif::FieldValue(fields, name); };
+    Contact contact;
+    contact.call = get("CALL");
+    contact.date = Trimmed(get("QSO_DATE"));
+    contact.time = Trimmed(get("TIME_ON"));
+    contact.band = ham::BandOf(get("BAND"), get("FREQ"));
+    const std::string_view submode = get("SUBMODE");
+    contact.mode = Trimmed(submode).empty() ? get("MODE") : submode;
+    contact.group = ham::ModeGroupOf(get("MODE"));
+    if (!contact.group)
+        contact.group = ham::ModeGroupOf(submode);
+    contact.confirmations = adif::ConfirmationsOf(fields);
+    contact.confirmed = (contact.confirmations & counted) != 0;
+    contact.propMode = Upper(Trimmed(get("PROP_MODE")));
+    contact.bandRx = ham::BandOf(get("BAND_RX"), get("FREQ_RX"));
+    contact.qslSent = get("QSL_SENT");
+    return contact;
 }
 
+// Where its placement says the contact came from, as the reports name it.
+void Sourced(Contact& contact, const Placement& placement) {
+    if (placement.source) {
+        contact.source = placement.source->field;
+        contact.clue = placement.source->clue;
+    }
+    contact.code = placement.code;
+    contact.share = placement.locatorShare;
+    contact.viaCall = placement.stationCall;
+    contact.viaDate = placement.stationDate;
+}
+
+// What the annotated copy adds to a record, kept as one line of text
+// until the log is read: the region (or the voivodeship alone), the clue,
+// the candidates, and whether STATE is to be written (1: before our fields,
+// 2: in the place of the log's empty STATE).
+struct Annotation {
+    std::string regionKey, province, candidates;
+    std::string clue;
+    char state = '0';
+};
+
+std::string Encoded(const Annotation& a) {
+    return a.regionKey + '\t' + a.province + '\t' + a.clue + '\t' + a.candidates + '\t' + a.state;
+}
+
+Annotation Decoded(std::string_view text) {
+    Annotation a;
+    std::string* parts[] = {&a.regionKey, &a.province, &a.clue, &a.candidates};
+    for (std::string* part : parts) {
+        const auto tab = std::min(text.find('\t'), text.size());
+        *part = text.substr(0, tab);
+        text.remove_prefix(std::min(tab + 1, text.size()));
+    }
+    a.state = text.empty() ? '0' : text.front();
+    return a;
+}
+
+Annotation AnnotationOf(const Placement& placement, char state) {
+    Annotation a;
+    a.regionKey = placement.regionKey.value_or("");
+    a.province = placement.province.value_or("");
+    if (placement.source && (placement.regionKey || placement.province))
+        a.clue = ClueName(placement.source->clue);
+    for (const std::string& candidate : placement.candidates)
+        a.candidates += (a.candidates.empty() ? "" : ";") + candidate;
+    a.state = state;
+    return a;
+}
+
+// Marks in the copy: our fields before <EOR> ('F'), and the place of a
+// log's empty STATE ('S', with the field's own bytes after kSlotBytes).
+constexpr char kFieldsMark = 'F', kSlotMark = 'S', kSlotBytes = '\x1f';
+// A waiting contact's annotation is its number among the waiting.
+constexpr char kResolved = 'R', kWaiting = 'W';
+
+// What a mark of the copy holds: a placed contact's annotation, or a
+// waiting one's, as finish() resolved it (by its number).
+Annotation AnnotationIn(std::string_view payload,
+                        const std::unordered_map<std::uint64_t, std::string>& waiting) {
+    if (!payload.starts_with(kWaiting))
+        return Decoded(payload.substr(1));
+    const auto tab = std::min(payload.find('\t'), payload.size());
+    const auto found = waiting.find(Number(payload.substr(1, tab - 1)));
+    Annotation a = found == waiting.end() ? Annotation{} : Decoded(found->second);
+    a.state = tab + 1 < payload.size() ? payload[tab + 1] : '0';
+    return a;
+}
+
+// The fields the copy adds, in the log's encoding: UTF-8, Windows-1250, or
+// ASCII without diacritics when the log shows neither; lengths in
+// characters where the log counts them so.
+struct CopyFields {
+    std::optional<Encoding> encoding;
+    bool inCharacters = false;
+
+    std::string field(std::string_view name, const std::string& utf8) const {
+        const std::string value = !encoding                       ? WithoutDiacritics(utf8)
+                                  : *encoding == Encoding::Cp1250 ? Utf8ToCp1250(utf8)
+                                                                  : utf8;
+        const std::size_t length =
+            inCharacters && encoding == Encoding::Utf8 ? CharactersOf(value) : value.size();
+        return "<" + std::string(name) + ":" + std::to_string(length) + ">" + value;
+    }
+    // STATE, the voivodeship's letter; nothing when there is no voivodeship.
+    std::string state(const Annotation& a) const {
+        const auto letter = ham::StateOfProvince(a.province);
+        return letter ? field("STATE", std::string(1, *letter)) : std::string();
+    }
+    // Before <EOR>: STATE where the log has none, then ours. STATE first,
+    // so that a copy annotated again keeps its bytes: the STATE written is
+    // then the log's own, and our fields follow it.
+    std::string ours(const Annotation& a, const Places& places) const {
+        std::string fields = a.state == '1' ? state(a) : std::string();
+        if (!a.regionKey.empty()) {
+            const Region& region = places.regions().at(a.regionKey);
+            fields += field("APP_ZORT_ZORT", region.zortDesignator);
+            fields += field("APP_ZORT_POLSKA", region.polskaDesignator);
+            fields += field("APP_ZORT_PROVINCE", region.provinceName);
+            fields += field("APP_ZORT_COUNTY", region.countyName);
+        } else if (const std::string* polska = places.polskaOf(a.province)) {
+            fields += field("APP_ZORT_POLSKA", *polska);
+            fields += field("APP_ZORT_PROVINCE", a.province);
+        }
+        if (!a.clue.empty())
+            fields += field("APP_ZORT_SOURCE", a.clue);
+        if (!a.candidates.empty())
+            fields += field("APP_ZORT_CANDIDATES", a.candidates);
+        return fields;
+    }
+};
+
 } // namespace
+
+bool Earlier(const Contact& a, const Contact& b) {
+    if (a.date.empty() != b.date.empty())
+        return !a.date.empty();
+    return When(a) < When(b);
+}
+
+// The annotated copy of the log being read, and how its fields are written
+// once the whole log is read: in its encoding, lengths counted as it counts.
+struct Tally::KeptCopy {
+    explicit KeptCopy(const Sink& sink) : copy(sink) {}
+    adif::AnnotatedCopy copy;
+    std::optional<Encoding> encoding;
+    bool inCharacters = false;
+};
+
+Tally::Tally(Places& places, Options options) : places_(places), options_(std::move(options)) {
+    for (const DiplomaRules* rules : options_.rules) {
+        std::set<std::string> units;
+        for (const auto& [key, region] : places_.regions())
+            units.insert(rules->counts == DiplomaRules::Counts::Provinces ? region.polskaDesignator
+                                                                          : key);
+        standings_.emplace_back(*rules, std::vector<std::string>(units.begin(), units.end()));
+    }
+}
+
+Tally::~Tally() = default;
 
 std::uint64_t* Tally::leftOut(const adif::Fields& fields, const Contact& contact,
                               std::string_view station) {
@@ -171,15 +321,16 @@ void Tally::reachBandAndMode(const Contact& contact, const std::string* regionKe
         reach(modes_[*contact.group]);
 }
 
-void Tally::count(const Contact& contact, const std::string& regionKey) {
+void Tally::count(const Contact& contact, const std::string& regionKey, bool again) {
     const std::string& polska = places_.regions().at(regionKey).polskaDesignator;
     reachBandAndMode(contact, &regionKey, polska);
     Advance(regions_[regionKey], contact);
-    ++counts_.placed;
+    if (!again)
+        ++counts_.placed;
     for (DiplomaStanding& standing : standings_)
-        standing.add(contact, standing.rules().counts == DiplomaRules::Counts::Provinces
-                                  ? polska
-                                  : regionKey);
+        standing.add(
+            contact,
+            standing.rules().counts == DiplomaRules::Counts::Provinces ? polska : regionKey, again);
 }
 
 void Tally::countForPolska(const Contact& contact, const std::string& polska) {
@@ -192,155 +343,59 @@ void Tally::countForPolska(const Contact& contact, const std::string& polska) {
     }
 }
 
-bool Tally::keepUnresolved(const Contact& contact, const std::string& reason) {
-    if (!keptFailure_.empty())
-        return false;
-    if (!unresolved_) {
-        auto created = TemporaryFile::Create();
-        if (!created) {
-            keptFailure_ = created.error().message;
-            return false;
-        }
-        unresolved_.emplace(std::move(*created));
-    }
-    std::string entry;
-    for (std::string_view value : {std::string_view(contact.call), std::string_view(contact.date),
-                                   std::string_view(contact.time), std::string_view(contact.band),
-                                   std::string_view(contact.mode), std::string_view(contact.file),
-                                   std::string_view(contact.source), std::string_view(contact.code),
-                                   std::string_view(reason)})
-        Put(entry, value);
-    Put(entry, std::to_string(contact.record));
-    Put(entry, contact.confirmed ? "1" : "0");
-    entry += '\n';
-    if (auto written = unresolved_->write(entry); !written) {
-        keptFailure_ = written.error().message;
+bool Tally::keepUnresolved(const Contact& contact, const Unplaced& unplaced) {
+    if (auto kept = unresolved_.put(contact, unplaced); !kept) {
+        keptFailure_ = kept.error().message;
         return false;
     }
-    ++unresolvedCount_;
     return true;
 }
 
-Result<void>
-Tally::unresolved(const std::function<void(const Contact&, const std::string& reason)>& each) {
-    if (!unresolved_)
-        return {};
-    std::string pending;
-    auto parse = [&] {
-        std::string_view rest = pending;
-        for (;;) {
-            std::string_view entry = rest;
-            Contact contact;
-            std::optional<std::string> values[11];
-            bool whole = true;
-            for (auto& value : values) {
-                value = Take(entry);
-                whole = whole && value;
-            }
-            if (!whole || !entry.starts_with('\n'))
-                break;
-            contact.call = *values[0];
-            contact.date = *values[1];
-            contact.time = *values[2];
-            contact.band = *values[3];
-            contact.mode = *values[4];
-            contact.file = *values[5];
-            contact.source = *values[6];
-            contact.code = *values[7];
-            std::from_chars(values[9]->data(), values[9]->data() + values[9]->size(),
-                            contact.record);
-            contact.confirmed = *values[10] == "1";
-            each(contact, *values[8]);
-            rest = entry.substr(1);
-        }
-        pending.erase(0, pending.size() - rest.size());
-    };
-    auto read = unresolved_->readBack([&](std::string_view piece) {
-        pending += piece;
-        parse();
-    });
-    if (!read)
-        return read.error();
-    return {};
+Result<void> Tally::unresolved(const std::function<void(const Contact&, const Unplaced&)>& each) {
+    return unresolved_.forEach(each);
 }
-
-namespace {
-
-// A region's fields as the annotated copy adds them: in UTF-8 or
-// Windows-1250 as the log is written, without diacritics when the whole
-// log is ASCII; each length counted as the log counts its own.
-std::string RegionFields(const Region& region, std::optional<Encoding> encoding,
-                         bool lengthsInCharacters) {
-    std::string bytes;
-    auto field = [&](std::string_view name, const std::string& utf8) {
-        const std::string value = !encoding                       ? WithoutDiacritics(utf8)
-                                  : *encoding == Encoding::Cp1250 ? Utf8ToCp1250(utf8)
-                                                                  : utf8;
-        const std::size_t length =
-            lengthsInCharacters && encoding == Encoding::Utf8 ? CharactersOf(value) : value.size();
-        bytes += "<" + std::string(name) + ":" + std::to_string(length) + ">" + value;
-    };
-    field("APP_ZORT_ZORT", region.zortDesignator);
-    field("APP_ZORT_POLSKA", region.polskaDesignator);
-    field("APP_ZORT_PROVINCE", region.provinceName);
-    field("APP_ZORT_COUNTY", region.countyName);
-    return bytes;
-}
-
-// The contact a record describes, from the fields read.
-Contact ContactOf(const adif::Fields& fields, unsigned counted) {
-    auto get = [&](std::string_view name) { return adif::FieldValue(fields, name); };
-    Contact contact;
-    contact.call = get("CALL");
-    contact.date = Trimmed(get("QSO_DATE"));
-    contact.time = Trimmed(get("TIME_ON"));
-    contact.band = ham::BandOf(get("BAND"), get("FREQ"));
-    const std::string_view submode = get("SUBMODE");
-    contact.mode = Trimmed(submode).empty() ? get("MODE") : submode;
-    contact.group = ham::ModeGroupOf(get("MODE"));
-    if (!contact.group)
-        contact.group = ham::ModeGroupOf(submode);
-    contact.confirmations = adif::ConfirmationsOf(fields);
-    contact.confirmed = (contact.confirmations & counted) != 0;
-    contact.propMode = Upper(Trimmed(get("PROP_MODE")));
-    contact.bandRx = ham::BandOf(get("BAND_RX"), get("FREQ_RX"));
-    contact.qslSent = get("QSL_SENT");
-    return contact;
-}
-
-} // namespace
 
 // One log while it is read: its records, how their text is decoded, and
 // the copy they go to.
 struct Tally::LogReading {
     LogReading(TextInput& input, std::optional<Encoding> encoding, bool named,
-               const Sink* annotated, const TextDecoder::Notes& said)
-        : log(input), notes(said), file(named ? input.name() : std::string()),
+               adif::AnnotatedCopy* annotated, const Notes& said)
+        : log(input), notes(said), file(named ? input.name() : std::string()), copy(annotated),
           reader(input.text(), annotated != nullptr,
                  [this](std::string_view bytes) { copy->bytes(bytes); }),
-          decoder(input.name(), input.utf16() ? Encoding::Utf8 : encoding, said) {
-        if (annotated) {
-            copy.emplace(*annotated);
+          decoder(input.name(), input.utf16() ? Encoding::Utf8 : encoding,
+                  [this](const std::string& text) {
+                      if (notes)
+                          notes({Note::Kind::Decoding, log.name(), 0, {}, text, {}, {}});
+                  }) {
+        if (copy)
             copy->bytes(reader.header());
-        }
     }
-    void note(std::uint64_t record, const std::string& what) const {
-        if (notes)
-            notes(log.name() + ", rekord " + std::to_string(record) + ": " + what);
+    void note(Note note) const {
+        if (notes) {
+            note.log = log.name();
+            notes(note);
+        }
     }
 
     TextInput& log;
-    const TextDecoder::Notes& notes;
+    const Notes& notes;
     const std::string file; // with its contacts, when the logs are named
-    std::optional<adif::AnnotatedCopy> copy;
+    adif::AnnotatedCopy* copy = nullptr;
     adif::Reader reader;
     TextDecoder decoder;
-    bool saidLocator = false; // a malformed locator is said once a log
+    std::set<std::string> saidBad; // the fields whose bad values were said, once a log
 };
 
 Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, bool named,
-                           const Sink* annotated, const TextDecoder::Notes& notes) {
-    LogReading reading(log, encoding, named, annotated, notes);
+                           const Sink* annotated, const Notes& notes) {
+    if (annotated) {
+        // One log's copy a run: an earlier one is written as it stands.
+        if (copy_ && !writeCopy())
+            return Outcome::Unkept;
+        copy_ = std::make_unique<KeptCopy>(*annotated);
+    }
+    LogReading reading(log, encoding, named, annotated ? &copy_->copy : nullptr, notes);
     adif::Record record;
     adif::Reader::Next next;
     constexpr std::uint64_t kRecordsBetweenReports = 4096;
@@ -350,23 +405,25 @@ Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, boo
         if (!(record.oversize ? skipOversize(reading, record) : take(reading, record)))
             return Outcome::Unkept;
     }
-    if (reading.reader.lengthsInCharacters() && notes)
-        notes(log.name() + ": długości pól liczą znaki UTF-8, nie bajty; czytam je tak");
+    if (reading.reader.lengthsInCharacters())
+        reading.note({Note::Kind::LengthsInCharacters, {}, 0, {}, {}, {}, {}});
     if (next == adif::Reader::Next::Damaged) {
         const adif::Damage& damage = reading.reader.damage();
         damage_ = {log.fileOffset(damage.offset), damage.record, damage.what};
+        // A damaged log's copy would lose what follows the damage.
+        copy_.reset();
         return Outcome::Damaged;
     }
     if (log.failure())
         return Outcome::Unreadable;
-    return finishCopy(reading) ? Outcome::Whole : Outcome::Unkept;
+    return keepCopy(reading) ? Outcome::Whole : Outcome::Unkept;
 }
 
 bool Tally::skipOversize(LogReading& reading, const adif::Record& record) {
     Contact contact;
     contact.file = reading.file;
     contact.record = record.number;
-    if (!keepUnresolved(contact, "rekord dłuższy niż 1 MiB (na przykład z obrazkiem), pominięty"))
+    if (!keepUnresolved(contact, {Unplaced::Why::Oversize, {}}))
         return false;
     ++counts_.unresolved;
     // Its bytes went to the copy as they came.
@@ -400,87 +457,237 @@ bool Tally::take(LogReading& reading, const adif::Record& record) {
     std::uint64_t* const skipped = leftOut(fields, contact, station);
     if (skipped)
         ++*skipped;
-    if (skipped == &counts_.badDate && !keepUnresolved(contact, *BadWhen(contact)))
+    if (skipped == &counts_.badDate && !keepUnresolved(contact, {*BadWhen(contact), {}}))
         return false;
-    const Region* region = nullptr;
+    Placement placement;
+    std::optional<std::uint64_t> waiting;
     // A contact left out by the options is still annotated.
     if (!skipped || (reading.copy && skipped != &counts_.foreign)) {
-        noteLocator(reading, fields, record.number);
-        const Placement placement = places_.place(fields, options_.codeField);
-        contact.source = placement.sourceField;
-        contact.code = placement.code;
-        if (placement.regionKey)
-            region = &places_.regions().at(*placement.regionKey);
-        if (!skipped && !countPlaced(reading, contact, fields, placement))
-            return false;
+        placement = places_.place(fields, options_.codeField);
+        noteBadClues(reading, contact, placement);
+        Sourced(contact, placement);
+        if (!skipped && !repeated(contact, placement)) {
+            if (!placement.regionKey)
+                waiting = waiting_.size();
+            if (!countPlaced(reading, contact, fields, placement))
+                return false;
+        }
     }
-    if (reading.copy &&
-        !reading.copy->record(record, kOwnFieldPrefix,
-                              region ? std::optional<std::string_view>(region->zortDesignator)
-                                     : std::nullopt)) {
-        keptFailure_ = reading.copy->failure();
+    return !reading.copy || annotate(reading, record, fields, placement, waiting);
+}
+
+void Tally::noteBadClues(LogReading& reading, const Contact& contact, const Placement& placement) {
+    for (const DeadClue& dead : placement.dead) {
+        const bool bad = dead.why == Dead::Malformed ||
+                         (dead.why == Dead::Unknown &&
+                          (dead.clue.clue == Clue::Cnty || dead.clue.clue == Clue::State));
+        if (bad && reading.saidBad.insert(dead.clue.field).second)
+            reading.note({Note::Kind::BadClue, {}, contact.record, contact.call, {}, dead, {}});
+    }
+}
+
+bool Tally::repeated(const Contact& contact, const Placement& placement) {
+    const auto minute = MinuteOf(contact);
+    if (!minute)
         return false;
-    }
-    return true;
-}
-
-void Tally::noteLocator(LogReading& reading, const adif::Fields& fields, std::uint64_t record) {
-    const std::string_view locator = Trimmed(adif::FieldValue(fields, "GRIDSQUARE"));
-    if (locator.empty() || ham::SquareOfLocator(locator) || reading.saidLocator)
-        return;
-    reading.saidLocator = true;
-    reading.note(record, "GRIDSQUARE „" + std::string(locator) +
-                             "” to nie lokator (JO90, JO90XA…); pomijam go, a także dalsze takie");
-}
-
-bool Tally::countPlaced(LogReading& reading, const Contact& contact, const adif::Fields& fields,
-                        const Placement& placement) {
-    const std::string state(adif::FieldValue(fields, "STATE"));
-    const auto stateProvince = ham::ProvinceOfState(state);
-    if (placement.regionKey) {
-        const Region& region = places_.regions().at(*placement.regionKey);
-        count(contact, *placement.regionKey);
-        if (placement.portableAtHome)
-            reading.note(contact.record, "stacja przenośna " + contact.call +
-                                             " przypisana tylko według adresu domowego z " +
-                                             placement.sourceField + " (" + region.countyName +
-                                             ")");
-        // Never overridden in silence: the region found stands, and the
-        // two are said.
-        if (stateProvince && *stateProvince != region.provinceName)
-            reading.note(contact.record, "STATE „" + state + "” (" + std::string(*stateProvince) +
-                                             ") nie zgadza się z regionem z " +
-                                             placement.sourceField + " (" + region.countyName +
-                                             ", " + region.provinceName + "); liczę ten region");
+    const std::string key = Upper(Trimmed(contact.call)) + '\x1f' + contact.band + '\x1f' +
+                            Upper(Trimmed(contact.mode));
+    std::vector<Seen>& seen = seen_[key];
+    for (Seen& earlier : seen) {
+        if (std::abs(earlier.minute - *minute) > kSameContactMinutes)
+            continue;
+        ++counts_.duplicate;
+        if (contact.confirmed && !earlier.confirmed && !earlier.regionKey.empty()) {
+            earlier.confirmed = true;
+            count(contact, earlier.regionKey, true);
+        }
+        // What its own clues said of the station still counts for its other contacts.
+        if (placement.regionKey)
+            placeStation(contact, *placement.regionKey);
         return true;
     }
-    if (const std::string* polska = stateProvince ? places_.polskaOf(*stateProvince) : nullptr) {
-        countForPolska(contact, *polska);
-        return keepUnresolved(contact, placement.reason +
-                                           "; do dyplomu POLSKA liczy się według "
-                                           "STATE „" +
-                                           state + "” (" + std::string(*stateProvince) + ")");
+    seen.push_back({*minute, placement.regionKey.value_or(""), contact.confirmed});
+    return false;
+}
+
+bool Tally::countPlaced(LogReading& reading, Contact& contact, const adif::Fields& fields,
+                        const Placement& placement) {
+    (void)fields;
+    if (placement.conflict)
+        reading.note({Note::Kind::Conflict, {}, contact.record, contact.call, {}, {}, placement});
+    if (!placement.regionKey) {
+        if (auto kept = waiting_.put(contact, {Unplaced::Why::Placement, placement}); !kept) {
+            keptFailure_ = kept.error().message;
+            return false;
+        }
+        return true;
     }
-    if (!keepUnresolved(contact, placement.reason))
-        return false;
-    ++counts_.unresolved;
+    count(contact, *placement.regionKey);
+    if (placement.portableAtHome)
+        reading.note(
+            {Note::Kind::PortableAtHome, {}, contact.record, contact.call, {}, {}, placement});
+    else
+        placeStation(contact, *placement.regionKey);
     return true;
 }
 
-// One form for the whole log: the encoding most of its records have.
-bool Tally::finishCopy(LogReading& reading) {
+bool Tally::annotate(LogReading& reading, const adif::Record& record, const adif::Fields& fields,
+                     const Placement& placement, std::optional<std::uint64_t> waiting) {
+    // STATE is written where the log has none, or an empty one: never over
+    // the log's own.
+    const adif::Field* emptyState = nullptr;
+    bool hasState = false;
+    for (const adif::Field& field : record.fields) {
+        if (field.name != "STATE" || hasState || emptyState)
+            continue;
+        if (Trimmed(field.data).empty())
+            emptyState = &field;
+        else
+            hasState = true;
+    }
+    (void)fields;
+    // A portable station's home says nothing of where it was: no STATE
+    // is written from it.
+    const char state = hasState || placement.portableAtHome ? '0' : emptyState ? '2' : '1';
+    std::string payload;
+    if (waiting) {
+        payload = std::string(1, kWaiting) + std::to_string(*waiting) + '\t' + state;
+    } else {
+        payload = kResolved + Encoded(AnnotationOf(placement, state));
+    }
+    adif::AnnotatedCopy& copy = *reading.copy;
+    std::size_t at = 0;
+    bool kept = true;
+    for (const adif::Field& field : record.fields) {
+        const bool own = field.name.starts_with(kOwnFieldPrefix);
+        if (!own && &field != emptyState)
+            continue;
+        kept = kept && copy.bytes(std::string_view(record.bytes).substr(at, field.begin - at));
+        if (&field == emptyState)
+            kept = kept && copy.mark(kSlotMark + payload + kSlotBytes +
+                                     record.bytes.substr(field.begin, field.end - field.begin));
+        at = field.end;
+    }
+    kept = kept && copy.bytes(std::string_view(record.bytes).substr(at, record.endOfRecord - at)) &&
+           copy.mark(kFieldsMark + payload) &&
+           copy.bytes(std::string_view(record.bytes).substr(record.endOfRecord));
+    if (!kept)
+        keptFailure_ = copy.failure();
+    return kept;
+}
+
+bool Tally::keepCopy(LogReading& reading) {
     if (!reading.copy)
         return true;
     reading.copy->bytes(reading.reader.tail());
-    const auto encoding = reading.decoder.shown();
-    const bool inCharacters = reading.reader.lengthsInCharacters();
-    if (!reading.copy->finish([&](std::string_view key) {
-            return RegionFields(places_.regions().at(std::string(key)), encoding, inCharacters);
-        })) {
+    // One form for the whole log: the encoding most of its records have.
+    copy_->encoding = reading.decoder.shown();
+    copy_->inCharacters = reading.reader.lengthsInCharacters();
+    if (!reading.copy->failure().empty()) {
         keptFailure_ = reading.copy->failure();
         return false;
     }
     return true;
+}
+
+bool Tally::writeCopy() {
+    const std::unique_ptr<KeptCopy> kept = std::move(copy_);
+    const CopyFields fields{kept->encoding, kept->inCharacters};
+    const bool written = kept->copy.finish([&](std::string_view mark) -> std::string {
+        const char kind = mark.front();
+        mark.remove_prefix(1);
+        if (kind == kSlotMark) {
+            const auto split = std::min(mark.find(kSlotBytes), mark.size());
+            const Annotation a = AnnotationIn(mark.substr(0, split), waitingAnnotations_);
+            const std::string state = a.state == '2' ? fields.state(a) : std::string();
+            return state.empty() ? std::string(mark.substr(std::min(split + 1, mark.size())))
+                                 : state;
+        }
+        return fields.ours(AnnotationIn(mark, waitingAnnotations_), places_);
+    });
+    if (!written)
+        keptFailure_ = kept->copy.failure();
+    return written;
+}
+
+void Tally::placeStation(const Contact& contact, const std::string& regionKey) {
+    if (!ham::IsPortableCall(contact.call) && adif::IsQsoDate(contact.date))
+        stations_[ham::BaseCall(contact.call)].push_back(
+            {Number(contact.date), regionKey, Upper(Trimmed(contact.call))});
+}
+
+std::optional<Tally::StationPlace> Tally::stationNear(const Contact& contact) const {
+    if (ham::IsPortableCall(contact.call) || !adif::IsQsoDate(contact.date))
+        return std::nullopt;
+    const auto found = stations_.find(ham::BaseCall(contact.call));
+    if (found == stations_.end())
+        return std::nullopt;
+    // The nearest in time, among those less than three years apart (the
+    // same day three years on is too far): just before or at the date, or
+    // just after it; the places are sorted by date in finish().
+    constexpr std::uint32_t kThreeYears = 30000; // in YYYYMMDD
+    const std::uint32_t date = Number(contact.date);
+    const std::vector<StationPlace>& places = found->second;
+    const auto after = std::lower_bound(places.begin(), places.end(), StationPlace{date, {}, {}});
+    const StationPlace* nearest = nullptr;
+    std::int64_t nearestDays = 0;
+    auto consider = [&](const StationPlace& place) {
+        if (std::max(date, place.date) >= std::min(date, place.date) + kThreeYears)
+            return;
+        const std::int64_t apart =
+            std::abs(DaysOf(std::to_string(place.date)) - DaysOf(contact.date));
+        if (!nearest || apart < nearestDays) {
+            nearest = &place;
+            nearestDays = apart;
+        }
+    };
+    if (after != places.end())
+        consider(*after);
+    if (after != places.begin())
+        consider(*std::prev(after));
+    return nearest ? std::optional<StationPlace>(*nearest) : std::nullopt;
+}
+
+Tally::Outcome Tally::finish() {
+    for (auto& [call, places] : stations_)
+        std::stable_sort(places.begin(), places.end());
+    std::uint64_t number = 0;
+    bool kept = true;
+    auto settled = waiting_.forEach([&](const Contact& waitingContact, const Unplaced& unplaced) {
+        const std::uint64_t index = number++;
+        if (!kept)
+            return;
+        Contact contact = waitingContact;
+        Placement placement = unplaced.placement;
+        if (const auto station = stationNear(contact)) {
+            const std::string date = std::to_string(station->date);
+            if (places_.settleByStation(placement, station->regionKey, station->call,
+                                        date.substr(0, 4) + "-" + date.substr(4, 2) + "-" +
+                                            date.substr(6, 2))) {
+                Sourced(contact, placement);
+                contact.source = "CALL";
+                count(contact, *placement.regionKey);
+            }
+        }
+        if (!placement.regionKey) {
+            const std::string* polska =
+                placement.province ? places_.polskaOf(*placement.province) : nullptr;
+            if (polska)
+                countForPolska(contact, *polska);
+            else
+                ++counts_.unresolved;
+            kept = keepUnresolved(contact, {Unplaced::Why::Placement, placement});
+        }
+        if (copy_)
+            waitingAnnotations_.emplace(index, Encoded(AnnotationOf(placement, '0')));
+    });
+    if (!settled) {
+        keptFailure_ = settled.error().message;
+        return Outcome::Unkept;
+    }
+    if (!kept || (copy_ && !writeCopy()))
+        return Outcome::Unkept;
+    return Outcome::Whole;
 }
 
 } // namespace zort::award

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "adif/AnnotatedCopy.h"
 #include "adif/Fields.h"
 #include "adif/Reader.h"
+#include "award/ContactStore.h"
 #include "award/DiplomaStanding.h"
+#include "award/Placement.h"
 #include "award/Places.h"
 #include "ham/Modes.h"
 #include "support/Result.h"
@@ -13,10 +16,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 // What radio logs give towards the diplomas: each region's first worked and
 // first confirmed contact, the regions and POLSKA designators worked and
@@ -61,7 +66,8 @@ struct Progress {
 struct RecordCounts {
     std::uint64_t read = 0;
     std::uint64_t placed = 0;       // counted in a region
-    std::uint64_t byStateOnly = 0;  // counted for POLSKA by STATE alone
+    std::uint64_t byStateOnly = 0;  // counted for POLSKA in a voivodeship alone, without its county
+    std::uint64_t duplicate = 0;    // the same contact once more, in this log or another
     std::uint64_t foreign = 0;      // not with a Polish station
     std::uint64_t unconfirmed = 0;  // left out by --confirmed
     std::uint64_t otherBand = 0;    // left out by --band
@@ -87,10 +93,33 @@ struct Reached {
     std::set<std::string> workedPolska, confirmedPolska;   // POLSKA designators
 };
 
+// What a tally says while it reads, once each: numbers and kinds, which
+// report/ words.
+struct Note {
+    enum class Kind {
+        Decoding,            // `text`: how the log's text is decoded
+        LengthsInCharacters, // the log counts field lengths in characters
+        BadClue,             // `bad`: a CNTY, GRIDSQUARE or STATE that says nothing, once a log
+        Conflict,            // `placement.conflict`: two clues disagreed
+        PortableAtHome,      // `placement`: a portable station placed by its home ADDRESS alone
+    };
+    Kind kind = Kind::Decoding;
+    std::string log;
+    std::uint64_t record = 0;
+    std::string call;
+    std::string text;
+    DeadClue bad;
+    Placement placement;
+};
+using Notes = std::function<void(const Note& note)>;
+
 class Tally {
   public:
     // The places must outlive the tally.
     Tally(Places& places, Options options);
+    ~Tally();
+    Tally(const Tally&) = delete;
+    Tally& operator=(const Tally&) = delete;
 
     enum class Outcome {
         Whole,      // read to its end
@@ -105,10 +134,16 @@ class Tally {
     using Sink = std::function<void(std::string_view bytes)>;
 
     // Reads one log (`named`: its name goes with its contacts), in the
-    // encoding given or as guessed; notes (encoding, lengths in characters)
-    // go to `notes`.
+    // encoding given or as guessed; what is noted goes to `notes`. The
+    // annotated copy of a log waits for finish().
     Outcome read(TextInput& log, std::optional<Encoding> encoding, bool named,
-                 const Sink* annotated, const TextDecoder::Notes& notes);
+                 const Sink* annotated, const Notes& notes);
+    // After the last log: the contacts no clue of their own placed take
+    // the place of the same station's nearest contact in time placed by
+    // its own (less than three years apart, neither portable); the rest
+    // stay unresolved, counted for POLSKA when their voivodeship is known.
+    // Then the annotated copy is written. Whole or Unkept.
+    Outcome finish();
     const Damage& damage() const { return damage_; }
     const std::string& keptFailure() const { return keptFailure_; }
     // Called every few thousand records while a log is read, with the file
@@ -125,8 +160,9 @@ class Tally {
     const Options& options() const { return options_; }
     // By region key, for the regions reached.
     const std::map<std::string, Progress>& regions() const { return regions_; }
-    // By POLSKA designator, the contacts that only their STATE placed (no
-    // code or town did): they count for POLSKA, not for ZORT.
+    // By POLSKA designator, the contacts placed in a voivodeship but in no
+    // one county of it (STATE alone, or candidates all in one): they
+    // count for POLSKA, not for ZORT.
     const std::map<std::string, Progress>& polskaByState() const { return polskaByState_; }
     // Every band and mode group of the contacts that count (--band and
     // --mode narrow these too).
@@ -136,11 +172,10 @@ class Tally {
     // One for each of the options' rules, in their order.
     const std::vector<DiplomaStanding>& standings() const { return standings_; }
 
-    std::uint64_t unresolvedCount() const { return unresolvedCount_; }
-    // The contacts not placed, in the order read, with their reasons; kept
-    // outside memory until now.
-    Result<void>
-    unresolved(const std::function<void(const Contact&, const std::string& reason)>& each);
+    std::uint64_t unresolvedCount() const { return unresolved_.size(); }
+    // The contacts not counted in a region, in the order read, with why;
+    // kept outside memory until now.
+    Result<void> unresolved(const std::function<void(const Contact&, const Unplaced&)>& each);
 
   private:
     struct LogReading;
@@ -149,10 +184,19 @@ class Tally {
     bool skipOversize(LogReading& reading, const adif::Record& record);
     bool take(LogReading& reading, const adif::Record& record);
     adif::Fields fieldsOf(const adif::Record& record, TextDecoder& decoder) const;
-    void noteLocator(LogReading& reading, const adif::Fields& fields, std::uint64_t record);
-    bool countPlaced(LogReading& reading, const Contact& contact, const adif::Fields& fields,
+    void noteBadClues(LogReading& reading, const Contact& contact, const Placement& placement);
+    // Counts a contact its own clues placed in a region, or keeps it for
+    // finish(); false when it cannot be kept.
+    bool countPlaced(LogReading& reading, Contact& contact, const adif::Fields& fields,
                      const Placement& placement);
-    bool finishCopy(LogReading& reading);
+    // Whether the contact was counted already (the same call, band, mode,
+    // and a time within two minutes); a repeat that confirms what the first
+    // did not counts as its confirmation.
+    bool repeated(const Contact& contact, const Placement& placement);
+    bool annotate(LogReading& reading, const adif::Record& record, const adif::Fields& fields,
+                  const Placement& placement, std::optional<std::uint64_t> waiting);
+    bool keepCopy(LogReading& reading);
+    bool writeCopy();
 
     void reachBandAndMode(const Contact& contact, const std::string* regionKey,
                           const std::string& polska);
@@ -162,9 +206,10 @@ class Tally {
     // The station that made the record (upper case, empty when unnamed),
     // counted in the span with the record's date.
     std::string spanOf(const adif::Fields& fields);
-    void count(const Contact& contact, const std::string& regionKey);
+    // `again`: the confirmation of a contact counted before.
+    void count(const Contact& contact, const std::string& regionKey, bool again = false);
     void countForPolska(const Contact& contact, const std::string& polska);
-    bool keepUnresolved(const Contact& contact, const std::string& reason);
+    bool keepUnresolved(const Contact& contact, const Unplaced& unplaced);
 
     Places& places_;
     Options options_;
@@ -173,8 +218,36 @@ class Tally {
     std::map<std::string, Reached> bands_;
     std::map<ham::ModeGroup, Reached> modes_;
     std::vector<DiplomaStanding> standings_;
-    std::optional<TemporaryFile> unresolved_;
-    std::uint64_t unresolvedCount_ = 0;
+    // The contacts waiting for the station's other contacts, then those
+    // that stay unresolved.
+    ContactStore waiting_;
+    ContactStore unresolved_;
+    // Where each station was, by its base call: its contacts placed by
+    // their own clues, not portable, each with its date (YYYYMMDD), region
+    // and call as logged.
+    struct StationPlace {
+        std::uint32_t date = 0;
+        std::string regionKey, call;
+        friend bool operator<(const StationPlace& a, const StationPlace& b) {
+            return a.date < b.date;
+        }
+    };
+    void placeStation(const Contact& contact, const std::string& regionKey);
+    std::optional<StationPlace> stationNear(const Contact& contact) const;
+    std::unordered_map<std::string, std::vector<StationPlace>> stations_;
+    // Every contact counted, by call, band and mode: its minute, region
+    // (empty when none) and whether it is confirmed.
+    struct Seen {
+        std::int64_t minute = 0;
+        std::string regionKey;
+        bool confirmed = false;
+    };
+    std::unordered_map<std::string, std::vector<Seen>> seen_;
+    // The annotated copy of the log read, until finish() resolves the
+    // contacts that wait; and what they resolved to, by waiting number.
+    struct KeptCopy;
+    std::unique_ptr<KeptCopy> copy_;
+    std::unordered_map<std::uint64_t, std::string> waitingAnnotations_;
     RecordCounts counts_;
     LogSpan span_;
     std::function<void(std::uint64_t)> reading_;

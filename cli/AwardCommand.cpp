@@ -430,7 +430,10 @@ std::optional<int> ReadLogs(const AwardRequest& request, award::AwardRun& run,
     award::Reading reading;
     reading.encoding = request.encoding;
     reading.annotated = annotated ? &sink : nullptr;
-    reading.notes = [&](const std::string& note) { context.err << "zort-cli: " << note << "\n"; };
+    const award::Places& places = run.tally().places();
+    reading.notes = [&](const award::Note& note) {
+        context.err << "zort-cli: " << report::NoteText(note, places) << "\n";
+    };
     std::vector<award::LogOpener> logs;
     for (const std::string& path : request.logs)
         logs.push_back([&context, path] { return OpenInputAt(path, context); });
@@ -564,8 +567,14 @@ int Award(const Arguments& arguments, Context& context) {
         context.defaultLibrary.empty()
             ? Result<std::filesystem::path>(Error{ErrorKind::CannotRead, context.noDefaultLibrary})
             : Result<std::filesystem::path>(context.defaultLibrary);
-    award::AwardRun run(library->library, library->header.lastRegionId, request.options,
-                        award::ProgramCountyMap(programLibrary));
+    // Without the gazetteer a town is looked for among the library's own
+    // localities, and a code serves the one region the library gives it.
+    award::AwardRun run(
+        library->library, library->header.lastRegionId, request.options,
+        award::ProgramCountyMap(programLibrary),
+        GazetteerOf(
+            *library, context,
+            "miejscowości szukam tylko wśród tych z biblioteki, a kod wskazuje jeden region"));
     bool damaged = false;
     if (const auto failed = ReadLogs(request, run, outputs.annotated, context, damaged))
         return *failed;

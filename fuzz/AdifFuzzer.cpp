@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             copied += bytes.size();
         };
         (void)tally.read(*input, std::nullopt, false, annotate ? &sink : nullptr, {});
-        (void)tally.unresolved([](const zort::award::Contact&, const std::string&) {});
+        (void)tally.finish();
+        (void)tally.unresolved([](const zort::award::Contact&, const zort::award::Unplaced&) {});
         std::ostringstream page;
         const zort::report::Audience audience;
         (void)zort::report::WritePage(page, tally, nullptr, {"log", "2026-12-15", {}}, audience);

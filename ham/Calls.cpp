@@ -21,9 +21,12 @@ std::string_view WithoutDigit(std::string_view part) {
     return part;
 }
 
-// Suffixes of a portable or mobile station's call: /P, /M, /MM, /AM, each
-// perhaps with a digit after it or before it.
+// Suffixes of a station away from home: /P, /M, /MM, /AM, each perhaps
+// with a digit after it or before it, and a call area's digit alone (/2:
+// working from another call area).
 bool IsPortableSuffix(std::string_view part) {
+    if (part.size() == 1 && IsDigit(part[0]))
+        return true;
     part = WithoutDigit(part);
     return part == "P" || part == "M" || part == "MM" || part == "AM";
 }
@@ -67,6 +70,25 @@ std::string LocationOfCall(std::string_view call) {
         parts.begin(), parts.end(),
         [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
     return parts.size() > 1 ? *shortest : parts.front();
+}
+
+std::string BaseCall(std::string_view call) {
+    const std::string upper = Upper(Trimmed(call));
+    std::string_view base;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t slash = upper.find('/', start);
+        const std::string_view part = std::string_view(upper).substr(
+            start, slash == std::string::npos ? std::string::npos : slash - start);
+        // The longest part that says no way of working: the prefix of
+        // another country is the shorter one.
+        if (!IsOperatingSuffix(part) && part.size() > base.size())
+            base = part;
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    return std::string(base.empty() ? std::string_view(upper) : base);
 }
 
 bool IsPortableCall(std::string_view call) {

@@ -4,26 +4,31 @@
 
 namespace zort::ham {
 
+namespace {
+
+// ADIF's Primary Administrative Subdivisions of Poland (DXCC 269).
+constexpr std::pair<char, std::string_view> kProvinces[] = {
+    {'B', "lubuskie"},
+    {'C', "łódzkie"},
+    {'D', "dolnośląskie"},
+    {'F', "pomorskie"},
+    {'G', "śląskie"},
+    {'J', "warmińsko-mazurskie"},
+    {'K', "podkarpackie"},
+    {'L', "lubelskie"},
+    {'M', "małopolskie"},
+    {'O', "podlaskie"},
+    {'P', "kujawsko-pomorskie"},
+    {'R', "mazowieckie"},
+    {'S', "świętokrzyskie"},
+    {'U', "opolskie"},
+    {'W', "wielkopolskie"},
+    {'Z', "zachodniopomorskie"},
+};
+
+} // namespace
+
 std::optional<std::string_view> ProvinceOfState(std::string_view state) {
-    // ADIF's Primary Administrative Subdivisions of Poland (DXCC 269).
-    static constexpr std::pair<char, std::string_view> kProvinces[] = {
-        {'B', "lubuskie"},
-        {'C', "łódzkie"},
-        {'D', "dolnośląskie"},
-        {'F', "pomorskie"},
-        {'G', "śląskie"},
-        {'J', "warmińsko-mazurskie"},
-        {'K', "podkarpackie"},
-        {'L', "lubelskie"},
-        {'M', "małopolskie"},
-        {'O', "podlaskie"},
-        {'P', "kujawsko-pomorskie"},
-        {'R', "mazowieckie"},
-        {'S', "świętokrzyskie"},
-        {'U', "opolskie"},
-        {'W', "wielkopolskie"},
-        {'Z', "zachodniopomorskie"},
-    };
     const std::string_view letter = ascii::Trimmed(state);
     if (letter.size() != 1)
         return std::nullopt;
@@ -31,6 +36,14 @@ std::optional<std::string_view> ProvinceOfState(std::string_view state) {
     for (const auto& [code, province] : kProvinces) {
         if (code == upper)
             return province;
+    }
+    return std::nullopt;
+}
+
+std::optional<char> StateOfProvince(std::string_view province) {
+    for (const auto& [code, name] : kProvinces) {
+        if (name == province)
+            return code;
     }
     return std::nullopt;
 }

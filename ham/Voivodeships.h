@@ -12,4 +12,8 @@ namespace zort::ham {
 // "M" is małopolskie), or nothing when it names none.
 std::optional<std::string_view> ProvinceOfState(std::string_view state);
 
+// The letter STATE gives a voivodeship, by its name (as the library
+// writes it); nothing for any other name.
+std::optional<char> StateOfProvince(std::string_view province);
+
 } // namespace zort::ham

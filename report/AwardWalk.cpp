@@ -1,5 +1,7 @@
 #include "report/AwardWalk.h"
 
+#include "report/Words.h"
+
 namespace zort::report {
 namespace {
 
@@ -34,8 +36,8 @@ Result<void> WalkAward(award::Tally& tally, award::RegionsListed listed, Detail 
     parts.regionsDone();
     parts.unresolvedCount(tally.unresolvedCount());
     Result<void> read =
-        tally.unresolved([&](const award::Contact& contact, const std::string& reason) {
-            parts.unresolved(contact, reason);
+        tally.unresolved([&](const award::Contact& contact, const award::Unplaced& unplaced) {
+            parts.unresolved(contact, unplaced, UnplacedText(contact, unplaced, tally.places()));
         });
     parts.done();
     if (!read)

@@ -39,7 +39,9 @@ class AwardParts {
     // The contacts without a region: how many, then each, as they are
     // read back.
     virtual void unresolvedCount(std::uint64_t count) = 0;
-    virtual void unresolved(const award::Contact& contact, const std::string& reason) = 0;
+    // `reason`: why, in words (UnplacedText).
+    virtual void unresolved(const award::Contact& contact, const award::Unplaced& unplaced,
+                            const std::string& reason) = 0;
     // The end of the report.
     virtual void done() {}
 

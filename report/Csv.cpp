@@ -145,7 +145,8 @@ class CsvParts : public AwardParts {
         out_ << CsvRow(cells);
     }
     void unresolvedCount(std::uint64_t) override {}
-    void unresolved(const Contact& contact, const std::string& reason) override {
+    void unresolved(const Contact& contact, const award::Unplaced&,
+                    const std::string& reason) override {
         std::map<std::string, std::string> cells = {
             {"typ", "nieprzypisana"}, {"zrodlo", contact.source}, {"przyczyna", reason}};
         CsvContact(cells, contact, "");

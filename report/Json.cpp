@@ -32,6 +32,12 @@ Json JsonContact(const Contact& contact) {
         object["file"] = contact.file;
     if (!contact.code.empty())
         object["code"] = contact.code;
+    if (!contact.source.empty())
+        object["clue"] = award::ClueName(contact.clue);
+    if (contact.share > 0)
+        object["share"] = contact.share;
+    if (contact.clue == award::Clue::Station)
+        object["via"] = {{"call", contact.viaCall}, {"date", contact.viaDate}};
     return object;
 }
 
@@ -173,10 +179,15 @@ class JsonParts : public AwardParts {
         line(object);
     }
     void unresolvedCount(std::uint64_t) override {}
-    void unresolved(const Contact& contact, const std::string& reason) override {
+    void unresolved(const Contact& contact, const award::Unplaced& unplaced,
+                    const std::string& reason) override {
         Json object = JsonContact(contact);
         object["type"] = "unresolved";
         object["reason"] = reason;
+        // The regions its clues leave, and the voivodeship when they share one.
+        object["candidates"] = unplaced.placement.candidates;
+        if (unplaced.placement.province)
+            object["province"] = *unplaced.placement.province;
         line(object);
     }
     bool writing() const override { return static_cast<bool>(out_); }

@@ -348,7 +348,8 @@ class PageParts : public AwardParts {
         if (count > 0)
             out_ << "<ol>\n";
     }
-    void unresolved(const Contact& contact, const std::string& reason) override {
+    void unresolved(const Contact& contact, const award::Unplaced&,
+                    const std::string& reason) override {
         out_ << "<li>" << HtmlText(ContactText(contact)) << " ("
              << HtmlText((contact.file.empty() ? "" : contact.file + ", ") + "rekord " +
                          std::to_string(contact.record))

@@ -222,7 +222,8 @@ class TextParts : public AwardParts {
         if (count > 0)
             out_ << "\nŁączności bez regionu (" << count << "):\n";
     }
-    void unresolved(const award::Contact& contact, const std::string& reason) override {
+    void unresolved(const award::Contact& contact, const award::Unplaced&,
+                    const std::string& reason) override {
         out_ << "  " << Printable(ContactText(contact)) << " ("
              << (contact.file.empty() ? "" : Printable(contact.file) + ", ") << "rekord "
              << contact.record << "): " << Printable(reason) << "\n";

@@ -2,6 +2,7 @@
 
 #include "adif/Fields.h"
 #include "adif/QsoTime.h"
+#include "ham/Voivodeships.h"
 
 #include <algorithm>
 #include <chrono>
@@ -88,8 +89,8 @@ std::string RecordCountsText(const award::RecordCounts& counts, const Audience& 
     std::string text = "Łączności w dzienniku: " + std::to_string(counts.read) + "; liczone " +
                        std::to_string(counted);
     if (counts.byStateOnly > 0)
-        text +=
-            " (w tym tylko do POLSKA, według STATE: " + std::to_string(counts.byStateOnly) + ")";
+        text += " (w tym tylko do POLSKA, województwo bez powiatu: " +
+                std::to_string(counts.byStateOnly) + ")";
     std::string reasons;
     std::uint64_t skipped = 0;
     auto by = [](std::string words, const std::string& option) {
@@ -102,6 +103,7 @@ std::string RecordCountsText(const award::RecordCounts& counts, const Audience& 
           {counts.otherMode, by("inna emisja", audience.mode)},
           {counts.otherStation, by("inna stacja", audience.station)},
           {counts.badDate, std::string("zła data lub czas")},
+          {counts.duplicate, std::string("powtórzone")},
           {counts.unresolved, std::string("bez regionu")}}) {
         if (count == 0)
             continue;
@@ -243,17 +245,223 @@ std::string ContactText(const award::Contact& contact) {
     return text;
 }
 
-namespace {
-std::string WithSource(const award::Contact& contact) {
-    return ContactText(contact) + " (" + contact.source +
-           (contact.code.empty() ? "" : " " + contact.code) + ")";
+std::string SourceText(const award::Contact& contact) {
+    switch (contact.clue) {
+    case award::Clue::Locator:
+        return contact.share > 0 ? "przez lokator, " + std::to_string(contact.share) + " % kwadratu"
+                                 : contact.source;
+    case award::Clue::Station:
+        return "jak łączność z " + contact.viaCall + " z " + contact.viaDate;
+    default:
+        return contact.source + (contact.code.empty() ? "" : " " + contact.code);
+    }
 }
+
+namespace {
+
+std::string WithSource(const award::Contact& contact) {
+    return ContactText(contact) + " (" + SourceText(contact) + ")";
+}
+
+std::string Quoted(std::string_view text) {
+    return "„" + std::string(text) + "”";
+}
+
+// A clue as the subject of a sentence, and after "z" (with): "kod 31-000
+// (ADDRESS)", "kodem 31-000 (ADDRESS)".
+std::string ClueText(const award::ClueRead& clue, bool with = false) {
+    switch (clue.clue) {
+    case award::Clue::Cnty:
+        return "CNTY " + Quoted(clue.value);
+    case award::Clue::Code:
+        return (with ? "kodem " : "kod ") + clue.value + " (" + clue.field + ")";
+    case award::Clue::Town:
+        return (with ? "miejscowością " : "miejscowość ") + Quoted(clue.value) + " (" + clue.field +
+               ")";
+    case award::Clue::Locator:
+        return (with ? "lokatorem " : "lokator ") + clue.value;
+    case award::Clue::State: {
+        const auto province = ham::ProvinceOfState(clue.value);
+        return "STATE " + Quoted(clue.value) +
+               (province ? " (" + std::string(*province) + ")" : std::string());
+    }
+    case award::Clue::Station:
+        return (with ? "łącznością z " : "łączność z ") + clue.value;
+    }
+    return clue.value;
+}
+
+// "Kraków (KR), krakowski (KK)"; a long list ends in how many more there
+// are (JSON lists them all).
+std::string RegionsText(const std::vector<std::string>& keys, const award::Places& places) {
+    constexpr std::size_t kMostNamed = 8;
+    std::string text;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (i == kMostNamed && keys.size() > kMostNamed + 1)
+            return text + " i " + std::to_string(keys.size() - i) + " innych";
+        const std::string& key = keys[i];
+        const auto region = places.regions().find(key);
+        const std::string name = region == places.regions().end() ? key : region->second.countyName;
+        text += (text.empty() ? "" : ", ") + name + " (" + key + ")";
+    }
+    return text;
+}
+
+std::string DeadText(const award::DeadClue& dead, const award::Places& places) {
+    const award::ClueRead& clue = dead.clue;
+    switch (dead.why) {
+    case award::Dead::NotFound:
+        return "kod " + clue.value + " nie został znaleziony";
+    case award::Dead::NoRegion:
+        return "kod " + clue.value + " bez regionu w bibliotece";
+    case award::Dead::Unknown:
+        switch (clue.clue) {
+        case award::Clue::Cnty:
+            return "CNTY " + Quoted(clue.value) + " nie nazywa powiatu";
+        case award::Clue::State:
+            return "STATE " + Quoted(clue.value) + " to nie litera województwa";
+        default:
+            return "miejscowość " + Quoted(clue.value) + " nieznana";
+        }
+    case award::Dead::Malformed:
+        return "GRIDSQUARE " + Quoted(clue.value) + " to nie lokator (JO90, JO90XA…)";
+    case award::Dead::OutsidePoland:
+        return "lokator " + clue.value + " leży poza Polską";
+    case award::Dead::NotInLibrary:
+        return "lokator " + clue.value + " leży w powiecie " +
+               (dead.detail.empty() ? std::string() : dead.detail.front()) +
+               ", którego biblioteka nie ma";
+    case award::Dead::NoMap:
+        return "lokator " + clue.value + ": bez mapy powiatów nie wskazuje powiatu";
+    case award::Dead::DistrictOnly:
+        return Quoted(clue.value) + " to dzielnica: " + RegionsText(dead.detail, places) +
+               "; bez nazwy miasta może to być wieś o tej nazwie";
+    }
+    return clue.value;
+}
+
+// What the clues that spoke left: the candidates, and the voivodeship.
+std::string LeftText(const award::Placement& placement, const award::Places& places) {
+    if (!placement.source)
+        return {};
+    const award::ClueRead& source = *placement.source;
+    std::string text;
+    if (!placement.candidates.empty()) {
+        const std::size_t n = placement.candidates.size();
+        const std::string where = RegionsText(placement.candidates, places);
+        std::string clues;
+        for (std::size_t i = 0; i < placement.agreed.size(); ++i)
+            clues += (i == 0                             ? ""
+                      : i + 1 == placement.agreed.size() ? " i "
+                                                         : ", ") +
+                     ClueText(placement.agreed[i]);
+        if (clues.empty())
+            clues = ClueText(source);
+        text =
+            source.clue == award::Clue::Town && placement.agreed.size() <= 1 && !placement.conflict
+                ? "miejscowość " + Quoted(source.value) + " jest w " +
+                      Numbered(n, "regionie", "regionach", "regionach") + ": " + where
+                : clues + (placement.agreed.size() > 1 ? " wskazują " : " wskazuje ") +
+                      Numbered(n, "region", "regiony", "regionów") + ": " + where;
+        if (!placement.province)
+            return text + "; nie wiadomo, w którym";
+    }
+    if (placement.province) {
+        const std::string counts = "do dyplomu POLSKA liczy się ";
+        text += (text.empty() ? "" : "; ") + counts +
+                (source.clue == award::Clue::State && placement.candidates.empty()
+                     ? "według " + ClueText(source)
+                     : "województwo " + *placement.province);
+    }
+    return text;
+}
+
 } // namespace
+
+std::string UnplacedText(const award::Contact& contact, const award::Unplaced& unplaced,
+                         const award::Places& places) {
+    switch (unplaced.why) {
+    case award::Unplaced::Why::Oversize:
+        return "rekord dłuższy niż 1 MiB (na przykład z obrazkiem), pominięty";
+    case award::Unplaced::Why::BadDate:
+        return "data QSO_DATE " + Quoted(contact.date) + " to nie dzień kalendarza (RRRRMMDD)";
+    case award::Unplaced::Why::BadTime:
+        return "czas TIME_ON " + Quoted(contact.time) + " to nie godzina (GGMM albo GGMMSS)";
+    case award::Unplaced::Why::Placement:
+        break;
+    }
+    const award::Placement& placement = unplaced.placement;
+    // Whether the record had a code, or a town, at all: what is missing is
+    // said after the one that led nowhere, not after a district's own
+    // sentence.
+    auto had = [&](award::Clue clue) {
+        auto is = [&](const award::ClueRead& read) { return read.clue == clue; };
+        return std::any_of(placement.dead.begin(), placement.dead.end(),
+                           [&](const award::DeadClue& dead) { return is(dead.clue); }) ||
+               std::any_of(placement.agreed.begin(), placement.agreed.end(), is) ||
+               (placement.conflict && is(placement.conflict->second));
+    };
+    const bool code = had(award::Clue::Code), town = had(award::Clue::Town);
+    std::string dead;
+    for (const award::DeadClue& clue : placement.dead) {
+        dead += (dead.empty() ? "" : "; ") + DeadText(clue, places);
+        if (clue.why == award::Dead::DistrictOnly)
+            continue;
+        if (clue.clue.clue == award::Clue::Code && !town)
+            dead += ", a miejscowości (QTH) brak";
+        if (clue.clue.clue == award::Clue::Town && !code)
+            dead += ", a kodu pocztowego brak";
+    }
+    const std::string left = LeftText(placement, places);
+    if (!code && !town && left.empty()) {
+        const std::string none = "brak kodu pocztowego i miejscowości (ADDRESS, QTH)";
+        dead = dead.empty() ? none : none + "; " + dead;
+    }
+    if (left.empty())
+        return dead;
+    return dead.empty() ? left : dead + "; " + left;
+}
+
+std::string NoteText(const award::Note& note, const award::Places& places) {
+    const std::string where = note.log + ", rekord " + std::to_string(note.record) + ": ";
+    switch (note.kind) {
+    case award::Note::Kind::Decoding:
+        return note.text;
+    case award::Note::Kind::LengthsInCharacters:
+        return note.log + ": długości pól liczą znaki UTF-8, nie bajty; czytam je tak";
+    case award::Note::Kind::BadClue:
+        return where + DeadText(note.bad, places) + "; pomijam go, a także dalsze takie";
+    case award::Note::Kind::PortableAtHome: {
+        const award::Placement& placement = note.placement;
+        const std::string field = placement.source ? placement.source->field : "ADDRESS";
+        return where + "stacja przenośna " + note.call +
+               " przypisana tylko według adresu domowego z " + field + " (" +
+               places.regions().at(*placement.regionKey).countyName + ")";
+    }
+    case award::Note::Kind::Conflict:
+        break;
+    }
+    const award::Placement& placement = note.placement;
+    const auto& [stronger, weaker] = *placement.conflict;
+    std::string counted;
+    if (placement.regionKey) {
+        const Region& region = places.regions().at(*placement.regionKey);
+        counted = "liczę " + region.countyName + " (" + region.zortDesignator + ", " +
+                  region.provinceName + ")";
+    } else if (placement.province) {
+        counted = "liczę województwo " + *placement.province + " (tylko do POLSKA)";
+    } else {
+        counted = "regionu nie wiadomo";
+    }
+    return where + ClueText(weaker) + " nie zgadza się z " + ClueText(stronger, true) + "; " +
+           counted;
+}
 
 std::string ProgressText(const award::Progress& progress) {
     const award::Contact& shown = progress.confirmed ? *progress.confirmed : *progress.worked;
     std::string text = WithSource(shown);
-    if (progress.confirmed && progress.worked->record != progress.confirmed->record)
+    if (progress.confirmed && (progress.worked->record != progress.confirmed->record ||
+                               progress.worked->file != progress.confirmed->file))
         text += "; pierwsza łączność: " + WithSource(*progress.worked);
     return text;
 }

@@ -90,6 +90,22 @@ std::vector<std::string> GainTexts(const award::ToConfirm& entry);
 // A contact as every report shows it: call, date, time, band and mode, the
 // parts the log lacks left out: "SP5ABC 2024-05-01 20:15 20m SSB".
 std::string ContactText(const award::Contact& contact);
+// Where a contact's region came from, for people: "ADDRESS 00-950",
+// "QTH", "CNTY", "przez lokator, 93 % kwadratu", "jak łączność z SP9XYZ z
+// 2023-05-01".
+std::string SourceText(const award::Contact& contact);
+
+// Why a contact counts in no region, one sentence: the clues that led
+// nowhere, the candidates the others leave, and the voivodeship it counts
+// for with POLSKA when that is known.
+std::string UnplacedText(const award::Contact& contact, const award::Unplaced& unplaced,
+                         const award::Places& places);
+
+// What the tally noted while it read, one line without the program's
+// name: "log.adi, rekord 7: STATE „R” (mazowieckie) nie zgadza się z
+// miejscowością „Kraków” (QTH); liczę Kraków (KR, małopolskie)".
+std::string NoteText(const award::Note& note, const award::Places& places);
+
 // What gave a region its state: the contact with the field that placed it,
 // and the first contact too when a later one confirmed the region:
 // "SP9MNO 2024-05-06 13:00 15m SSB (QTH); pierwsza łączność: SQ9XYZ

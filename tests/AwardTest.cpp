@@ -1,8 +1,11 @@
 // The diplomas from a radio log: where contacts are placed, what counts,
 // and zort-cli award's reports and annotated copy.
 #include "adif/Fields.h"
+#include "award/ContactStore.h"
 #include "award/CountyMap.h"
 #include "award/Places.h"
+#include "lookup/Gazetteer.h"
+#include "report/Words.h"
 #include "tests/CliRun.h"
 #include "tests/CountyMapFixture.h"
 #include "tests/TestSupport.h"
@@ -30,6 +33,9 @@ const StringTable kLibrary = test::LibraryStrings(test::TestLibrary{
             "GW B lubuskie;Gorzów Wielkopolski;Gorzów Wielkopolski",
             "KK B małopolskie;krakowski;Skawina;Liszki",
             "ZK B małopolskie;tatrzański;Zakopane;Bukowina Tatrzańska",
+            // a village in two voivodeships
+            "LO A mazowieckie;łosicki;Stara Wieś",
+            "LM B małopolskie;limanowski;Stara Wieś",
         },
     .lastRegionId = 10003,
     .version = "demo 2026-12-15",
@@ -37,113 +43,219 @@ const StringTable kLibrary = test::LibraryStrings(test::TestLibrary{
 
 // Outlines for the locators: Kraków with the krakowski county beside it,
 // a county the library has no region for below both, and Warszawa far off.
-// JO90WS lies inside Kraków, KO00AS across its border with krakowski
-// (within the map's pixel of it), KO00CS inside krakowski, JO90WN inside
-// wielicki.
+// JO90WS lies inside Kraków, KO00CS inside krakowski, JO90WN inside
+// wielicki; the border of Kraków and krakowski leaves 92 % of KO00AS in
+// Kraków and halves KO00AR. JO90 touches Warszawa, Kraków and wielicki.
 constexpr std::string_view kLocatorMap =
     "L licence\n"
     "rozmiar 100 80\n"
     "rzut 19.0 51.0 120 52.0\n"
-    "P małopolskie\tKraków\t70\t25\tM60 10l20 0 0 30-20 0z\n"
-    "P małopolskie\tkrakowski\t90\t25\tM80 10l20 0 0 30-20 0z\n"
+    "P małopolskie\tKraków\t70\t25\tM60 10l19.5 0 0 20-2.5 0 0 10-17 0z\n"
+    "P małopolskie\tkrakowski\t90\t25\tM79.5 10l20.5 0 0 30-23 0 0-10 2.5 0z\n"
     "P małopolskie\twielicki\t80\t50\tM60 40l40 0 0 20-40 0z\n"
     "P mazowieckie\tWarszawa\t10\t10\tM0 0l20 0 0 20-20 0z\n";
 
-// Addresses, towns and locators as logs really hold them: each row the
-// fields of a contact and where it is placed (region, the field, the
-// code), or why not.
+// A placement as one line: the region, the clue that placed it (as
+// APP_ZORT_SOURCE names it), its field and the code, " (dom)" for a
+// portable station placed at home; or why it is not placed, as the report
+// says it.
+std::string Placed(award::Places& places, const adif::Fields& fields,
+                   const std::optional<std::string>& codeField = std::string("APP_CODE")) {
+    const award::Placement placed = places.place(fields, codeField);
+    if (!placed.regionKey)
+        return report::UnplacedText({}, {award::Unplaced::Why::Placement, placed}, places);
+    std::string line = *placed.regionKey + " " + std::string(award::ClueName(placed.source->clue)) +
+                       " " + placed.source->field;
+    if (!placed.code.empty())
+        line += " " + placed.code;
+    if (placed.locatorShare != 0)
+        line += " " + std::to_string(placed.locatorShare) + "%";
+    if (placed.portableAtHome)
+        line += " (dom)";
+    if (placed.conflict)
+        line += " ≠ " + std::string(award::ClueName(placed.conflict->second.clue));
+    return line;
+}
+
+// Every clue of a record as logs really hold them: each row the fields of
+// a contact and where it is placed (region, clue, field, code; a weaker
+// clue that disagreed after "≠"), or why not, as the report says it.
 TEST(AwardRules, PlacesContactsAsLogsHoldThem) {
     const auto bytes = BuildStringLibrary(kLibrary);
     const auto library = DataLibrary::FromBytes(bytes);
     ASSERT_TRUE(library);
     const auto map = award::CountyMap::Parse(kLocatorMap);
     ASSERT_TRUE(map) << map.error().message;
-    award::Places places(*library, 10006, &*map);
+    award::Places places(*library, 10008, &*map);
     const std::pair<adif::Fields, std::string> cases[] = {
-        {{{"ADDRESS", "ul. Długa 5, 00-950 Warszawa"}}, "WA ADDRESS 00-950"},
-        {{{"ADDRESS", "PL-31-000 Kraków"}}, "KR ADDRESS 31-000"},
-        {{{"ADDRESS", "PL 31-000 Kraków"}}, "KR ADDRESS 31-000"},
-        {{{"ADDRESS", "ul. Ogrodowa 3,31\u2013000 Kraków"}}, "KR ADDRESS 31-000"}, // en dash
-        {{{"ADDRESS", "31\u2212000"}}, "KR ADDRESS 31-000"},                       // minus sign
-        {{{"ADDRESS", "tel. 600-123-456, 31-0001"}, {"QTH", "Poznań"}}, "PO QTH "},
-        {{{"QTH", "60-100 Poznań"}}, "PO QTH 60-100"},
-        {{{"QTH", "Gdańsk JO94"}}, "GD QTH "},
-        {{{"QTH", "Gdansk, PL"}}, "GD QTH "},
-        {{{"QTH", "Gdańsk, Poland"}}, "GD QTH "},
-        {{{"QTH", "Gdańsk-Wrzeszcz"}}, "GD QTH "},
-        {{{"QTH", "Gdańsk Wrzeszcz"}}, "GD QTH "},
-        {{{"QTH", "Kraków Nowa Huta"}}, "KR QTH "},
+        // Postal codes as addresses hold them.
+        {{{"ADDRESS", "ul. Długa 5, 00-950 Warszawa"}}, "WA code ADDRESS 00-950"},
+        {{{"ADDRESS", "PL-31-000 Kraków"}}, "KR code ADDRESS 31-000"},
+        {{{"ADDRESS", "PL 31-000 Kraków"}}, "KR code ADDRESS 31-000"},
+        {{{"ADDRESS", "ul. Ogrodowa 3,31\u2013000 Kraków"}}, "KR code ADDRESS 31-000"}, // en dash
+        {{{"ADDRESS", "31\u2212000"}}, "KR code ADDRESS 31-000"}, // minus sign
+        {{{"ADDRESS", "tel. 600-123-456, 31-0001"}, {"QTH", "Poznań"}}, "PO town QTH"},
+        {{{"QTH", "60-100 Poznań"}}, "PO code QTH 60-100"},
+        {{{"ADDRESS_INTL", "00-950 Warszawa"}, {"ADDRESS", "31-000"}},
+         "WA code ADDRESS_INTL 00-950"},
+        {{{"APP_CODE", "30-001"}, {"ADDRESS", "00-950"}}, "KR code APP_CODE 30-001"},
+        // Towns, with what loggers write after them.
+        {{{"QTH", "Gdańsk JO94"}}, "GD town QTH"},
+        {{{"QTH", "Gdansk, PL"}}, "GD town QTH"},
+        {{{"QTH", "Gdańsk, Poland"}}, "GD town QTH"},
+        {{{"QTH", "Gdańsk-Wrzeszcz"}}, "GD town QTH"},
+        {{{"QTH", "Gdańsk Wrzeszcz"}}, "GD town QTH"},
+        {{{"QTH", "Kraków Nowa Huta"}}, "KR town QTH"},
+        {{{"QTH", "Gorzów Wlkp."}}, "GW town QTH"},
+        {{{"QTH", "gorzow wlkp"}}, "GW town QTH"},
+        {{{"QTH", "Skawina k. Krakowa"}}, "KK town QTH"},
+        {{{"QTH", "Skawina k/Krakowa"}}, "KK town QTH"},
+        {{{"QTH", "Liszki koło Krakowa"}}, "KK town QTH"},
+        {{{"QTH", "Warsaw"}}, "WA town QTH"},
+        {{{"QTH", "Cracow"}}, "KR town QTH"},
+        {{{"QTH_INTL", "Kraków"}, {"QTH", "Gdansk"}}, "KR town QTH_INTL"},
+        {{{"QTH", "Skawina"}, {"QTH_INTL", "Liszki"}}, "KK town QTH_INTL"},
+        {{{"QTH", "Bukowina Tatrzańska"}}, "ZK town QTH"},
         // A district's name alone, or at the start of a village's, is no city.
         {{{"QTH", "Nowa Huta"}},
          "„Nowa Huta” to dzielnica: Kraków (KR); bez nazwy miasta może to być wieś o tej nazwie"},
-        {{{"QTH", "Wola Batorska"}},
-         "miejscowość „Wola Batorska” nieznana, a kodu pocztowego brak"},
-        {{{"QTH", "Oliwa Wielka"}}, "miejscowość „Oliwa Wielka” nieznana, a kodu pocztowego brak"},
-        {{{"QTH", "Gorzów Wlkp."}}, "GW QTH "},
-        {{{"QTH", "gorzow wlkp"}}, "GW QTH "},
-        {{{"QTH", "Skawina k. Krakowa"}}, "KK QTH "},
-        {{{"QTH", "Skawina k/Krakowa"}}, "KK QTH "},
-        {{{"QTH", "Liszki koło Krakowa"}}, "KK QTH "},
-        // A portable station is where its QTH or STATE says, not at home.
-        {{{"CALL", "SP9ABC/P"}, {"QTH", "Zakopane"}, {"ADDRESS", "ul. Długa 1, 31-000 Kraków"}},
-         "ZK QTH "},
-        {{{"CALL", "SP9ABC/P"}, {"STATE", "M"}, {"ADDRESS", "31-000 Kraków"}},
-         "stacja przenośna bez QTH: liczy się STATE, nie adres domowy z ADDRESS"},
-        {{{"CALL", "SP9ABC/M2"}, {"ADDRESS", "31-000 Kraków"}}, "KR ADDRESS 31-000 (dom)"},
-        {{{"CALL", "SP9ABC"}, {"QTH", "Zakopane"}, {"ADDRESS", "31-000 Kraków"}},
-         "KR ADDRESS 31-000"},
-        // A code the library does not know leaves the town to try.
-        {{{"ADDRESS", "78-100 Kołobrzeg"}, {"QTH", "Poznań"}}, "PO QTH "},
-        {{{"ADDRESS", "78-100 Kołobrzeg"}, {"QTH", "Kołobrzeg"}},
-         "kod 78-100 nie został znaleziony; miejscowość „Kołobrzeg” nieznana"},
-        {{{"QTH", "Warsaw"}}, "WA QTH "},
-        {{{"QTH", "Cracow"}}, "KR QTH "},
-        {{{"QTH_INTL", "Kraków"}, {"QTH", "Gdansk"}}, "KR QTH_INTL "},
-        {{{"ADDRESS_INTL", "00-950 Warszawa"}, {"ADDRESS", "31-000"}}, "WA ADDRESS_INTL 00-950"},
-        {{{"APP_CODE", "30-001"}, {"ADDRESS", "00-950"}}, "KR pole APP_CODE 30-001"},
-        {{{"QTH", "Skawina"}, {"QTH_INTL", "Liszki"}}, "KK QTH_INTL "},
-        {{{"QTH", "Bukowina Tatrzańska"}}, "ZK QTH "},
         {{{"QTH", "Dąbrowa"}},
          "„Dąbrowa” to dzielnica: Warszawa (WA), Kraków (KR); bez nazwy miasta może to być wieś o "
          "tej nazwie"},
+        {{{"QTH", "Wola Batorska"}},
+         "miejscowość „Wola Batorska” nieznana, a kodu pocztowego brak"},
+        {{{"QTH", "Oliwa Wielka"}}, "miejscowość „Oliwa Wielka” nieznana, a kodu pocztowego brak"},
         {{{"QTH", "Dąbrowa Tarnowska"}},
          "miejscowość „Dąbrowa Tarnowska” nieznana, a kodu pocztowego brak"},
-        {{{"ADDRESS", "50-500"}}, "kod 50-500 bez regionu w bibliotece, a miejscowości (QTH) brak"},
         {{{"QTH", "Atlantis JO00"}},
          "miejscowość „Atlantis JO00” nieznana, a kodu pocztowego brak"},
-        // A locator places what nothing else does, when its whole square
-        // lies in one county.
-        {{{"GRIDSQUARE", "jo90ws"}}, "KR GRIDSQUARE "},
-        {{{"GRIDSQUARE", "KO00CS52"}, {"QTH", "Atlantis"}}, "KK GRIDSQUARE "},
-        {{{"GRIDSQUARE", "KO00AS"}, {"QTH", "Atlantis"}},
-         "miejscowość „Atlantis” nieznana, a kodu pocztowego brak; lokator KO00AS leży na "
-         "granicy: Kraków, krakowski"},
+        // A code the library does not know leaves the town to try.
+        {{{"ADDRESS", "78-100 Kołobrzeg"}, {"QTH", "Poznań"}}, "PO town QTH"},
+        {{{"ADDRESS", "78-100 Kołobrzeg"}, {"QTH", "Kołobrzeg"}},
+         "kod 78-100 nie został znaleziony; miejscowość „Kołobrzeg” nieznana"},
+        {{{"ADDRESS", "50-500"}}, "kod 50-500 bez regionu w bibliotece, a miejscowości (QTH) brak"},
+        // The ham's own word: CNTY as a county's name, with or without
+        // "powiat", a city county's name, or a designator; a gmina's
+        // reference names no county and leaves the other clues.
+        {{{"CNTY", "krakowski"}}, "KK cnty CNTY"},
+        {{{"CNTY", "Powiat Krakowski"}}, "KK cnty CNTY"},
+        {{{"CNTY", "pow. krakowski"}}, "KK cnty CNTY"},
+        {{{"CNTY", "kk"}}, "KK cnty CNTY"},
+        {{{"CNTY", "Kraków"}}, "KR cnty CNTY"},
+        {{{"CNTY", "KQ04"}, {"QTH", "Zakopane"}}, "ZK town QTH"},
+        {{{"CNTY", "KQ04"}},
+         "brak kodu pocztowego i miejscowości (ADDRESS, QTH); CNTY „KQ04” nie nazywa powiatu"},
+        {{{"CNTY", "tatrzański"}, {"ADDRESS", "31-000 Kraków"}}, "ZK cnty CNTY ≠ code"},
+        // The code first, the town it has, then the locator and STATE.
+        {{{"CALL", "SP9ABC"}, {"QTH", "Zakopane"}, {"ADDRESS", "31-000 Kraków"}},
+         "KR code ADDRESS 31-000 ≠ town"},
+        {{{"QTH", "Stara Wieś"}},
+         "miejscowość „Stara Wieś” jest w 2 regionach: łosicki (LO), limanowski (LM); nie "
+         "wiadomo, w którym"},
+        {{{"QTH", "Stara Wieś"}, {"STATE", "M"}}, "LM town QTH"},
+        {{{"QTH", "Stara Wieś"}, {"STATE", "m"}}, "LM town QTH"},
+        {{{"QTH", "Stara Wieś"}, {"STATE", "K"}}, // KK's designator, no voivodeship's letter
+         "STATE „K” to nie litera województwa; miejscowość „Stara Wieś” jest w 2 regionach: "
+         "łosicki (LO), limanowski (LM); nie "
+         "wiadomo, w którym"},
+        {{{"QTH", "Kraków"}, {"STATE", "R"}}, "KR town QTH ≠ state"},
+        {{{"STATE", "M"}}, "do dyplomu POLSKA liczy się według STATE „M” (małopolskie)"},
+        // A locator places what nothing else does when at least 90 % of
+        // its square lies in one county; a border square gives its
+        // counties, which STATE may settle.
+        {{{"GRIDSQUARE", "jo90ws"}}, "KR locator GRIDSQUARE 100%"},
+        {{{"GRIDSQUARE", "KO00CS52"}, {"QTH", "Atlantis"}}, "KK locator GRIDSQUARE 100%"},
+        {{{"GRIDSQUARE", "KO00AS"}, {"QTH", "Atlantis"}}, "KR locator GRIDSQUARE 92%"},
+        {{{"GRIDSQUARE", "KO00AR"}},
+         "lokator KO00AR wskazuje 2 regiony: Kraków (KR), krakowski (KK); do dyplomu POLSKA liczy "
+         "się województwo małopolskie"},
+        {{{"GRIDSQUARE", "KO00AR"}, {"QTH", "Kraków"}}, "KR town QTH"},
+        {{{"GRIDSQUARE", "JO90"}},
+         "lokator JO90 wskazuje 2 regiony: Warszawa (WA), Kraków (KR); nie wiadomo, w którym"},
+        {{{"GRIDSQUARE", "JO90"}, {"STATE", "M"}}, "KR locator GRIDSQUARE"},
         {{{"GRIDSQUARE", "JO90WN"}},
          "brak kodu pocztowego i miejscowości (ADDRESS, QTH); lokator JO90WN leży w powiecie "
          "wielicki, którego biblioteka nie ma"},
         {{{"GRIDSQUARE", "JO00AA"}},
          "brak kodu pocztowego i miejscowości (ADDRESS, QTH); lokator JO00AA leży poza Polską"},
-        {{{"GRIDSQUARE", "JO90"}}, "brak kodu pocztowego i miejscowości (ADDRESS, QTH)"},
-        {{{"GRIDSQUARE", "JO90WS"}, {"QTH", "Poznań"}}, "PO QTH "},
+        {{{"GRIDSQUARE", "JO9"}, {"QTH", "Poznań"}}, "PO town QTH"},
+        {{{"GRIDSQUARE", "JO90WS"}, {"QTH", "Poznań"}}, "PO town QTH ≠ locator"},
+        // A portable or mobile station is where its CNTY, STATE, locator
+        // and QTH say; its home ADDRESS only when nothing else speaks. A
+        // contest log's QTH is the callbook's home: STATE, the exchange,
+        // stands against it.
+        {{{"CALL", "SP9ABC/P"}, {"QTH", "Zakopane"}, {"ADDRESS", "ul. Długa 1, 31-000 Kraków"}},
+         "ZK town QTH"},
+        {{{"CALL", "SP9ABC/P"}, {"STATE", "M"}, {"ADDRESS", "31-000 Kraków"}},
+         "do dyplomu POLSKA liczy się według STATE „M” (małopolskie)"},
+        {{{"CALL", "SP9ABC/P"}, {"STATE", "R"}, {"QTH", "Kraków"}},
+         "do dyplomu POLSKA liczy się według STATE „R” (mazowieckie)"},
+        {{{"CALL", "SP9ABC/P"}, {"STATE", "M"}, {"QTH", "Stara Wieś"}}, "LM state STATE"},
+        {{{"CALL", "SP9ABC/M"}, {"GRIDSQUARE", "KO00AR"}, {"QTH", "Kraków"}},
+         "KR locator GRIDSQUARE"},
         {{{"CALL", "SP9ABC/P"}, {"GRIDSQUARE", "KO00CS"}, {"ADDRESS", "31-000 Kraków"}},
-         "KK GRIDSQUARE "},
+         "KK locator GRIDSQUARE 100%"},
+        {{{"CALL", "SP9ABC/P"}, {"CNTY", "krakowski"}, {"STATE", "M"}}, "KK cnty CNTY"},
+        {{{"CALL", "SP9ABC/M2"}, {"ADDRESS", "31-000 Kraków"}}, "KR code ADDRESS 31-000 (dom)"},
+        {{{"CALL", "SP9ABC/1"}, {"ADDRESS", "31-000 Kraków"}}, "KR code ADDRESS 31-000 (dom)"},
         {{}, "brak kodu pocztowego i miejscowości (ADDRESS, QTH)"},
     };
-    for (const auto& [fields, expected] : cases) {
-        const award::Placement placed = places.place(fields, std::string("APP_CODE"));
-        const std::string got = placed.regionKey
-                                    ? *placed.regionKey + " " + placed.sourceField + " " +
-                                          placed.code + (placed.portableAtHome ? " (dom)" : "")
-                                    : placed.reason;
-        EXPECT_EQ(got, expected) << test::Described(fields);
-    }
+    for (const auto& [fields, expected] : cases)
+        EXPECT_EQ(Placed(places, fields), expected) << test::Described(fields);
+}
+
+// The library, gazetteer and county map the program ships, on clues as
+// Polish logs hold them: towns in several counties, codes serving two,
+// border squares, counties that share a name.
+TEST(AwardRules, PlacesWithTheShippedPlaces) {
+    const std::filesystem::path path = ZORT_SAMPLE_LIBRARY;
+    const auto library = DataLibrary::Open(path);
+    ASSERT_TRUE(library);
+    const auto map = award::CountyMap::Load(path.parent_path() / award::CountyMap::kFileName);
+    ASSERT_TRUE(map) << map.error().message;
+    const auto gazetteer = Gazetteer::Load(GazetteerBeside(path), "GN26  2026-11-01");
+    ASSERT_TRUE(gazetteer) << gazetteer.error().message;
+    award::Places places(*library, 10379, &*map, &*gazetteer);
+    const std::pair<adif::Fields, std::string> cases[] = {
+        {{{"QTH", "SWIDNICA"}, {"STATE", "D"}}, "DN town QTH"},
+        {{{"QTH", "Świdnica"}},
+         "miejscowość „Świdnica” jest w 3 regionach: świdnicki (DN), lubaczowski (RU), "
+         "zielonogórski (FI); nie wiadomo, w którym"},
+        {{{"QTH", "Bierkowo"}}, "GS town QTH"},
+        {{{"QTH", "Wręczyca Wielka"}}, "SO town QTH"},
+        {{{"ADDRESS", "59-300 Lubin"}}, "DI code ADDRESS 59-300"},
+        {{{"ADDRESS", "ul. Rydla 1, 72-010 Police"}}, "ZP code ADDRESS 72-010"},
+        {{{"ADDRESS", "72-010 Szczecin, Poland"}}, "ZS code ADDRESS 72-010"},
+        {{{"ADDRESS", "72-010"}, {"QTH", "Police"}}, "ZP code ADDRESS 72-010"},
+        {{{"ADDRESS", "72-010"}},
+         "kod 72-010 (ADDRESS) wskazuje 2 regiony: Szczecin (ZS), policki (ZP); do dyplomu POLSKA "
+         "liczy się województwo zachodniopomorskie"},
+        {{{"GRIDSQUARE", "JO82JJ"}},
+         "lokator JO82JJ wskazuje 2 regiony: Poznań (PO), poznański (PV); do dyplomu POLSKA liczy "
+         "się województwo wielkopolskie"},
+        {{{"GRIDSQUARE", "JO82LJ"}}, "PO locator GRIDSQUARE 100%"},
+        {{{"CNTY", "powiat świdnicki"}, {"STATE", "D"}}, "DN cnty CNTY"},
+        {{{"CNTY", "świdnicki"}},
+         "CNTY „świdnicki” wskazuje 2 regiony: świdnicki (DN), świdnicki (LN); nie wiadomo, w "
+         "którym"},
+        {{{"CNTY", "Wrocław"}}, "DW cnty CNTY"},
+        {{{"CALL", "SP3ABC/P"}, {"STATE", "W"}, {"GRIDSQUARE", "JO82JJ"}, {"QTH", "Kraków"}},
+         "STATE „W” (wielkopolskie) i lokator JO82JJ wskazują 2 regiony: Poznań (PO), poznański "
+         "(PV); do dyplomu POLSKA liczy "
+         "się województwo wielkopolskie"},
+    };
+    for (const auto& [fields, expected] : cases)
+        EXPECT_EQ(Placed(places, fields, std::nullopt), expected) << test::Described(fields);
 }
 
 using Outcome = test::CliOutcome;
 
 class AwardTest : public ::testing::Test {
   protected:
-    AwardTest() { test::WriteLibrary(library(), kLibrary); }
+    AwardTest() {
+        test::WriteLibrary(library(), kLibrary);
+        test::WriteEmptyGazetteer(library(), "demo  2026-12-15");
+    }
     Outcome Run(const std::vector<std::string>& args, const std::string& input = "") {
         return test::RunCli(args, input, library());
     }
@@ -231,8 +343,8 @@ TEST_F(AwardTest, ReportsBothDiplomasByProvinceBandAndMode) {
         "(ADDRESS 61-001)\n"
         "\n"
         "Łączności bez regionu (2):\n"
-        "  SP3DEF 2024-05-03 09:00 80m SSB (rekord 3): „Dąbrowa” to dzielnica: Warszawa (WA), "
-        "Kraków (KR); bez nazwy miasta może to być wieś o tej nazwie\n"
+        "  SP3DEF 2024-05-03 09:00 80m SSB (rekord 3): miejscowość „Dąbrowa” jest w 2 "
+        "regionach: Warszawa (WA), Kraków (KR); nie wiadomo, w którym\n"
         "  SP2PQR 2024-05-07 14:00 20m SSB (rekord 8): kod 50-500 bez regionu w bibliotece, a "
         "miejscowości (QTH) brak\n");
     EXPECT_EQ(result.err,
@@ -260,9 +372,10 @@ TEST_F(AwardTest, ReportsBothDiplomasByProvinceBandAndMode) {
         << json.out;
     EXPECT_NE(
         json.out.find("{\"confirmed\":true,\"county\":\"Kraków\",\"first\":{\"band\":\"40m\","
-                      "\"call\":\"SQ9XYZ\",\"date\":\"2024-05-02\",\"mode\":\"CW\",\"record\":"
-                      "2,\"source\":\"QTH\",\"time\":\"08:00\"},\"first_confirmed\":{\"band\":"
-                      "\"15m\",\"call\":\"SP9MNO\",\"date\":\"2024-05-06\",\"mode\":\"SSB\","
+                      "\"call\":\"SQ9XYZ\",\"clue\":\"town\",\"date\":\"2024-05-02\",\"mode\":"
+                      "\"CW\",\"record\":2,\"source\":\"QTH\",\"time\":\"08:00\"},"
+                      "\"first_confirmed\":{\"band\":\"15m\",\"call\":\"SP9MNO\",\"clue\":"
+                      "\"town\",\"date\":\"2024-05-06\",\"mode\":\"SSB\","
                       "\"record\":7,\"source\":\"QTH\",\"time\":\"13:00\"},\"polska\":\"B\","
                       "\"province\":\"małopolskie\",\"state\":\"confirmed\",\"type\":\"region\","
                       "\"worked\":true,\"zort\":\"KR\"}\n"),
@@ -307,7 +420,7 @@ TEST_F(AwardTest, StateCountsForPolskaWhenNothingElsePlaces) {
         "potwierdzenia), potrzebne 3.\n"
         "Dyplom POLSKA: potwierdzone 1 z 4 wyróżników, zrobione 2 (1 bez "
         "potwierdzenia), potrzebne 2.\n"
-        "Łączności w dzienniku: 3; liczone 2 (w tym tylko do POLSKA, według STATE: 1), "
+        "Łączności w dzienniku: 3; liczone 2 (w tym tylko do POLSKA, województwo bez powiatu: 1), "
         "pominięte 1 (bez regionu: 1).\n"))
         << result.out;
     EXPECT_NE(result.out.find("  małopolskie: ZORT 0/0 z 1, POLSKA 1/1 z 1\n"), std::string::npos)
@@ -319,12 +432,14 @@ TEST_F(AwardTest, StateCountsForPolskaWhenNothingElsePlaces) {
                               "nieznana, a kodu pocztowego brak; do dyplomu POLSKA liczy się "
                               "według STATE „m” (małopolskie)\n"
                               "  SP5CCC 2024-05-03 20m SSB (rekord 3): miejscowość „Atlantis” "
-                              "nieznana, a kodu pocztowego brak\n"),
+                              "nieznana, a kodu pocztowego brak; STATE „XX” to nie litera "
+                              "województwa\n"),
               std::string::npos)
         << result.out;
     EXPECT_EQ(result.err, "zort-cli: standardowe wejście, rekord 2: STATE „M” (małopolskie) nie "
-                          "zgadza się z regionem z ADDRESS (Warszawa, mazowieckie); liczę ten "
-                          "region\n");
+                          "zgadza się z kodem 00-950 (ADDRESS); liczę Warszawa (WA, mazowieckie)\n"
+                          "zort-cli: standardowe wejście, rekord 3: STATE „XX” to nie litera "
+                          "województwa; pomijam go, a także dalsze takie\n");
 }
 
 // Only the band or the mode group chosen counts, in every table; an ADIF
@@ -420,17 +535,25 @@ TEST_F(AwardTest, AnnotatesTheLogKeepingEveryByte) {
     const std::string twice = (dir_ / "twice.adi").string();
     EXPECT_EQ(Run({"award", "--annotate", once, (dir_ / "log.adi").string()}).exit, kExitOk);
     const std::string annotated = test::ReadText(once);
-    EXPECT_NE(annotated.find("<ADDRESS:29>ul. Długa 5, 00-950 Warszawa<APP_ZORT_ZORT:2>WA"
+    EXPECT_NE(annotated.find("<ADDRESS:29>ul. Długa 5, 00-950 Warszawa<STATE:1>R<APP_ZORT_ZORT:2>WA"
                              "<APP_ZORT_POLSKA:1>A<APP_ZORT_PROVINCE:11>mazowieckie"
-                             "<APP_ZORT_COUNTY:8>Warszawa<EOR>"),
+                             "<APP_ZORT_COUNTY:8>Warszawa<APP_ZORT_SOURCE:4>code<EOR>"),
               std::string::npos);
     // A UTF-8 log gets UTF-8 values, its Windows-1250 record included.
-    EXPECT_NE(annotated.find("<QTH:6>Krak\xF3w<APP_ZORT_ZORT:2>KR<APP_ZORT_POLSKA:1>B"
-                             "<APP_ZORT_PROVINCE:12>małopolskie<APP_ZORT_COUNTY:7>Kraków<EOR>"),
+    EXPECT_NE(annotated.find("<QTH:6>Krak\xF3w<STATE:1>M<APP_ZORT_ZORT:2>KR<APP_ZORT_POLSKA:1>B"
+                             "<APP_ZORT_PROVINCE:12>małopolskie<APP_ZORT_COUNTY:7>Kraków"
+                             "<APP_ZORT_SOURCE:4>town<EOR>"),
               std::string::npos);
-    // Without our fields, the log as it was, byte for byte.
+    // A portable station placed by its home address gets no STATE from it.
+    EXPECT_NE(annotated.find("<address:14>61-001 Poznań<APP_ZORT_ZORT:2>PO<APP_ZORT_POLSKA:1>C"
+                             "<APP_ZORT_PROVINCE:13>wielkopolskie<APP_ZORT_COUNTY:7>Poznań"
+                             "<APP_ZORT_SOURCE:4>code<EOR>"),
+              std::string::npos);
+    // Without our fields and the STATE written (the log has none), the log
+    // as it was, byte for byte.
     std::string stripped = annotated;
-    for (std::size_t at; (at = stripped.find("<APP_ZORT_")) != std::string::npos;) {
+    for (std::size_t at; (at = std::min(stripped.find("<APP_ZORT_"), stripped.find("<STATE:"))) !=
+                         std::string::npos;) {
         const std::size_t colon = stripped.find(':', at);
         const std::size_t close = stripped.find('>', colon);
         const std::size_t length = std::stoul(stripped.substr(colon + 1, close - colon - 1));
@@ -452,22 +575,130 @@ TEST_F(AwardTest, AnnotatesTheLogKeepingEveryByte) {
     EXPECT_EQ(test::ReadText(once), annotated);
 }
 
+// A contact no clue of its own places takes the place of the same
+// station's nearest contact in time placed by its own, less than three
+// years away, neither portable, when its own clues allow it; the same
+// contact given twice (two logs, a minute apart) counts once, and the
+// repeat's card confirms it.
+TEST_F(AwardTest, PlacesByTheStationsOtherContactsAndCountsRepeatsOnce) {
+    auto record = [](std::string_view call, std::string_view date, std::string_view time,
+                     std::string_view more) {
+        auto field = [](std::string_view name, std::string_view value) {
+            return "<" + std::string(name) + ":" + std::to_string(value.size()) + ">" +
+                   std::string(value);
+        };
+        return field("CALL", call) + field("QSO_DATE", date) + field("TIME_ON", time) +
+               "<BAND:3>40m<MODE:2>CW" + std::string(more) + "<EOR>\n";
+    };
+    const std::string first =
+        "<EOH>\n" + record("SP9XYZ", "20230501", "1000", "<QTH:7>Kraków") +
+        record("SP9XYZ/P", "20230601", "1000", "<QTH:7>Gdańsk") + // portable: says nothing
+        record("sp9xyz", "20240501", "1000", "<GRIDSQUARE:4>JO90") +
+        record("SP9XYZ", "20260501", "1000", "") +   // three years after: too far
+        record("SP9XYZ/P", "20240601", "1000", "") + // portable: not where it was at home
+        record("SQ5AAA", "20240101", "1000", "<QTH:7>Dąbrowa") +    // WA or KR
+        record("SQ5AAA", "20240201", "1000", "<ADDRESS:6>00-950") + // WA
+        record("SQ5BBB", "20240101", "1000", "<STATE:1>M") +        // małopolskie
+        record("SQ5BBB", "20240102", "1000", "<ADDRESS:6>00-950");  // WA disagrees
+    const std::string second =
+        "<EOH>\n" + record("SP9XYZ", "20230501", "1001", "<QTH:7>Kraków<QSL_RCVD:1>Y");
+    std::ofstream(dir_ / "a.adi", std::ios::binary) << first;
+    std::ofstream(dir_ / "b.adi", std::ios::binary) << second;
+    const std::string a = (dir_ / "a.adi").string(), b = (dir_ / "b.adi").string();
+    const Outcome result = Run({"award", a, b});
+    EXPECT_EQ(result.exit, kExitOk) << result.err;
+    EXPECT_NE(result.out.find("Łączności w dzienniku: 10; liczone 7 (w tym tylko do POLSKA, "
+                              "województwo bez powiatu: 1), pominięte 3 (powtórzone: 1, bez "
+                              "regionu: 2).\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("KR  B  małopolskie / Kraków: potwierdzony: SP9XYZ 2023-05-01 10:01 "
+                              "40m CW (QTH); pierwsza łączność: SP9XYZ 2023-05-01 10:00 40m CW "
+                              "(QTH)\n"
+                              "WA  A  mazowieckie / Warszawa: zrobiony: SQ5AAA 2024-01-01 10:00 "
+                              "40m CW (jak łączność z SQ5AAA z 2024-02-01)\n"),
+              std::string::npos)
+        << result.out;
+    // The square JO90 is placed by the station's contact of 2023 (a year
+    // away); the contact of 2026, three years away, and the portable ones
+    // stay; so does SQ5BBB, whose own STATE the other contact contradicts.
+    EXPECT_NE(result.out.find("Łączności bez regionu (3):\n"
+                              "  SP9XYZ 2026-05-01 10:00 40m CW (" +
+                              a +
+                              ", rekord 4): brak kodu "
+                              "pocztowego i miejscowości (ADDRESS, QTH)\n"
+                              "  SP9XYZ/P 2024-06-01 10:00 40m CW (" +
+                              a +
+                              ", rekord 5): brak kodu "
+                              "pocztowego i miejscowości (ADDRESS, QTH)\n"
+                              "  SQ5BBB 2024-01-01 10:00 40m CW (" +
+                              a +
+                              ", rekord 8): do dyplomu "
+                              "POLSKA liczy się według STATE „M” (małopolskie)\n"),
+              std::string::npos)
+        << result.out;
+}
+
+// STATE goes back to the logger where the log has none or an empty one,
+// never over the log's own (a disagreement is said instead); a contact
+// left with candidates lists them, in the copy and in JSON.
+TEST_F(AwardTest, WritesStateBackAndListsCandidates) {
+    // A village in two voivodeships.
+    std::ofstream(dir_ / "zort-miejscowosci.txt", std::ios::binary)
+        << "wersja\tdemo  2026-12-15\nwspólne\t0\nmiejscowości\t2\n"
+           "R\tWA\nG\tŁosice\nStara Wieś\t00-100\nR\tKR\nG\tLiszki\nStara Wieś\t30-100\n";
+    const std::string log = "<EOH>\n"
+                            "<CALL:6>SP9AAA<STATE:0><QTH:7>Kraków<EOR>\n"
+                            "<CALL:6>SP9BBB<STATE:1>R<QTH:7>Kraków<EOR>\n"
+                            "<CALL:6>SP9CCC<STATE:1>M<EOR>\n"
+                            "<CALL:6>SP9DDD<QTH:11>Stara Wieś<EOR>\n"
+                            "<CALL:6>SP9EEE<QTH:11>Stara Wieś<STATE:1>R<EOR>\n";
+    std::ofstream(dir_ / "log.adi", std::ios::binary) << log;
+    const std::string copy = (dir_ / "copy.adi").string();
+    const Outcome result =
+        Run({"award", "--json", "--annotate", copy, (dir_ / "log.adi").string()});
+    EXPECT_EQ(result.exit, kExitOk) << result.err;
+    EXPECT_EQ(result.err, "zort-cli: " + (dir_ / "log.adi").string() +
+                              ", rekord 2: STATE „R” (mazowieckie) nie zgadza się z miejscowością "
+                              "„Kraków” (QTH); liczę Kraków (KR, małopolskie)\n");
+    EXPECT_EQ(test::ReadText(copy),
+              "<EOH>\n"
+              "<CALL:6>SP9AAA<STATE:1>M<QTH:7>Kraków<APP_ZORT_ZORT:2>KR<APP_ZORT_POLSKA:1>B"
+              "<APP_ZORT_PROVINCE:12>małopolskie<APP_ZORT_COUNTY:7>Kraków<APP_ZORT_SOURCE:4>town"
+              "<EOR>\n"
+              "<CALL:6>SP9BBB<STATE:1>R<QTH:7>Kraków<APP_ZORT_ZORT:2>KR<APP_ZORT_POLSKA:1>B"
+              "<APP_ZORT_PROVINCE:12>małopolskie<APP_ZORT_COUNTY:7>Kraków<APP_ZORT_SOURCE:4>town"
+              "<EOR>\n"
+              "<CALL:6>SP9CCC<STATE:1>M<APP_ZORT_POLSKA:1>B<APP_ZORT_PROVINCE:12>małopolskie"
+              "<APP_ZORT_SOURCE:5>state<EOR>\n"
+              "<CALL:6>SP9DDD<QTH:11>Stara Wieś<APP_ZORT_CANDIDATES:5>WA;KR<EOR>\n"
+              "<CALL:6>SP9EEE<QTH:11>Stara Wieś<STATE:1>R<APP_ZORT_ZORT:2>WA<APP_ZORT_POLSKA:1>A"
+              "<APP_ZORT_PROVINCE:11>mazowieckie<APP_ZORT_COUNTY:8>Warszawa"
+              "<APP_ZORT_SOURCE:4>town<EOR>\n");
+    EXPECT_NE(
+        result.out.find(
+            R"({"band":"","call":"SP9DDD","candidates":["WA","KR"],"clue":"town","date":"",)"),
+        std::string::npos)
+        << result.out;
+}
+
 // The annotation follows the log: Windows-1250 in a Windows-1250 log, plain
 // ASCII in a log of ASCII, lengths in characters where the log counts them
 // so (and the copy of a UTF-8 log stays UTF-8).
 TEST_F(AwardTest, AnnotationFollowsTheLogsEncoding) {
     const std::pair<std::string, std::string> cases[] = {
         {"<EOH><CALL:6>SP9MNO<QTH:6>Krak\xF3w<EOR>",
-         "<APP_ZORT_PROVINCE:11>ma\xB3opolskie<APP_ZORT_COUNTY:6>Krak\xF3w<EOR>"},
+         "<APP_ZORT_PROVINCE:11>ma\xB3opolskie<APP_ZORT_COUNTY:6>Krak\xF3w<APP_ZORT_SOURCE:4>town"
+         "<EOR>"},
         {"<EOH><CALL:6>SP9MNO<QTH:6>Krakow<EOR>",
-         "<APP_ZORT_PROVINCE:11>malopolskie<APP_ZORT_COUNTY:6>Krakow<EOR>"},
+         "<APP_ZORT_PROVINCE:11>malopolskie<APP_ZORT_COUNTY:6>Krakow<APP_ZORT_SOURCE:4>town<EOR>"},
         // ASCII first, UTF-8 later: the whole log's names in UTF-8
         {"<EOH><CALL:6>SP9MNO<QTH:6>Krakow<EOR><CALL:6>SP1AAA<QTH:7>Gdańsk<EOR>",
-         "<QTH:6>Krakow<APP_ZORT_ZORT:2>KR<APP_ZORT_POLSKA:1>B<APP_ZORT_PROVINCE:12>małopolskie"
-         "<APP_ZORT_COUNTY:7>Kraków<EOR>"},
+         "<QTH:6>Krakow<STATE:1>M<APP_ZORT_ZORT:2>KR<APP_ZORT_POLSKA:1>B"
+         "<APP_ZORT_PROVINCE:12>małopolskie<APP_ZORT_COUNTY:7>Kraków<APP_ZORT_SOURCE:4>town<EOR>"},
         {"<CALL:6>SP9MNO<QTH:6>Kraków<NAME:4>Józef<EOR>",
-         "<NAME:4>Józef<APP_ZORT_ZORT:2>KR<APP_ZORT_POLSKA:1>B<APP_ZORT_PROVINCE:11>małopolskie"
-         "<APP_ZORT_COUNTY:6>Kraków<EOR>"},
+         "<NAME:4>Józef<STATE:1>M<APP_ZORT_ZORT:2>KR<APP_ZORT_POLSKA:1>B"
+         "<APP_ZORT_PROVINCE:11>małopolskie<APP_ZORT_COUNTY:6>Kraków<APP_ZORT_SOURCE:4>town<EOR>"},
     };
     for (const auto& [log, expected] : cases) {
         std::ofstream(dir_ / "log.adi", std::ios::binary) << log;

@@ -26,8 +26,7 @@ class CliTest : public ::testing::Test {
                 .lastRegionId = 10001,
             }));
         // Its gazetteer, which names nothing more (GazetteerTest has one that does).
-        std::ofstream(dir_ / "zort-miejscowosci.txt")
-            << "wersja\t1.05  2006-01-15\nwspólne\t0\nmiejscowości\t0\n";
+        test::WriteEmptyGazetteer(library(), "1.05  2006-01-15");
     }
     Outcome Run(const std::vector<std::string>& args, const std::string& input = "") {
         return test::RunCli(args, input, library());

@@ -44,7 +44,10 @@ const std::pair<std::string, std::string> kCard = {"QSL_RCVD", "Y"};
 
 class DiplomaTest : public ::testing::Test {
   protected:
-    DiplomaTest() { test::WriteLibrary(dir_ / "zort.dll", kLibrary); }
+    DiplomaTest() {
+        test::WriteLibrary(dir_ / "zort.dll", kLibrary);
+        test::WriteEmptyGazetteer(dir_ / "zort.dll", "demo  2026-12-15");
+    }
     test::CliOutcome Run(const std::vector<std::string>& args, const std::string& input = "") {
         return test::RunCli(args, input, dir_ / "zort.dll");
     }
@@ -70,6 +73,26 @@ class DiplomaTest : public ::testing::Test {
     }
     test::TempDir dir_;
 };
+
+// POLSKA counts different stations: a call with its portable, mobile,
+// low-power or call-area suffix, or another country's prefix, is one
+// station.
+TEST_F(DiplomaTest, OneStationWhateverItWorksAs) {
+    std::string log = "<EOH>\n";
+    const char* calls[] = {"SP9AAA",   "SP9AAA/P",  "SP9AAA/M", "SP9AAA/QRP",
+                           "SP9AAA/1", "sp9aaa/p2", "SP9BBB"};
+    int day = 10;
+    for (const char* call : calls)
+        log += Contact(call, "202401" + std::to_string(day++), "Kraków", "40m", "CW", {kCard});
+    log += Contact("SP5AAA", "20240201", "Warszawa", "40m", "CW", {kCard}) +
+           Contact("SP3AAA", "20240202", "Poznań", "40m", "CW", {kCard}) +
+           Contact("SP1AAA", "20240203", "Gdańsk", "40m", "CW", {kCard});
+    const auto result = Run({"award", "-"}, log);
+    EXPECT_NE(result.out.find("  MIXED: klasa podstawowa; do brązowej brakuje: A, C, D: 1 z 3; "
+                              "B: 2 z 3\n"),
+              std::string::npos)
+        << result.out;
+}
 
 // Each category with a contact: the class reached and what the next one
 // lacks, per voivodeship for POLSKA, in regions for ZORT.
@@ -129,7 +152,8 @@ TEST_F(DiplomaTest, ListsWhatToConfirmNearestFirst) {
               "SP9BBB;2024-01-10;12:00;40m;CW;Y;\"POLSKA MIXED: B: 1 z 3 do brązowej; POLSKA CW: "
               "B: 1 z 3 do brązowej; POLSKA 40M: B: 1 z 3 do brązowej\"\r\n");
     const auto json = Run({"award", "--to-confirm", "--json", "-"}, Log()).out;
-    EXPECT_TRUE(json.starts_with("{\"band\":\"40m\",\"call\":\"SP5FFF\",\"date\":\"2024-01-09\","
+    EXPECT_TRUE(json.starts_with("{\"band\":\"40m\",\"call\":\"SP5FFF\",\"clue\":\"town\","
+                                 "\"date\":\"2024-01-09\","
                                  "\"distance\":7,\"gains\":[\"POLSKA MIXED: A: 2 z 3 do "
                                  "brązowej\",\"POLSKA CW: A: 1 z 3 do brązowej\",\"POLSKA 40M: "
                                  "A: 1 z 3 do brązowej\"],\"mode\":\"CW\",\"qsl_sent\":\"\","

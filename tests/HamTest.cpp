@@ -44,7 +44,7 @@ TEST(HamCalls, WhereAndHowAStationWorks) {
         {"SP9ABC/P2", "SP9ABC", true},
         {"SP9ABC/9P", "SP9ABC", true},
         {"SP9ABC/M", "SP9ABC", true},
-        {"SP9ABC/2", "SP9ABC", false},
+        {"SP9ABC/2", "SP9ABC", true}, // another call area: away from home
         {"SP9ABC/QRP", "SP9ABC", false},
         {"DL/SP9ABC", "DL", false},
         {"SP9ABC/DL", "DL", false},

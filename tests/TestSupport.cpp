@@ -69,6 +69,11 @@ void WriteLibrary(const std::filesystem::path& path, const StringTable& strings)
     WriteBytes(path, BuildStringLibrary(strings));
 }
 
+void WriteEmptyGazetteer(const std::filesystem::path& library, std::string_view version) {
+    std::ofstream(library.parent_path() / "zort-miejscowosci.txt")
+        << "wersja\t" << version << "\nwspólne\t0\nmiejscowości\t0\n";
+}
+
 void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),

@@ -53,6 +53,10 @@ StringTable LibraryStrings(const TestLibrary& library);
 
 // Builds a library with our writer and writes it to `path`.
 void WriteLibrary(const std::filesystem::path& path, const StringTable& strings);
+// Beside the library at `path`, a gazetteer of its version (as the header's
+// version text reads, "1.05  2006-01-15") that names no place: the award
+// and find then read the library's own places without a word about it.
+void WriteEmptyGazetteer(const std::filesystem::path& library, std::string_view version);
 
 // Named values (a record's fields) as a failing case shows them:
 // "NAME=value NAME=value", "(none)" when there are none.

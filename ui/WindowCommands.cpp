@@ -43,6 +43,17 @@ report::Audience WindowAudience() {
     return audience;
 }
 
+// The gazetteer beside the window's library, when there is one that fits it.
+std::optional<Gazetteer> GazetteerOf(const DataLibrary& library,
+                                     const std::filesystem::path& path) {
+    const LibraryHeader header =
+        ParseLibraryHeader(LoadDataString(library, HeaderRecord::kId, kHeaderCapacity));
+    auto loaded = Gazetteer::Load(GazetteerBeside(path), Cp1250ToUtf8(header.versionText));
+    if (!loaded)
+        return std::nullopt;
+    return std::move(*loaded);
+}
+
 // The page's bytes, or why there are none. A damaged log makes no page:
 // the window has no terminal to say what was left out.
 Result<PageFiles> PageOf(const PageRequest& request, const std::string& logName) {
@@ -57,7 +68,8 @@ Result<PageFiles> PageOf(const PageRequest& request, const std::string& logName)
     }};
     // The window's library is the one it finds for itself: the map lies beside it.
     award::AwardRun run(*library, request.lastRegionId, {},
-                        award::ProgramCountyMap(request.library));
+                        award::ProgramCountyMap(request.library),
+                        GazetteerOf(*library, request.library));
     award::Reading reading;
     reading.progress = request.reading;
     const auto read = run.read(logs, reading);
@@ -101,11 +113,7 @@ TownFinder::TownFinder(std::filesystem::path library, std::int32_t lastRegionId)
     const auto opened = DataLibrary::Open(library_);
     if (!opened)
         return;
-    const LibraryHeader header =
-        ParseLibraryHeader(LoadDataString(*opened, HeaderRecord::kId, kHeaderCapacity));
-    auto loaded = Gazetteer::Load(GazetteerBeside(library_), Cp1250ToUtf8(header.versionText));
-    if (loaded)
-        places_.emplace(std::move(*loaded));
+    places_ = GazetteerOf(*opened, library_);
 }
 
 TownSearch TownFinder::search(std::string_view text) const {
