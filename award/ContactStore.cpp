@@ -13,12 +13,16 @@ class Writer {
   public:
     explicit Writer(std::string& out) : out_(out) {}
     Writer& operator<<(std::string_view value) {
-        out_ += std::to_string(value.size());
-        out_ += ':';
-        out_ += value;
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value.size()).ptr;
+        out_.append(digits, end).append(1, ':').append(value);
         return *this;
     }
-    Writer& number(std::uint64_t value) { return *this << std::to_string(value); }
+    Writer& number(std::uint64_t value) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        return *this << std::string_view(digits, static_cast<std::size_t>(end - digits));
+    }
     Writer& list(const std::vector<std::string>& values) {
         number(values.size());
         for (const std::string& value : values)
@@ -38,7 +42,9 @@ class Reader {
     explicit Reader(std::string_view in) : in_(in) {}
     bool ok() const { return ok_; }
     std::string_view rest() const { return in_; }
-    std::string text() {
+    std::string text() { return std::string(view()); }
+    // The next value, in the text read.
+    std::string_view view() {
         const auto colon = in_.find(':');
         std::size_t length = 0;
         if (!ok_ || colon == std::string_view::npos ||
@@ -47,12 +53,12 @@ class Reader {
             ok_ = false;
             return {};
         }
-        std::string value(in_.substr(colon + 1, length));
+        const std::string_view value = in_.substr(colon + 1, length);
         in_.remove_prefix(colon + 1 + length);
         return value;
     }
     std::uint64_t number() {
-        const std::string value = text();
+        const std::string_view value = view();
         std::uint64_t n = 0;
         std::from_chars(value.data(), value.data() + value.size(), n);
         return n;
@@ -79,9 +85,9 @@ class Reader {
 
 void Write(std::string& out, const Contact& contact, const Unplaced& unplaced) {
     Writer w(out);
-    w << contact.call << contact.date << contact.time << contact.band << contact.mode
-      << contact.file << contact.source << contact.code << contact.viaCall << contact.viaDate
-      << contact.qslSent << contact.propMode << contact.bandRx;
+    w << contact.call << contact.station << contact.date << contact.time << contact.band
+      << contact.mode << contact.file << contact.source << contact.code << contact.viaCall
+      << contact.viaDate << contact.qslSent << contact.propMode << contact.bandRx;
     w.number(contact.record).number(contact.confirmed).number(contact.confirmations);
     w.number(contact.share);
     w.number(static_cast<unsigned>(contact.clue));
@@ -111,9 +117,9 @@ void Write(std::string& out, const Contact& contact, const Unplaced& unplaced) {
 
 bool Read(Reader& r, Contact& contact, Unplaced& unplaced) {
     for (std::string* value :
-         {&contact.call, &contact.date, &contact.time, &contact.band, &contact.mode, &contact.file,
-          &contact.source, &contact.code, &contact.viaCall, &contact.viaDate, &contact.qslSent,
-          &contact.propMode, &contact.bandRx})
+         {&contact.call, &contact.station, &contact.date, &contact.time, &contact.band,
+          &contact.mode, &contact.file, &contact.source, &contact.code, &contact.viaCall,
+          &contact.viaDate, &contact.qslSent, &contact.propMode, &contact.bandRx})
         *value = r.text();
     contact.record = r.number();
     contact.confirmed = r.number() != 0;

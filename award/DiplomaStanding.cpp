@@ -10,11 +10,14 @@
 namespace zort::award {
 namespace {
 
-// The same call sign, whatever the case; no copy made, as this runs for
-// every contact in every category.
 // One station whatever it worked as: SP9ABC, SP9ABC/P and SP9ABC/M alike.
+// This runs for every contact in every category: the base call is the
+// one the contact was read with.
 bool SameStation(const Contact& a, const Contact& b) {
-    return ham::BaseCall(a.call) == ham::BaseCall(b.call);
+    auto of = [](const Contact& c) {
+        return c.station.empty() ? ham::BaseCall(c.call) : c.station;
+    };
+    return a.station.empty() || b.station.empty() ? of(a) == of(b) : a.station == b.station;
 }
 
 } // namespace
@@ -55,6 +58,9 @@ void DiplomaStanding::hold(std::vector<Contact>& list, const Contact& contact) c
             list.erase(same);
         }
     }
+    // A list that is full keeps only what comes before its last.
+    if (list.size() >= keep_ && (keep_ == 0 || !Earlier(contact, list.back())))
+        return;
     list.insert(std::upper_bound(list.begin(), list.end(), contact, Earlier), contact);
     if (list.size() > keep_)
         list.pop_back();

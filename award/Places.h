@@ -38,6 +38,9 @@ std::optional<CodeInText> FindPostalCode(std::string_view text);
 // A contact as the reports name it.
 struct Contact {
     std::string call, date, time, band, mode;
+    // The station whatever it worked as (ham::BaseCall of the call):
+    // SP9ABC for SP9ABC/P.
+    std::string station;
     std::string file; // the log's name when several are read
     std::uint64_t record = 0;
     // Where its region came from: the field read ("ADDRESS", "QTH_INTL",

@@ -98,6 +98,7 @@ Contact ContactOf(const adif::Fields& fields, unsigned counted) {
     auto get = [&](std::string_view name) { return adif::FieldValue(fields, name); };
     Contact contact;
     contact.call = get("CALL");
+    contact.station = ham::BaseCall(contact.call);
     contact.date = Trimmed(get("QSO_DATE"));
     contact.time = Trimmed(get("TIME_ON"));
     contact.band = ham::BandOf(get("BAND"), get("FREQ"));
@@ -352,7 +353,14 @@ bool Tally::keepUnresolved(const Contact& contact, const Unplaced& unplaced) {
 }
 
 Result<void> Tally::unresolved(const std::function<void(const Contact&, const Unplaced&)>& each) {
-    return unresolved_.forEach(each);
+    if (auto read = unresolved_.forEach(each); !read)
+        return read;
+    std::uint64_t index = 0;
+    return waiting_.forEach([&](const Contact& contact, const Unplaced& unplaced) {
+        if (index >= settled_.size() || !settled_[index])
+            each(contact, unplaced);
+        ++index;
+    });
 }
 
 // One log while it is read: its records, how their text is decoded, and
@@ -492,10 +500,10 @@ bool Tally::repeated(const Contact& contact, const Placement& placement) {
         return false;
     const std::string key = Upper(Trimmed(contact.call)) + '\x1f' + contact.band + '\x1f' +
                             Upper(Trimmed(contact.mode));
-    std::vector<Seen>& seen = seen_[key];
-    for (Seen& earlier : seen) {
-        if (std::abs(earlier.minute - *minute) > kSameContactMinutes)
-            continue;
+    auto& seen = seen_[key];
+    const auto near = seen.lower_bound(*minute - kSameContactMinutes);
+    if (near != seen.end() && near->first <= *minute + kSameContactMinutes) {
+        Seen& earlier = near->second;
         ++counts_.duplicate;
         if (contact.confirmed && !earlier.confirmed && !earlier.regionKey.empty()) {
             earlier.confirmed = true;
@@ -506,7 +514,7 @@ bool Tally::repeated(const Contact& contact, const Placement& placement) {
             placeStation(contact, *placement.regionKey);
         return true;
     }
-    seen.push_back({*minute, placement.regionKey.value_or(""), contact.confirmed});
+    seen.emplace(*minute, Seen{placement.regionKey.value_or(""), contact.confirmed});
     return false;
 }
 
@@ -612,14 +620,14 @@ bool Tally::writeCopy() {
 
 void Tally::placeStation(const Contact& contact, const std::string& regionKey) {
     if (!ham::IsPortableCall(contact.call) && adif::IsQsoDate(contact.date))
-        stations_[ham::BaseCall(contact.call)].push_back(
+        stations_[contact.station].push_back(
             {Number(contact.date), regionKey, Upper(Trimmed(contact.call))});
 }
 
 std::optional<Tally::StationPlace> Tally::stationNear(const Contact& contact) const {
     if (ham::IsPortableCall(contact.call) || !adif::IsQsoDate(contact.date))
         return std::nullopt;
-    const auto found = stations_.find(ham::BaseCall(contact.call));
+    const auto found = stations_.find(contact.station);
     if (found == stations_.end())
         return std::nullopt;
     // The nearest in time, among those less than three years apart (the
@@ -651,43 +659,49 @@ std::optional<Tally::StationPlace> Tally::stationNear(const Contact& contact) co
 Tally::Outcome Tally::finish() {
     for (auto& [call, places] : stations_)
         std::stable_sort(places.begin(), places.end());
+    settled_.assign(waiting_.size(), false);
     std::uint64_t number = 0;
-    bool kept = true;
-    auto settled = waiting_.forEach([&](const Contact& waitingContact, const Unplaced& unplaced) {
+    auto read = waiting_.forEach([&](const Contact& waiting, const Unplaced& unplaced) {
         const std::uint64_t index = number++;
-        if (!kept)
-            return;
-        Contact contact = waitingContact;
-        Placement placement = unplaced.placement;
-        if (const auto station = stationNear(contact)) {
-            const std::string date = std::to_string(station->date);
-            if (places_.settleByStation(placement, station->regionKey, station->call,
-                                        date.substr(0, 4) + "-" + date.substr(4, 2) + "-" +
-                                            date.substr(6, 2))) {
-                Sourced(contact, placement);
-                contact.source = "CALL";
-                count(contact, *placement.regionKey);
-            }
-        }
-        if (!placement.regionKey) {
-            const std::string* polska =
-                placement.province ? places_.polskaOf(*placement.province) : nullptr;
-            if (polska)
-                countForPolska(contact, *polska);
-            else
-                ++counts_.unresolved;
-            kept = keepUnresolved(contact, {Unplaced::Why::Placement, placement});
+        const std::optional<Placement> settled = settledByStation(waiting, unplaced.placement);
+        const Placement& placement = settled ? *settled : unplaced.placement;
+        if (settled) {
+            Contact contact = waiting;
+            Sourced(contact, placement);
+            contact.source = "CALL";
+            count(contact, *placement.regionKey);
+            settled_[index] = true;
+            ++settledCount_;
+        } else if (const std::string* polska =
+                       placement.province ? places_.polskaOf(*placement.province) : nullptr) {
+            countForPolska(waiting, *polska);
+        } else {
+            ++counts_.unresolved;
         }
         if (copy_)
             waitingAnnotations_.emplace(index, Encoded(AnnotationOf(placement, '0')));
     });
-    if (!settled) {
-        keptFailure_ = settled.error().message;
+    if (!read) {
+        keptFailure_ = read.error().message;
         return Outcome::Unkept;
     }
-    if (!kept || (copy_ && !writeCopy()))
+    if (copy_ && !writeCopy())
         return Outcome::Unkept;
     return Outcome::Whole;
+}
+
+std::optional<Placement> Tally::settledByStation(const Contact& contact,
+                                                 const Placement& placement) const {
+    const auto station = stationNear(contact);
+    if (!station)
+        return std::nullopt;
+    const std::string date = std::to_string(station->date);
+    Placement settled = placement;
+    if (!places_.settleByStation(settled, station->regionKey, station->call,
+                                 date.substr(0, 4) + "-" + date.substr(4, 2) + "-" +
+                                     date.substr(6, 2)))
+        return std::nullopt;
+    return settled;
 }
 
 } // namespace zort::award

@@ -172,9 +172,12 @@ class Tally {
     // One for each of the options' rules, in their order.
     const std::vector<DiplomaStanding>& standings() const { return standings_; }
 
-    std::uint64_t unresolvedCount() const { return unresolved_.size(); }
-    // The contacts not counted in a region, in the order read, with why;
-    // kept outside memory until now.
+    std::uint64_t unresolvedCount() const {
+        return unresolved_.size() + waiting_.size() - settledCount_;
+    }
+    // The contacts not counted in a region, with why: those too long or
+    // with impossible dates, then those no clue placed, each in the order
+    // read; kept outside memory until now.
     Result<void> unresolved(const std::function<void(const Contact&, const Unplaced&)>& each);
 
   private:
@@ -197,6 +200,10 @@ class Tally {
                   const Placement& placement, std::optional<std::uint64_t> waiting);
     bool keepCopy(LogReading& reading);
     bool writeCopy();
+    // The placement of the same station's nearest contact, when the
+    // contact's own clues allow it.
+    std::optional<Placement> settledByStation(const Contact& contact,
+                                              const Placement& placement) const;
 
     void reachBandAndMode(const Contact& contact, const std::string* regionKey,
                           const std::string& polska);
@@ -218,9 +225,12 @@ class Tally {
     std::map<std::string, Reached> bands_;
     std::map<ham::ModeGroup, Reached> modes_;
     std::vector<DiplomaStanding> standings_;
-    // The contacts waiting for the station's other contacts, then those
-    // that stay unresolved.
+    // The contacts no clue of their own placed, waiting for the station's
+    // other contacts (those settled by them marked at finish()), and those
+    // left out before placing (too long, impossible dates).
     ContactStore waiting_;
+    std::vector<bool> settled_;
+    std::uint64_t settledCount_ = 0;
     ContactStore unresolved_;
     // Where each station was, by its base call: its contacts placed by
     // their own clues, not portable, each with its date (YYYYMMDD), region
@@ -235,14 +245,13 @@ class Tally {
     void placeStation(const Contact& contact, const std::string& regionKey);
     std::optional<StationPlace> stationNear(const Contact& contact) const;
     std::unordered_map<std::string, std::vector<StationPlace>> stations_;
-    // Every contact counted, by call, band and mode: its minute, region
-    // (empty when none) and whether it is confirmed.
+    // Every contact counted, by call, band and mode, then by its minute:
+    // its region (empty when none) and whether it is confirmed.
     struct Seen {
-        std::int64_t minute = 0;
         std::string regionKey;
         bool confirmed = false;
     };
-    std::unordered_map<std::string, std::vector<Seen>> seen_;
+    std::unordered_map<std::string, std::multimap<std::int64_t, Seen>> seen_;
     // The annotated copy of the log read, until finish() resolves the
     // contacts that wait; and what they resolved to, by waiting number.
     struct KeptCopy;

@@ -86,6 +86,19 @@ const std::vector<std::string>& Codes() {
     return codes;
 }
 
+// The date and time of the n-th contact, a minute after the one before
+// (from 2024-01-01 00:00), so that no two are the same contact.
+std::string WhenOf(int n) {
+    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int day = n / 1440, month = 0;
+    while (month < 11 && day >= kDays[month])
+        day -= kDays[month++];
+    char text[64];
+    std::snprintf(text, sizeof text, "<QSO_DATE:8>2024%02d%02d<TIME_ON:4>%02d%02d", month + 1,
+                  day + 1, n % 1440 / 60, n % 60);
+    return text;
+}
+
 std::string CodeList() {
     std::string list;
     for (const std::string& code : Codes())
@@ -99,9 +112,31 @@ std::string Log() {
     for (const std::string& code : Codes()) {
         const std::string address = "ul. Polna 1, " + code + " Miasto";
         const std::string sign = "SP" + std::to_string(call++ % 10) + "AB";
-        log += "<CALL:" + std::to_string(sign.size()) + ">" + sign +
-               "<QSO_DATE:8>20240501<TIME_ON:4>1200<BAND:3>20m<MODE:3>SSB<DXCC:3>269<ADDRESS:" +
-               std::to_string(address.size()) + ">" + address + "<EOR>\r\n";
+        log += "<CALL:" + std::to_string(sign.size()) + ">" + sign + WhenOf(call) +
+               "<BAND:3>20m<MODE:3>SSB<DXCC:3>269<ADDRESS:" + std::to_string(address.size()) + ">" +
+               address + "<EOR>\r\n";
+    }
+    return log;
+}
+
+// The same number of contacts, a quarter of them with a call alone (a
+// digital mode's log), each of those a station placed by its code in
+// another contact of the log: placed only through that contact.
+std::string StationLog() {
+    std::string log = "generated\r\n<ADIF_VER:5>3.1.4<EOH>\r\n";
+    const std::vector<std::string>& codes = Codes();
+    for (int n = 0; n < kContacts; ++n) {
+        // Four contacts a station: three by their codes, one by its call alone.
+        const std::string sign = "SP" + std::to_string(n / 4 % 10) + "A" + std::to_string(n / 4);
+        const std::string start = "<CALL:" + std::to_string(sign.size()) + ">" + sign + WhenOf(n);
+        if (n % 4 == 3) {
+            log += start + "<BAND:3>40m<MODE:3>FT8<DXCC:3>269<EOR>\r\n";
+            continue;
+        }
+        const std::string address = "ul. Polna 1, " + codes[n] + " Miasto";
+        log += start +
+               "<BAND:3>20m<MODE:3>SSB<DXCC:3>269<ADDRESS:" + std::to_string(address.size()) + ">" +
+               address + "<EOR>\r\n";
     }
     return log;
 }
@@ -118,9 +153,9 @@ std::string CategoryLog() {
         const std::string address = "ul. Polna 1, " + code + " Miasto";
         const std::string sign = "SP" + std::to_string(n % 10) + "A" + std::to_string(n % 1000);
         const std::string band = kBands[n % 11], mode = kModes[n % 3];
-        log += "<CALL:" + std::to_string(sign.size()) + ">" + sign +
-               "<QSO_DATE:8>20240501<TIME_ON:4>1200<BAND:" + std::to_string(band.size()) + ">" +
-               band + "<MODE:" + std::to_string(mode.size()) + ">" + mode +
+        log += "<CALL:" + std::to_string(sign.size()) + ">" + sign + WhenOf(n) +
+               "<BAND:" + std::to_string(band.size()) + ">" + band +
+               "<MODE:" + std::to_string(mode.size()) + ">" + mode +
                "<DXCC:3>269<STATION_CALLSIGN:5>SP9ZZ" + (n % 2 ? "<QSL_RCVD:1>Y" : "") +
                "<ADDRESS:" + std::to_string(address.size()) + ">" + address + "<EOR>\r\n";
         ++n;
@@ -144,6 +179,11 @@ void Command(benchmark::State& state, std::vector<std::string> args, const std::
 // same 100,000 codes: the award costs about what the lookup does.
 void AwardLog(benchmark::State& state) {
     static const std::string log = Log();
+    Command(state, {"award", "-"}, log);
+}
+// The log whose quarter is placed by the station's other contacts.
+void AwardByStation(benchmark::State& state) {
+    static const std::string log = StationLog();
     Command(state, {"award", "-"}, log);
 }
 // The same log as the page with the county map (beside the sample library).
@@ -173,6 +213,7 @@ void LookupList(benchmark::State& state) {
 }
 
 BENCHMARK(AwardLog)->Unit(benchmark::kMillisecond);
+BENCHMARK(AwardByStation)->Unit(benchmark::kMillisecond);
 BENCHMARK(AwardPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(AwardApplication)->Unit(benchmark::kMillisecond);
 BENCHMARK(LookupList)->Unit(benchmark::kMillisecond);
@@ -266,6 +307,9 @@ int main(int argc, char** argv) {
                    "CsvOneLineRecords/65000", 1, "about 1 (linear)");
     reporter.Print("award", "100,000 contacts / lookup of their codes", "AwardLog", "LookupList", 1,
                    "about 1, well under a second each");
+    reporter.Print("station",
+                   "100,000 contacts, a quarter placed by the station's other contacts / lookup",
+                   "AwardByStation", "LookupList", 1, "<= 2");
     reporter.Print("page", "award --html on 100,000 contacts / lookup of their codes", "AwardPage",
                    "LookupList", 1, "<= 2");
     reporter.Print("application",

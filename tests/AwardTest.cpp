@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 namespace zort {
 namespace {
@@ -246,6 +247,109 @@ TEST(AwardRules, PlacesWithTheShippedPlaces) {
     };
     for (const auto& [fields, expected] : cases)
         EXPECT_EQ(Placed(places, fields, std::nullopt), expected) << test::Described(fields);
+}
+
+// Logs as loggers save them (tests/logs): a digital-mode log with calls
+// and squares alone, a Polish logger's export in Windows-1250 with CNTY
+// typed from the cards, a contest log whose STATE is the exchange and QTH
+// the callbook's home, an online logbook's export with locators. Read
+// together with the library the program ships, each contact goes where
+// its clues, or its station's other contacts, say.
+TEST(AwardRules, PlacesTheContactsOfRealStyleLogs) {
+    const std::filesystem::path logs = std::filesystem::path(ZORT_TEST_SOURCE_DIR) / "logs";
+    std::vector<std::string> args = {"award", "--json"};
+    for (const char* log : {"wsjtx_log.adi", "dziennik-cp1250.adi", "zawody.adi", "online.adi"})
+        args.push_back((logs / log).string());
+    const test::CliOutcome result = test::RunCli(args, "", ZORT_SAMPLE_LIBRARY);
+    EXPECT_EQ(result.exit, kExitOk) << result.err;
+    auto linesWith = [&](std::string_view part) {
+        std::vector<std::string> lines;
+        std::istringstream in(result.out);
+        for (std::string line; std::getline(in, line);)
+            if (line.find(part) != std::string::npos)
+                lines.push_back(line);
+        return lines;
+    };
+    // One contact a station, its card in the online log: counted once.
+    EXPECT_EQ(linesWith(R"("type":"records")"),
+              std::vector<std::string>{
+                  R"({"counted":17,"counted_by_state_only":4,"first_date":"2020-01-01",)"
+                  R"("last_date":"2024-06-01","read":24,"skipped":{"bad_date":0,"foreign":1,)"
+                  R"("other_band":0,"other_mode":0,"other_station":0,"unconfirmed":0,)"
+                  R"("unresolved":5},"stations":["SP9ZZZ"],"type":"records"})"});
+    // What stays without a county: the call, the clue, and what it leaves.
+    std::vector<std::string> unresolved;
+    for (const std::string& line : linesWith(R"("type":"unresolved")")) {
+        auto value = [&](std::string_view key) {
+            const std::string quoted = "\"" + std::string(key) + "\":";
+            const std::size_t at = line.find(quoted);
+            if (at == std::string::npos)
+                return std::string("-");
+            const std::size_t start = at + quoted.size();
+            const std::size_t end = line[start] == '[' ? line.find(']', start) + 1
+                                                       : line.find_first_of(",}", start + 1);
+            return line.substr(start, end - start);
+        };
+        unresolved.push_back(value("call") + " " + value("clue") + " " + value("province") + " " +
+                             value("candidates"));
+    }
+    EXPECT_EQ(unresolved,
+              (std::vector<std::string>{
+                  // squares alone, no other contact of the station to settle them
+                  R"("SP3XBB" "locator" - ["PO","PC","PZ","PG","PR","PJ","PD","PM","PW","PF",)"
+                  R"("PQ","PU","PV","P0","P1","P2","P3","P5","P6","P7","CM","CN","CF"])",
+                  R"("SP3XCC/P" "locator" - ["PO","PC","PZ","PG","PR","PJ","PD","PM","PW","PF",)"
+                  R"("PQ","PU","PV","P0","P1","P2","P3","P5","P6","P7","CM","CN","CF"])",
+                  // its other contact in Gdańsk is four years before
+                  R"("SQ2XDD" "locator" - ["GD","GY","NE","GG","GK","GO","GM","GN","GP","GT",)"
+                  R"("GU","GE","GJ","GF","NR","NL","NZ"])",
+                  // its other contact in Kraków lies outside its square
+                  R"("SP6XFF" "locator" - ["DW","DL","PL","DG","DR","DA","DE","DI","DM","DS",)"
+                  R"("DF","DP","DH","DQ","DV","DX","D1","PS","PJ","PA","PE","PD","PT","PY",)"
+                  R"("PP","PH","PU","PX","P3","P6","OL","OA","FC"])",
+                  // Świdnica is in three voivodeships
+                  R"("SP6XMM" "town" - ["DN","RU","FI"])",
+                  // portable in a contest: the exchange, not the callbook's Kraków
+                  R"("SP9XNN/P" "state" "mazowieckie" [])",
+                  R"("SP3XPP/P" "state" "wielkopolskie" ["PO","PV"])",
+                  R"("SP3XQQ" "locator" "wielkopolskie" ["PO","PC","PZ","PG","PR","PJ","PD",)"
+                  R"("PM","PW","PF","PQ","PU","PV","P0","P1","P2","P3","P5","P6","P7"])",
+                  // a square on Poznań's border: POLSKA's W, no county
+                  R"("SP3XSS" "locator" "wielkopolskie" ["PO","PV"])",
+              }));
+    // The FT8 contact placed as the same station's contact from the logger.
+    const auto warszawa = linesWith(R"("county":"Warszawa")");
+    ASSERT_EQ(warszawa.size(), 1u);
+    EXPECT_NE(warszawa.front().find(R"({"band":"40m","call":"SP5XEE","clue":"station",)"
+                                    R"("date":"2024-05-14","file":")" +
+                                    (logs / "wsjtx_log.adi").string() +
+                                    R"(","mode":"FT8","record":5,"source":"CALL","time":"06:45",)"
+                                    R"("via":{"call":"SP5XEE","date":"2024-01-10"}})"),
+              std::string::npos)
+        << warszawa.front();
+    // The ham's own CNTY, STATE settling Świdnica, the town past a gmina's
+    // reference, a square wholly in Poznań.
+    for (const auto& [region, first] : std::vector<std::pair<std::string, std::string>>{
+             {"KK", R"("first":{"band":"40m","call":"SP9XHH","clue":"cnty",)"},
+             {"DN", R"("first":{"band":"40m","call":"SP6XLL","clue":"town",)"},
+             {"KZ", R"("first":{"band":"40m","call":"SP9XKK","clue":"town",)"},
+             {"PO", R"("first":{"band":"20m","call":"SP3XRR","clue":"locator",)"},
+         }) {
+        const auto lines = linesWith(R"("zort":")" + region + R"("})");
+        ASSERT_EQ(lines.size(), 1u) << region;
+        EXPECT_NE(lines.front().find(first), std::string::npos) << lines.front();
+    }
+    EXPECT_EQ(result.err,
+              "zort-cli: " + (logs / "dziennik-cp1250.adi").string() +
+                  ", rekord 8: CNTY „KQ04” nie nazywa powiatu; pomijam go, a także dalsze takie\n"
+                  "zort-cli: " +
+                  (logs / "zawody.adi").string() +
+                  ", rekord 1: miejscowość „Kraków” (QTH) nie zgadza się z STATE „R” "
+                  "(mazowieckie); liczę województwo mazowieckie (tylko do POLSKA)\n"
+                  "zort-cli: " +
+                  (logs / "zawody.adi").string() +
+                  ", rekord 3: miejscowość „Kraków” (QTH) nie zgadza się z STATE „W” "
+                  "(wielkopolskie); liczę województwo wielkopolskie (tylko do POLSKA)\n");
 }
 
 using Outcome = test::CliOutcome;
