@@ -36,7 +36,8 @@ enum class Dead : std::uint8_t {
     Unknown,       // a county, town or STATE that names nothing the library or gazetteer knows
     Malformed,     // a locator that is none
     OutsidePoland, // a locator outside every county
-    NotInLibrary,  // a locator in a county the library has no region for (`detail`)
+    NotInLibrary,  // a locator in a county (`detail`), or a STATE in a voivodeship, the
+                   // library has no region for
     NoMap,         // a locator, but no county map to read it on
     DistrictOnly,  // a city's district alone (`detail`: the regions), no gazetteer to rule out
                    // villages

@@ -583,9 +583,13 @@ std::optional<Places::Allowed> Places::stateClue(const adif::Fields& fields,
     if (read.value.empty())
         return std::nullopt;
     const auto province = ham::ProvinceOfState(read.value);
-    const auto regions = province ? ofProvince_.find(*province) : ofProvince_.end();
-    if (regions == ofProvince_.end()) {
+    if (!province) {
         dead.push_back({std::move(read), Dead::Unknown, {}});
+        return std::nullopt;
+    }
+    const auto regions = ofProvince_.find(*province);
+    if (regions == ofProvince_.end()) {
+        dead.push_back({std::move(read), Dead::NotInLibrary, {std::string(*province)}});
         return std::nullopt;
     }
     return Allowed{std::move(read), regions->second, {}, false};

@@ -26,6 +26,24 @@ std::string When(const Contact& contact) {
     return contact.date + (time.size() == 4 ? time + "00" : time);
 }
 
+// A note of a log as a whole, or of one contact, with what it is about.
+Note NoteOf(Note::Kind kind, std::string log = {}, std::string text = {}) {
+    Note note;
+    note.kind = kind;
+    note.log = std::move(log);
+    note.text = std::move(text);
+    return note;
+}
+Note NoteOf(Note::Kind kind, const Contact& contact, DeadClue bad, Placement placement = {}) {
+    Note note;
+    note.kind = kind;
+    note.record = contact.record;
+    note.call = contact.call;
+    note.bad = std::move(bad);
+    note.placement = std::move(placement);
+    return note;
+}
+
 // Our fields in the annotated log, as a logger reads application fields
 // back; an earlier run's are replaced.
 constexpr std::string_view kOwnFieldPrefix = "APP_ZORT_";
@@ -374,7 +392,7 @@ struct Tally::LogReading {
           decoder(input.name(), input.utf16() ? Encoding::Utf8 : encoding,
                   [this](const std::string& text) {
                       if (notes)
-                          notes({Note::Kind::Decoding, log.name(), 0, {}, text, {}, {}});
+                          notes(NoteOf(Note::Kind::Decoding, log.name(), text));
                   }) {
         if (copy)
             copy->bytes(reader.header());
@@ -414,7 +432,7 @@ Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, boo
             return Outcome::Unkept;
     }
     if (reading.reader.lengthsInCharacters())
-        reading.note({Note::Kind::LengthsInCharacters, {}, 0, {}, {}, {}, {}});
+        reading.note(NoteOf(Note::Kind::LengthsInCharacters));
     if (next == adif::Reader::Next::Damaged) {
         const adif::Damage& damage = reading.reader.damage();
         damage_ = {log.fileOffset(damage.offset), damage.record, damage.what};
@@ -477,11 +495,11 @@ bool Tally::take(LogReading& reading, const adif::Record& record) {
         if (!skipped && !repeated(contact, placement)) {
             if (!placement.regionKey)
                 waiting = waiting_.size();
-            if (!countPlaced(reading, contact, fields, placement))
+            if (!countPlaced(reading, contact, placement))
                 return false;
         }
     }
-    return !reading.copy || annotate(reading, record, fields, placement, waiting);
+    return !reading.copy || annotate(reading, record, placement, waiting);
 }
 
 void Tally::noteBadClues(LogReading& reading, const Contact& contact, const Placement& placement) {
@@ -490,7 +508,7 @@ void Tally::noteBadClues(LogReading& reading, const Contact& contact, const Plac
                          (dead.why == Dead::Unknown &&
                           (dead.clue.clue == Clue::Cnty || dead.clue.clue == Clue::State));
         if (bad && reading.saidBad.insert(dead.clue.field).second)
-            reading.note({Note::Kind::BadClue, {}, contact.record, contact.call, {}, dead, {}});
+            reading.note(NoteOf(Note::Kind::BadClue, contact, dead));
     }
 }
 
@@ -518,11 +536,9 @@ bool Tally::repeated(const Contact& contact, const Placement& placement) {
     return false;
 }
 
-bool Tally::countPlaced(LogReading& reading, Contact& contact, const adif::Fields& fields,
-                        const Placement& placement) {
-    (void)fields;
+bool Tally::countPlaced(LogReading& reading, Contact& contact, const Placement& placement) {
     if (placement.conflict)
-        reading.note({Note::Kind::Conflict, {}, contact.record, contact.call, {}, {}, placement});
+        reading.note(NoteOf(Note::Kind::Conflict, contact, {}, placement));
     if (!placement.regionKey) {
         if (auto kept = waiting_.put(contact, {Unplaced::Why::Placement, placement}); !kept) {
             keptFailure_ = kept.error().message;
@@ -532,15 +548,14 @@ bool Tally::countPlaced(LogReading& reading, Contact& contact, const adif::Field
     }
     count(contact, *placement.regionKey);
     if (placement.portableAtHome)
-        reading.note(
-            {Note::Kind::PortableAtHome, {}, contact.record, contact.call, {}, {}, placement});
+        reading.note(NoteOf(Note::Kind::PortableAtHome, contact, {}, placement));
     else
         placeStation(contact, *placement.regionKey);
     return true;
 }
 
-bool Tally::annotate(LogReading& reading, const adif::Record& record, const adif::Fields& fields,
-                     const Placement& placement, std::optional<std::uint64_t> waiting) {
+bool Tally::annotate(LogReading& reading, const adif::Record& record, const Placement& placement,
+                     std::optional<std::uint64_t> waiting) {
     // STATE is written where the log has none, or an empty one: never over
     // the log's own.
     const adif::Field* emptyState = nullptr;
@@ -553,7 +568,6 @@ bool Tally::annotate(LogReading& reading, const adif::Record& record, const adif
         else
             hasState = true;
     }
-    (void)fields;
     // A portable station's home says nothing of where it was: no STATE
     // is written from it.
     const char state = hasState || placement.portableAtHome ? '0' : emptyState ? '2' : '1';

@@ -190,14 +190,13 @@ class Tally {
     void noteBadClues(LogReading& reading, const Contact& contact, const Placement& placement);
     // Counts a contact its own clues placed in a region, or keeps it for
     // finish(); false when it cannot be kept.
-    bool countPlaced(LogReading& reading, Contact& contact, const adif::Fields& fields,
-                     const Placement& placement);
+    bool countPlaced(LogReading& reading, Contact& contact, const Placement& placement);
     // Whether the contact was counted already (the same call, band, mode,
     // and a time within two minutes); a repeat that confirms what the first
     // did not counts as its confirmation.
     bool repeated(const Contact& contact, const Placement& placement);
-    bool annotate(LogReading& reading, const adif::Record& record, const adif::Fields& fields,
-                  const Placement& placement, std::optional<std::uint64_t> waiting);
+    bool annotate(LogReading& reading, const adif::Record& record, const Placement& placement,
+                  std::optional<std::uint64_t> waiting);
     bool keepCopy(LogReading& reading);
     bool writeCopy();
     // The placement of the same station's nearest contact, when the

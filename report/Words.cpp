@@ -328,6 +328,8 @@ std::string DeadText(const award::DeadClue& dead, const award::Places& places) {
     case award::Dead::OutsidePoland:
         return "lokator " + clue.value + " leży poza Polską";
     case award::Dead::NotInLibrary:
+        if (clue.clue == award::Clue::State)
+            return ClueText(clue) + ": biblioteka nie ma regionów tego województwa";
         return "lokator " + clue.value + " leży w powiecie " +
                (dead.detail.empty() ? std::string() : dead.detail.front()) +
                ", którego biblioteka nie ma";

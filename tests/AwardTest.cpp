@@ -5,6 +5,7 @@
 #include "award/CountyMap.h"
 #include "award/Places.h"
 #include "lookup/Gazetteer.h"
+#include "report/Text.h"
 #include "report/Words.h"
 #include "tests/CliRun.h"
 #include "tests/CountyMapFixture.h"
@@ -155,12 +156,16 @@ TEST(AwardRules, PlacesContactsAsLogsHoldThem) {
          "wiadomo, w którym"},
         {{{"QTH", "Stara Wieś"}, {"STATE", "M"}}, "LM town QTH"},
         {{{"QTH", "Stara Wieś"}, {"STATE", "m"}}, "LM town QTH"},
-        {{{"QTH", "Stara Wieś"}, {"STATE", "K"}}, // KK's designator, no voivodeship's letter
-         "STATE „K” to nie litera województwa; miejscowość „Stara Wieś” jest w 2 regionach: "
+        {{{"QTH", "Stara Wieś"}, {"STATE", "KK"}}, // a county's designator, no voivodeship's
+         "STATE „KK” to nie litera województwa; miejscowość „Stara Wieś” jest w 2 regionach: "
          "łosicki (LO), limanowski (LM); nie "
          "wiadomo, w którym"},
         {{{"QTH", "Kraków"}, {"STATE", "R"}}, "KR town QTH ≠ state"},
         {{{"STATE", "M"}}, "do dyplomu POLSKA liczy się według STATE „M” (małopolskie)"},
+        {{{"QTH", "Kraków"}, {"STATE", "D"}}, "KR town QTH"}, // a voivodeship the library lacks
+        {{{"STATE", "D"}},
+         "brak kodu pocztowego i miejscowości (ADDRESS, QTH); STATE „D” (dolnośląskie): "
+         "biblioteka nie ma regionów tego województwa"},
         // A locator places what nothing else does when at least 90 % of
         // its square lies in one county; a border square gives its
         // counties, which STATE may settle.
@@ -281,7 +286,8 @@ TEST(AwardRules, PlacesTheContactsOfRealStyleLogs) {
     std::vector<std::string> unresolved;
     for (const std::string& line : linesWith(R"("type":"unresolved")")) {
         auto value = [&](std::string_view key) {
-            const std::string quoted = "\"" + std::string(key) + "\":";
+            std::string quoted = "\"";
+            quoted.append(key).append("\":");
             const std::size_t at = line.find(quoted);
             if (at == std::string::npos)
                 return std::string("-");
@@ -320,12 +326,14 @@ TEST(AwardRules, PlacesTheContactsOfRealStyleLogs) {
     // The FT8 contact placed as the same station's contact from the logger.
     const auto warszawa = linesWith(R"("county":"Warszawa")");
     ASSERT_EQ(warszawa.size(), 1u);
-    EXPECT_NE(warszawa.front().find(R"({"band":"40m","call":"SP5XEE","clue":"station",)"
-                                    R"("date":"2024-05-14","file":")" +
-                                    (logs / "wsjtx_log.adi").string() +
-                                    R"(","mode":"FT8","record":5,"source":"CALL","time":"06:45",)"
-                                    R"("via":{"call":"SP5XEE","date":"2024-01-10"}})"),
-              std::string::npos)
+    const std::size_t ft8 = warszawa.front().find(
+        R"({"band":"40m","call":"SP5XEE","clue":"station","date":"2024-05-14","file":")");
+    ASSERT_NE(ft8, std::string::npos) << warszawa.front();
+    EXPECT_NE(
+        warszawa.front().find(R"(wsjtx_log.adi","mode":"FT8","record":5,"source":"CALL",)"
+                              R"("time":"06:45","via":{"call":"SP5XEE","date":"2024-01-10"}})",
+                              ft8),
+        std::string::npos)
         << warszawa.front();
     // The ham's own CNTY, STATE settling Świdnica, the town past a gmina's
     // reference, a square wholly in Poznań.
@@ -688,8 +696,12 @@ TEST_F(AwardTest, PlacesByTheStationsOtherContactsAndCountsRepeatsOnce) {
     auto record = [](std::string_view call, std::string_view date, std::string_view time,
                      std::string_view more) {
         auto field = [](std::string_view name, std::string_view value) {
-            return "<" + std::string(name) + ":" + std::to_string(value.size()) + ">" +
-                   std::string(value);
+            std::string text = "<";
+            return text.append(name)
+                .append(":")
+                .append(std::to_string(value.size()))
+                .append(">")
+                .append(value);
         };
         return field("CALL", call) + field("QSO_DATE", date) + field("TIME_ON", time) +
                "<BAND:3>40m<MODE:2>CW" + std::string(more) + "<EOR>\n";
@@ -710,6 +722,7 @@ TEST_F(AwardTest, PlacesByTheStationsOtherContactsAndCountsRepeatsOnce) {
     std::ofstream(dir_ / "b.adi", std::ios::binary) << second;
     const std::string a = (dir_ / "a.adi").string(), b = (dir_ / "b.adi").string();
     const Outcome result = Run({"award", a, b});
+    const std::string shownA = report::Printable(a); // as the report shows it
     EXPECT_EQ(result.exit, kExitOk) << result.err;
     EXPECT_NE(result.out.find("Łączności w dzienniku: 10; liczone 7 (w tym tylko do POLSKA, "
                               "województwo bez powiatu: 1), pominięte 3 (powtórzone: 1, bez "
@@ -728,15 +741,15 @@ TEST_F(AwardTest, PlacesByTheStationsOtherContactsAndCountsRepeatsOnce) {
     // stay; so does SQ5BBB, whose own STATE the other contact contradicts.
     EXPECT_NE(result.out.find("Łączności bez regionu (3):\n"
                               "  SP9XYZ 2026-05-01 10:00 40m CW (" +
-                              a +
+                              shownA +
                               ", rekord 4): brak kodu "
                               "pocztowego i miejscowości (ADDRESS, QTH)\n"
                               "  SP9XYZ/P 2024-06-01 10:00 40m CW (" +
-                              a +
+                              shownA +
                               ", rekord 5): brak kodu "
                               "pocztowego i miejscowości (ADDRESS, QTH)\n"
                               "  SQ5BBB 2024-01-01 10:00 40m CW (" +
-                              a +
+                              shownA +
                               ", rekord 8): do dyplomu "
                               "POLSKA liczy się według STATE „M” (małopolskie)\n"),
               std::string::npos)
