@@ -421,6 +421,7 @@ Tally::Outcome Tally::read(TextInput& log, std::optional<Encoding> encoding, boo
             return Outcome::Unkept;
         copy_ = std::make_unique<KeptCopy>(*annotated);
     }
+    ++span_.logs;
     LogReading reading(log, encoding, named, annotated ? &copy_->copy : nullptr, notes);
     adif::Record record;
     adif::Reader::Next next;

@@ -85,6 +85,7 @@ struct LogSpan {
     std::vector<std::uint64_t> contactsOf; // the records of each of `stations`
     bool moreStations = false;             // beyond kMaxStations
     std::string firstDate, lastDate;       // YYYYMMDD of real days; empty when there is none
+    std::uint64_t logs = 0;                // the logs read
 };
 
 // What one band or mode group has worked and confirmed.

@@ -63,12 +63,12 @@ constinit const OptionDescription kApplicationOption{
 constinit const OptionDescription kDiplomaOption{
     {"diploma"}, "DYPLOM", "dyplom zgłoszenia: POLSKA albo ZORT"};
 constinit const OptionDescription kCategoryOption{
-    {"category"}, "KATEGORIA", "kategoria zgłoszenia: MIXED, PHONE, CW, DIGI albo pasmo (40M)"};
+    {"category"}, "KATEGORIA", "kategoria zgłoszenia: MIXED, PHONE, CW, DIGI albo pasmo (40m)"};
 constinit const OptionDescription kClassOption{
     {"class"},
     "KLASA",
-    "klasa zgłoszenia: basic, bronze, silver, gold (ZORT: 100, 200, 300, all);\n"
-    "domyślnie najwyższa osiągnięta"};
+    "klasa zgłoszenia: podstawowa, brązowa, srebrna, złota (albo basic, bronze,\n"
+    "silver, gold; ZORT: 100, 200, 300, all); domyślnie najwyższa osiągnięta"};
 constinit const OptionDescription kApplicantOption{
     {"applicant"}, "ZNAK", "znak zgłaszającego (domyślnie STATION_CALLSIGN albo OPERATOR)"};
 constinit const OptionDescription kSubmittedOption{
@@ -78,7 +78,7 @@ constinit const OptionDescription kCsvOption{
 constinit const OptionDescription kHtmlOption{
     {"html"}, "PLIK", "zapisuje stronę z mapą powiatów (- to standardowe wyjście)"};
 constinit const OptionDescription kAnnotateOption{
-    {"annotate"}, "PLIK", "zapisuje dziennik z polami APP_ZORT_* przy przypisanych"};
+    {"annotate"}, "PLIK", "zapisuje dziennik z polami APP_ZORT_* i STATE przy przypisanych łącznościach"};
 
 const CommandDescription kDescription{
     "award",
@@ -90,9 +90,10 @@ const CommandDescription kDescription{
     "(zasady-polska.txt, zasady-zort.txt obok programu), co potwierdzić najpierw\n"
     "i których łączności nie da się przypisać, z przyczyną. Liczą się łączności\n"
     "z polskimi stacjami (DXCC 269, kraj Poland albo polski prefiks znaku).\n"
-    "Kod pocztowy: z pola --field, z ADDRESS albo QTH,\n"
-    "a bez niego miejscowość z QTH, gdy prowadzi do jednego regionu, albo lokator\n"
-    "(GRIDSQUARE) leżący cały w jednym powiecie.\n"
+    "Region: gdzie zgadzają się wskazówki rekordu, od najmocniejszej: CNTY, kod\n"
+    "pocztowy (z pola --field, ADDRESS albo QTH), miejscowość z QTH, lokator\n"
+    "(GRIDSQUARE, 90% kwadratu w jednym powiecie), STATE, a na koniec inne\n"
+    "łączności tej stacji; stacja przenośna: CNTY, STATE, lokator, QTH, adres.\n"
     "Z --html, --annotate albo --application na terminal idzie tylko podsumowanie.\n"
     "Kod wyjścia: 0 zestawienie zrobione (także gdy część łączności jest bez\n"
     "regionu), 5 dziennik uszkodzony (rekordy przed uszkodzeniem są policzone).",

@@ -41,11 +41,17 @@ std::string OptionLines(const std::vector<OptionDescription>& options) {
     std::size_t width = 0;
     for (const auto& option : options)
         width = std::max(width, OptionLabel(option).size());
+    // A help's further lines start under its first.
+    const std::string indent(2 + width + 3, ' ');
     std::string text;
     for (const auto& option : options) {
         const std::string label = OptionLabel(option);
-        text += "  " + label + std::string(width - label.size() + 3, ' ') +
-                std::string(option.help) + "\n";
+        text.append("  ").append(label).append(width - label.size() + 3, ' ');
+        std::string_view help = option.help;
+        for (std::size_t end; (end = help.find('\n')) != std::string_view::npos;
+             help.remove_prefix(end + 1))
+            text.append(help.substr(0, end)).append("\n").append(indent);
+        text.append(help).append("\n");
     }
     return text;
 }

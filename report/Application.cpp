@@ -7,6 +7,7 @@
 #include "report/Page.h"
 #include "report/Words.h"
 #include "support/Ascii.h"
+#include "text/Cp1250.h"
 
 #include <algorithm>
 #include <ostream>
@@ -23,6 +24,23 @@ std::string FormDate(const std::string& date) {
     if (date.size() != 8)
         return date;
     return date.substr(6, 2) + "." + date.substr(4, 2) + "." + date.substr(0, 4);
+}
+
+// What a row's designator stands for: for ZORT the county and its
+// voivodeship ("Kraków (małopolskie)"), for POLSKA the voivodeship.
+std::string RegionName(const award::Places& places, const award::DiplomaRules& rules,
+                       const std::string& unit) {
+    if (rules.counts == award::DiplomaRules::Counts::Regions) {
+        const auto region = places.regions().find(unit);
+        return region == places.regions().end()
+                   ? std::string()
+                   : region->second.countyName + " (" + region->second.provinceName + ")";
+    }
+    for (const auto& [key, region] : places.regions()) {
+        if (region.polskaDesignator == unit)
+            return region.provinceName;
+    }
+    return {};
 }
 
 // Rows confirmed otherwise than by card say how.
@@ -63,6 +81,7 @@ td.nr { text-align: right; width: 2.5rem; }
 
 const std::vector<std::string> kApplicationColumns = {"Nr",    "Znak",   "Data",     "Czas UTC",
                                                       "Pasmo", "Emisja", "Wyróżnik", "Uwagi"};
+const std::string kRegionColumn = "Region";
 
 SubmittedList::Key SubmittedList::KeyOf(std::string_view call, std::string date, std::string time,
                                         std::string_view band, std::string_view mode) {
@@ -144,15 +163,25 @@ Result<ApplicationTarget> TargetOf(const std::vector<const award::DiplomaRules*>
                          known(
                              chosen.categories, [](const auto& c) { return c.name; }, ", ")};
     if (request.classKey) {
-        const std::string key = ascii::Lower(*request.classKey);
+        // A class by its key (bronze, 100) or its Polish name (brązowa), in
+        // any case, with or without the Polish letters.
+        auto folded = [](std::string_view text) {
+            return ascii::Lower(WithoutDiacritics(ascii::Trimmed(text)));
+        };
+        const std::string wanted = folded(*request.classKey);
         std::size_t i = 0;
-        while (i < chosen.classes.size() && ascii::Lower(chosen.classes[i].key) != key)
+        while (i < chosen.classes.size() && folded(chosen.classes[i].key) != wanted &&
+               folded(chosen.classes[i].name) != wanted)
             ++i;
         if (i == chosen.classes.size())
             return Error{ErrorKind::CannotRead,
                          "nieznana klasa „" + *request.classKey + "” dyplomu " + diploma + ": " +
                              known(
-                                 chosen.classes, [](const auto& c) { return c.key; }, ", ")};
+                                 chosen.classes,
+                                 [](const auto& c) {
+                                     return c.key == c.name ? c.key : c.name + " (" + c.key + ")";
+                                 },
+                                 ", ")};
         target.classIndex = i;
     }
     return target;
@@ -170,7 +199,7 @@ Result<Application> ApplicationOf(const award::Tally& tally, const ApplicationRe
     const std::size_t classIndex = target->classIndex.value_or(reached.reached.value_or(0));
     Application application;
     application.diploma = diploma;
-    application.category = category->name;
+    application.category = CategoryName(*category);
     application.className = ClassWords(*standing, classIndex);
     const auto& span = tally.span();
     const auto& station = tally.options().station;
@@ -186,18 +215,19 @@ Result<Application> ApplicationOf(const award::Tally& tally, const ApplicationRe
     for (const auto& [unit, contact] : chosen.rows) {
         application.rows.push_back({std::to_string(application.rows.size() + 1), contact.call,
                                     FormDate(contact.date), ShownTime(contact.time), contact.band,
-                                    contact.mode, unit, Remarks(contact)});
+                                    contact.mode, unit, Remarks(contact),
+                                    RegionName(tally.places(), standing->rules(), unit)});
     }
-    const std::string what = diploma + " " + category->name + ", " + application.className;
+    const std::string what = diploma + " " + application.category + ", " + application.className;
     if (reached.contacts == 0)
-        application.lacks.push_back("w kategorii " + category->name +
+        application.lacks.push_back("w kategorii " + application.category +
                                     " nie ma żadnej liczonej łączności");
     if (!chosen.missing.empty()) {
         std::string units;
         for (const auto& s : chosen.missing)
-            units += (units.empty() ? "" : ", ") + (s.unit.empty() ? "" : s.unit + " ") +
-                     std::to_string(s.have) + " z " + std::to_string(s.need);
-        application.lacks.push_back(what + ": brakuje potwierdzonych łączności: " + units);
+            units += (units.empty() ? "" : ", ") + (s.unit.empty() ? "" : s.unit + ": ") +
+                     "masz " + std::to_string(s.have) + " z " + std::to_string(s.need);
+        application.lacks.push_back(what + ": za mało potwierdzonych łączności: " + units);
     }
     if (application.applicant.empty())
         application.lacks.push_back(
@@ -208,15 +238,18 @@ Result<Application> ApplicationOf(const award::Tally& tally, const ApplicationRe
 }
 
 void WriteApplicationCsv(std::ostream& out, const Application& application) {
+    // As every CSV of the program: semicolons, UTF-8 with its BOM, so that
+    // a Polish spreadsheet opens it in columns.
+    constexpr char kSeparator = ';';
     out << "\xEF\xBB\xBF";
-    for (std::size_t i = 0; i < kApplicationColumns.size(); ++i)
-        out << (i ? "," : "") << CsvField(kApplicationColumns[i], ',');
-    out << "\r\n";
+    for (const std::string& column : kApplicationColumns)
+        out << CsvField(column, kSeparator) << kSeparator;
+    out << CsvField(kRegionColumn, kSeparator) << "\r\n";
     for (const ApplicationRow& row : application.rows) {
-        const std::string cells[] = {row.number, row.call, row.date,       row.time,
-                                     row.band,   row.mode, row.designator, row.remarks};
+        const std::string cells[] = {row.number, row.call,       row.date,    row.time, row.band,
+                                     row.mode,   row.designator, row.remarks, row.region};
         for (std::size_t i = 0; i < std::size(cells); ++i)
-            out << (i ? "," : "") << CsvField(cells[i], ',');
+            out << (i ? std::string(1, kSeparator) : std::string()) << CsvField(cells[i], kSeparator);
         out << "\r\n";
     }
 }
@@ -246,8 +279,11 @@ void WriteApplicationPage(std::ostream& out, const Application& application) {
             << HtmlText(application.className) << "</h1><span>Znak: <b>" << HtmlText(applicant)
             << "</b></span><span class=\"page\">strona " << sheet + 1 << " z " << sheets
             << "</span></header>\n<table>\n<thead><tr>";
-        for (const std::string& column : kApplicationColumns)
+        for (const std::string& column : kApplicationColumns) {
             out << "<th>" << HtmlText(column) << "</th>";
+            if (column == kApplicationColumns[kDesignatorColumn])
+                out << "<th>" << HtmlText(kRegionColumn) << "</th>";
+        }
         out << "</tr></thead>\n<tbody>\n";
         const std::size_t first = sheet * kRowsPerSheet;
         for (std::size_t i = first; i < application.rows.size() && i < first + kRowsPerSheet; ++i) {
@@ -255,11 +291,11 @@ void WriteApplicationPage(std::ostream& out, const Application& application) {
             out << "<tr><td class=\"nr\">" << row.number << "</td><td>" << HtmlText(row.call)
                 << "</td><td>" << HtmlText(row.date) << "</td><td>" << HtmlText(row.time)
                 << "</td><td>" << HtmlText(row.band) << "</td><td>" << HtmlText(row.mode)
-                << "</td><td>" << HtmlText(row.designator) << "</td><td>" << HtmlText(row.remarks)
-                << "</td></tr>\n";
+                << "</td><td>" << HtmlText(row.designator) << "</td><td>" << HtmlText(row.region)
+                << "</td><td>" << HtmlText(row.remarks) << "</td></tr>\n";
         }
         if (application.rows.empty())
-            out << "<tr><td colspan=\"8\">Brak łączności.</td></tr>\n";
+            out << "<tr><td colspan=\"9\">Brak łączności.</td></tr>\n";
         out << "</tbody></table>\n<div class=\"signatures\">"
                "<p>Sprawdził (GCR) 1: znak __________ imię i nazwisko "
                "______________________ podpis ______________</p>"

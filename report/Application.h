@@ -31,6 +31,7 @@ struct ApplicationRequest {
 
 struct ApplicationRow {
     std::string number, call, date, time, band, mode, designator, remarks;
+    std::string region; // what the designator stands for: "Kraków (małopolskie)", "pomorskie"
 };
 
 struct Application {
@@ -60,6 +61,10 @@ TargetOf(const std::vector<const award::DiplomaRules*>& rules, const Application
                                                 const ApplicationRequest& request,
                                                 const Audience& audience);
 
+// The CSV header's columns, in order, then kRegionColumn; the page puts
+// the region beside the designator.
+inline constexpr std::size_t kDesignatorColumn = 6;
+extern const std::string kRegionColumn;
 // The CSV header's columns, in order.
 extern const std::vector<std::string> kApplicationColumns;
 

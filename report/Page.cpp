@@ -133,7 +133,7 @@ void Categories(std::ostream& out, const std::vector<DiplomaStanding>& standings
         for (const auto& category : standing.categories()) {
             const std::string name = standing.rules().diploma + " " + category.category->name;
             rows += "<tr><td>" + HtmlText(standing.rules().diploma) + "</td><td class=\"text\">" +
-                    HtmlText(category.category->name) + "</td><td class=\"text\">" +
+                    HtmlText(CategoryName(*category.category)) + "</td><td class=\"text\">" +
                     HtmlText(CategoryReachedText(standing, category)) +
                     "</td><td class=\"text wrap\">" +
                     HtmlText(CategoryNextText(standing, category)) + "</td>";
@@ -275,7 +275,8 @@ class PageParts : public AwardParts {
              << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
              << "<title>Dyplomy POLSKA i ZORT: " << HtmlText(heading_.logName)
              << "</title>\n<style>" << kStyle << "</style>\n</head>\n<body>\n";
-        out_ << "<header><h1>Dyplomy POLSKA i ZORT</h1>\n<p>Dziennik: <b>"
+        out_ << "<header><h1>Dyplomy POLSKA i ZORT</h1>\n<p>"
+             << (span.logs > 1 ? "Dzienniki" : "Dziennik") << ": <b>"
              << HtmlText(heading_.logName) << "</b>";
         if (span.stations.size() == 1)
             out_ << " · stacja: <b>" << HtmlText(span.stations.front()) << "</b>";
@@ -294,8 +295,8 @@ class PageParts : public AwardParts {
         total("POLSKA", overall.polska, "wyróżniki");
         out_ << "</section>\n";
     }
-    void records(const RecordCounts& records, const LogSpan&, unsigned confirmations) override {
-        out_ << "<p>" << HtmlText(RecordCountsText(records, audience_)) << " "
+    void records(const RecordCounts& records, const LogSpan& span, unsigned confirmations) override {
+        out_ << "<p>" << HtmlText(RecordCountsText(records, span.logs, audience_)) << " "
              << HtmlText(ConfirmationsText(confirmations, audience_)) << "</p>\n";
     }
     void provinces(const std::vector<std::pair<std::string, Counts>>& rows) override {

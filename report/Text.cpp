@@ -117,7 +117,7 @@ void WriteCategoriesText(std::ostream& out, const std::vector<award::DiplomaStan
                     : "potwierdzone regiony")
             << "):\n";
         for (const auto& category : categories)
-            out << "  " << category.category->name << ": "
+            out << "  " << CategoryName(*category.category) << ": "
                 << Printable(CategoryText(standing, category)) << "\n";
         if (!excluded.empty())
             out << "  " << Printable(excluded) << "\n";
@@ -168,17 +168,17 @@ class TextParts : public AwardParts {
         total("ZORT", overall.zort, "regionów");
         total("POLSKA", overall.polska, "wyróżników");
     }
-    void records(const award::RecordCounts& records, const award::LogSpan&,
+    void records(const award::RecordCounts& records, const award::LogSpan& span,
                  unsigned confirmations) override {
-        out_ << RecordCountsText(records, audience_) << "\n"
+        out_ << RecordCountsText(records, span.logs, audience_) << "\n"
              << ConfirmationsText(confirmations, audience_) << "\n";
     }
     void provinces(const std::vector<std::pair<std::string, award::Counts>>& rows) override {
         out_ << "\nWojewództwa (potwierdzone/zrobione ze wszystkich):\n";
         for (const auto& [province, counts] : rows)
             out_ << "  " << Printable(province) << ": ZORT " << Ratio(counts.zort) << " z "
-                 << counts.zort.total << ", POLSKA " << Ratio(counts.polska) << " z "
-                 << counts.polska.total << "\n";
+                 << counts.zort.total << ", POLSKA " << PolskaOfProvinceText(counts.polska)
+                 << "\n";
     }
     void
     bandsAndModes(const std::vector<std::pair<std::string, award::Counts>>& bands,

@@ -67,6 +67,19 @@ std::string ShownTime(const std::string& time) {
     return time.substr(0, 2) + ":" + time.substr(2, 2);
 }
 
+std::string CategoryName(const award::DiplomaRules::Category& category) {
+    return category.band.empty() ? category.name : category.band;
+}
+
+std::string PolskaOfProvinceText(const award::Count& polska) {
+    if (polska.total != 1)
+        return std::to_string(polska.confirmed) + "/" + std::to_string(polska.worked) + " z " +
+               std::to_string(polska.total);
+    return std::string(StateName(polska.confirmed > 0 ? award::State::Confirmed
+                                 : polska.worked > 0  ? award::State::Worked
+                                                      : award::State::Needed));
+}
+
 std::string Numbered(std::uint64_t number, std::string_view one, std::string_view few,
                      std::string_view many) {
     const std::uint64_t tens = number % 100, units = number % 10;
@@ -84,10 +97,13 @@ std::string StationsText(const award::LogSpan& span) {
     return span.moreStations ? text + " i inne" : text;
 }
 
-std::string RecordCountsText(const award::RecordCounts& counts, const Audience& audience) {
+std::string RecordCountsText(const award::RecordCounts& counts, std::uint64_t logs,
+                             const Audience& audience) {
     const std::uint64_t counted = counts.placed + counts.byStateOnly;
-    std::string text = "Łączności w dzienniku: " + std::to_string(counts.read) + "; liczone " +
-                       std::to_string(counted);
+    std::string text = "Łączności w " +
+                       (logs > 1 ? Numbered(logs, "dzienniku", "dziennikach", "dziennikach")
+                                 : std::string("dzienniku")) +
+                       ": " + std::to_string(counts.read) + "; liczone " + std::to_string(counted);
     if (counts.byStateOnly > 0)
         text += " (w tym tylko do POLSKA, województwo bez powiatu: " +
                 std::to_string(counts.byStateOnly) + ")";
@@ -220,7 +236,7 @@ std::string ExcludedText(const award::DiplomaStanding& standing) {
 
 std::string GainText(const award::DiplomaStanding& standing,
                      const award::DiplomaStanding::Gain& gain) {
-    const std::string prefix = standing.rules().diploma + " " + gain.category->name + ": ";
+    const std::string prefix = standing.rules().diploma + " " + CategoryName(*gain.category) + ": ";
     const std::string& next = standing.rules().classes[gain.nextClass].toName;
     if (standing.rules().counts == award::DiplomaRules::Counts::Provinces)
         return prefix + gain.unit.unit + ": " + std::to_string(gain.unit.have) + " z " +

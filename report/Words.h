@@ -43,6 +43,13 @@ std::string TodayDate();
 
 // "potrzebny", "zrobiony", "potwierdzony": a region's state for people.
 std::string_view StateName(award::State state);
+// A category as people read it: a band's as ADIF writes the band ("40m"),
+// the others by their names ("MIXED", "CW").
+std::string CategoryName(const award::DiplomaRules::Category& category);
+// Where a voivodeship stands for POLSKA: its one designator's state
+// ("potwierdzony", "zrobiony", "potrzebny"); for a library that gives it
+// several, how many of them ("1/2 z 3").
+std::string PolskaOfProvinceText(const award::Count& polska);
 // "needed", "worked", "confirmed": for programs (JSON) and the page's styles.
 std::string_view StateKey(award::State state);
 
@@ -52,7 +59,8 @@ std::string StationsText(const award::LogSpan& span);
 
 // What became of the records, as one sentence: "Łączności w dzienniku: 44;
 // liczone 38, pominięte 6 (stacje spoza Polski: 3, bez regionu: 3)."
-std::string RecordCountsText(const award::RecordCounts& counts, const Audience& audience);
+std::string RecordCountsText(const award::RecordCounts& counts, std::uint64_t logs,
+                             const Audience& audience);
 
 // "karty QSL", "karty QSL i LoTW", …: what confirms.
 std::string ConfirmationNames(unsigned confirmations);

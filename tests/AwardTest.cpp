@@ -430,10 +430,10 @@ TEST_F(AwardTest, ReportsBothDiplomasByProvinceBandAndMode) {
               "Liczą się potwierdzenia: karty QSL (LoTW i eQSL tylko z --lotw, --eqsl).\n"
               "\n"
               "Województwa (potwierdzone/zrobione ze wszystkich):\n"
-              "  małopolskie: ZORT 1/1 z 1, POLSKA 1/1 z 1\n"
-              "  mazowieckie: ZORT 0/1 z 1, POLSKA 0/1 z 1\n"
-              "  pomorskie: ZORT 0/1 z 1, POLSKA 0/1 z 1\n"
-              "  wielkopolskie: ZORT 0/1 z 1, POLSKA 0/1 z 1\n"
+              "  małopolskie: ZORT 1/1 z 1, POLSKA potwierdzony\n"
+              "  mazowieckie: ZORT 0/1 z 1, POLSKA zrobiony\n"
+              "  pomorskie: ZORT 0/1 z 1, POLSKA zrobiony\n"
+              "  wielkopolskie: ZORT 0/1 z 1, POLSKA zrobiony\n"
               "\n"
               "Pasma i emisje (potwierdzone/zrobione):\n"
               "  pasmo 40m: ZORT 0/1, POLSKA 0/1\n"
@@ -535,7 +535,7 @@ TEST_F(AwardTest, StateCountsForPolskaWhenNothingElsePlaces) {
         "Łączności w dzienniku: 3; liczone 2 (w tym tylko do POLSKA, województwo bez powiatu: 1), "
         "pominięte 1 (bez regionu: 1).\n"))
         << result.out;
-    EXPECT_NE(result.out.find("  małopolskie: ZORT 0/0 z 1, POLSKA 1/1 z 1\n"), std::string::npos)
+    EXPECT_NE(result.out.find("  małopolskie: ZORT 0/0 z 1, POLSKA potwierdzony\n"), std::string::npos)
         << result.out;
     EXPECT_NE(result.out.find("  pasmo 40m: ZORT 0/0, POLSKA 1/1\n"), std::string::npos)
         << result.out;
@@ -724,7 +724,7 @@ TEST_F(AwardTest, PlacesByTheStationsOtherContactsAndCountsRepeatsOnce) {
     const Outcome result = Run({"award", a, b});
     const std::string shownA = report::Printable(a); // as the report shows it
     EXPECT_EQ(result.exit, kExitOk) << result.err;
-    EXPECT_NE(result.out.find("Łączności w dzienniku: 10; liczone 7 (w tym tylko do POLSKA, "
+    EXPECT_NE(result.out.find("Łączności w 2 dziennikach: 10; liczone 7 (w tym tylko do POLSKA, "
                               "województwo bez powiatu: 1), pominięte 3 (powtórzone: 1, bez "
                               "regionu: 2).\n"),
               std::string::npos)

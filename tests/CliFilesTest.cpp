@@ -177,7 +177,7 @@ TEST(CliFiles, NoFileIsDestroyedAndNoInputHangs) {
         {"more logs than open files",
          {{"log.adi", log}},
          "for i in $(seq 300); do cp log.adi n$i.adi; done; ulimit -n 32; $CLI award n*.adi | "
-         "grep -c 'w dzienniku: 300;'",
+         "grep -c 'w 300 dziennikach: 300;'",
          0,
          "",
          "1\n",

@@ -106,8 +106,8 @@ TEST_F(DiplomaTest, CategoriesAndClassesByTheRules) {
               "  MIXED: klasa podstawowa; do brązowej brakuje: A: 2 z 3; B, C, D: 1 z 3\n"
               "  PHONE: bez klasy; do podstawowej brakuje: B, C, D: 0 z 1\n"
               "  CW: klasa podstawowa; do brązowej brakuje: A, B, C, D: 1 z 3\n"
-              "  40M: klasa podstawowa; do brązowej brakuje: A, B, C, D: 1 z 3\n"
-              "  20M: bez klasy; do podstawowej brakuje: B, C, D: 0 z 1\n"
+              "  40m: klasa podstawowa; do brązowej brakuje: A, B, C, D: 1 z 3\n"
+              "  20m: bez klasy; do podstawowej brakuje: B, C, D: 0 z 1\n"
               "  Zasady POLSKA pominęły łączności na dwóch pasmach (BAND_RX): 1, przez "
               "satelitę: 1, sprzed 1999-01-01: 1.\n"
               "\n"
@@ -115,9 +115,9 @@ TEST_F(DiplomaTest, CategoriesAndClassesByTheRules) {
               "  MIXED: 4 z 4 regionów, stopień pełny, najwyższy\n"
               "  PHONE: 1 z 4 regionów, bez stopnia; do 100 brakuje 3\n"
               "  CW: 4 z 4 regionów, stopień pełny, najwyższy\n"
-              "  40M: 4 z 4 regionów, stopień pełny, najwyższy\n"
-              "  20M: 1 z 4 regionów, bez stopnia; do 100 brakuje 3\n"
-              "  2M: 1 z 4 regionów, bez stopnia; do 100 brakuje 3\n");
+              "  40m: 4 z 4 regionów, stopień pełny, najwyższy\n"
+              "  20m: 1 z 4 regionów, bez stopnia; do 100 brakuje 3\n"
+              "  2m: 1 z 4 regionów, bez stopnia; do 100 brakuje 3\n");
     // LoTW counts when the user says so: SP5FFF is A's second CW station.
     // ZORT's rules leave nothing out: all 11 contacts are MIXED.
     const auto lotw = Run({"award", "--lotw", "--json", "-"}, Log());
@@ -142,20 +142,20 @@ TEST_F(DiplomaTest, ListsWhatToConfirmNearestFirst) {
               "Liczą się potwierdzenia: karty QSL (LoTW i eQSL tylko z --lotw, --eqsl).\n"
               "Co potwierdzić najpierw (2):\n"
               "  SP5FFF 2024-01-09 12:00 40m CW: POLSKA MIXED: A: 2 z 3 do brązowej; POLSKA CW: "
-              "A: 1 z 3 do brązowej; POLSKA 40M: A: 1 z 3 do brązowej\n"
+              "A: 1 z 3 do brązowej; POLSKA 40m: A: 1 z 3 do brązowej\n"
               "  SP9BBB 2024-01-10 12:00 40m CW, QSL wysłana: Y: POLSKA MIXED: B: 1 z 3 do "
-              "brązowej; POLSKA CW: B: 1 z 3 do brązowej; POLSKA 40M: B: 1 z 3 do brązowej\n");
+              "brązowej; POLSKA CW: B: 1 z 3 do brązowej; POLSKA 40m: B: 1 z 3 do brązowej\n");
     EXPECT_EQ(Run({"award", "--to-confirm", "--csv", "-"}, Log()).out,
               "\xEF\xBB\xBFznak;data;godzina;pasmo;emisja;qsl_wyslana;co_da\r\n"
               "SP5FFF;2024-01-09;12:00;40m;CW;;\"POLSKA MIXED: A: 2 z 3 do brązowej; POLSKA CW: "
-              "A: 1 z 3 do brązowej; POLSKA 40M: A: 1 z 3 do brązowej\"\r\n"
+              "A: 1 z 3 do brązowej; POLSKA 40m: A: 1 z 3 do brązowej\"\r\n"
               "SP9BBB;2024-01-10;12:00;40m;CW;Y;\"POLSKA MIXED: B: 1 z 3 do brązowej; POLSKA CW: "
-              "B: 1 z 3 do brązowej; POLSKA 40M: B: 1 z 3 do brązowej\"\r\n");
+              "B: 1 z 3 do brązowej; POLSKA 40m: B: 1 z 3 do brązowej\"\r\n");
     const auto json = Run({"award", "--to-confirm", "--json", "-"}, Log()).out;
     EXPECT_TRUE(json.starts_with("{\"band\":\"40m\",\"call\":\"SP5FFF\",\"clue\":\"town\","
                                  "\"date\":\"2024-01-09\","
                                  "\"distance\":7,\"gains\":[\"POLSKA MIXED: A: 2 z 3 do "
-                                 "brązowej\",\"POLSKA CW: A: 1 z 3 do brązowej\",\"POLSKA 40M: "
+                                 "brązowej\",\"POLSKA CW: A: 1 z 3 do brązowej\",\"POLSKA 40m: "
                                  "A: 1 z 3 do brązowej\"],\"mode\":\"CW\",\"qsl_sent\":\"\","
                                  "\"record\":10,"))
         << json;
@@ -172,11 +172,11 @@ TEST_F(DiplomaTest, WritesTheApplicationList) {
                             "cw", "--applicant", "sp9zz", log});
     EXPECT_EQ(basic.exit, kExitOk) << basic.err;
     EXPECT_EQ(test::ReadText(csv),
-              "\xEF\xBB\xBFNr,Znak,Data,Czas UTC,Pasmo,Emisja,Wyróżnik,Uwagi\r\n"
-              "1,SP5AAA,01.01.2024,12:00,40m,CW,A,\r\n"
-              "2,SP9AAA,02.01.2024,12:00,40m,CW,B,\r\n"
-              "3,SP3AAA,03.01.2024,12:00,40m,CW,C,\r\n"
-              "4,SP1AAA,04.01.2024,12:00,40m,CW,D,\r\n");
+              "\xEF\xBB\xBFNr;Znak;Data;Czas UTC;Pasmo;Emisja;Wyróżnik;Uwagi;Region\r\n"
+              "1;SP5AAA;01.01.2024;12:00;40m;CW;A;;mazowieckie\r\n"
+              "2;SP9AAA;02.01.2024;12:00;40m;CW;B;;małopolskie\r\n"
+              "3;SP3AAA;03.01.2024;12:00;40m;CW;C;;wielkopolskie\r\n"
+              "4;SP1AAA;04.01.2024;12:00;40m;CW;D;;pomorskie\r\n");
     EXPECT_EQ(basic.err, "");
     // Bronze, after the basic list was sent: only the new contacts, and the
     // shortfall said; the log names no station.
@@ -185,19 +185,25 @@ TEST_F(DiplomaTest, WritesTheApplicationList) {
                               "CW", "--class", "bronze", "--submitted", csv, log});
     EXPECT_EQ(sticker.exit, kExitOk) << sticker.err;
     EXPECT_EQ(test::ReadText(bronze),
-              "\xEF\xBB\xBFNr,Znak,Data,Czas UTC,Pasmo,Emisja,Wyróżnik,Uwagi\r\n"
-              "1,SP5GGG,11.01.2024,12:00,40m,CW,A,\r\n");
+              "\xEF\xBB\xBFNr;Znak;Data;Czas UTC;Pasmo;Emisja;Wyróżnik;Uwagi;Region\r\n"
+              "1;SP5GGG;11.01.2024;12:00;40m;CW;A;;mazowieckie\r\n");
     EXPECT_EQ(sticker.err,
-              "zort-cli: zgłoszenie: POLSKA CW, klasa brązowa: brakuje potwierdzonych łączności: "
-              "A 2 z 3, B 1 z 3, C 1 z 3, D 1 z 3\n"
+              "zort-cli: zgłoszenie: POLSKA CW, klasa brązowa: za mało potwierdzonych łączności: "
+              "A: masz 2 z 3, B: masz 1 z 3, C: masz 1 z 3, D: masz 1 z 3\n"
               "zort-cli: zgłoszenie: dziennik nie podaje znaku stacji (STATION_CALLSIGN, "
               "OPERATOR): wpisz go na stronie albo podaj --applicant\n");
+    // The class by its Polish name, with or without the Polish letters.
+    for (const char* name : {"brązowa", "Brazowa"}) {
+        const auto polish = Run({"award", "--application", bronze, "--diploma", "POLSKA",
+                                 "--category", "CW", "--class", name, "--submitted", csv, log});
+        EXPECT_EQ(polish.err, sticker.err) << name;
+    }
     // A category with no contact still gets its (empty) list, and says so.
     const auto empty = Run({"award", "--application", (dir_ / "6m.csv").string(), "--diploma",
                             "POLSKA", "--category", "6M", "--applicant", "SP9ZZ", log});
     EXPECT_EQ(empty.exit, kExitOk);
     EXPECT_TRUE(empty.err.starts_with(
-        "zort-cli: zgłoszenie: w kategorii 6M nie ma żadnej liczonej łączności\n"))
+        "zort-cli: zgłoszenie: w kategorii 6m nie ma żadnej liczonej łączności\n"))
         << empty.err;
 }
 
@@ -224,7 +230,8 @@ TEST_F(DiplomaTest, RefusesWhatIsNoApplication) {
         {{"--application", out, "--diploma", "POLSKA", "--category", "60M"},
          "zort-cli: nieznana kategoria „60M” dyplomu POLSKA"},
         {{"--application", out, "--diploma", "POLSKA", "--category", "CW", "--class", "platinum"},
-         "zort-cli: nieznana klasa „platinum” dyplomu POLSKA: basic, bronze, silver, gold"},
+         "zort-cli: nieznana klasa „platinum” dyplomu POLSKA: podstawowa (basic), brązowa "
+         "(bronze), srebrna (silver), złota (gold)"},
         {{"--application", out, "--diploma", "POLSKA", "--category", "CW", "--submitted",
           (dir_ / "inna.csv").string()},
          "zort-cli: " + (dir_ / "inna.csv").string() +
@@ -256,10 +263,10 @@ TEST_F(DiplomaTest, RefusesWhatIsNoApplication) {
              "--applicant", "SP9ZZ", "--submitted", (dir_ / "arkusz.csv").string(), log});
     EXPECT_EQ(resaved.exit, kExitOk) << resaved.err;
     EXPECT_EQ(test::ReadText(out),
-              "\xEF\xBB\xBFNr,Znak,Data,Czas UTC,Pasmo,Emisja,Wyróżnik,Uwagi\r\n"
-              "1,SP9AAA,02.01.2024,12:00,40m,CW,B,\r\n"
-              "2,SP3AAA,03.01.2024,12:00,40m,CW,C,\r\n"
-              "3,SP1AAA,04.01.2024,12:00,40m,CW,D,\r\n");
+              "\xEF\xBB\xBFNr;Znak;Data;Czas UTC;Pasmo;Emisja;Wyróżnik;Uwagi;Region\r\n"
+              "1;SP9AAA;02.01.2024;12:00;40m;CW;B;;małopolskie\r\n"
+              "2;SP3AAA;03.01.2024;12:00;40m;CW;C;;wielkopolskie\r\n"
+              "3;SP1AAA;04.01.2024;12:00;40m;CW;D;;pomorskie\r\n");
 }
 
 // A date or time that no calendar or clock has is no contact: it is not
@@ -289,8 +296,8 @@ TEST_F(DiplomaTest, ImpossibleDatesAndTimesCountForNothing) {
               std::string::npos)
         << result.out;
     EXPECT_EQ(test::ReadText(csv),
-              "\xEF\xBB\xBFNr,Znak,Data,Czas UTC,Pasmo,Emisja,Wyróżnik,Uwagi\r\n"
-              "1,SP3AAA,29.02.2024,12:00,40m,CW,C,\r\n");
+              "\xEF\xBB\xBFNr;Znak;Data;Czas UTC;Pasmo;Emisja;Wyróżnik;Uwagi;Region\r\n"
+              "1;SP3AAA;29.02.2024;12:00;40m;CW;C;;wielkopolskie\r\n");
     const auto listed = Run({"award", log});
     for (const char* reason :
          {"SP5AAA 20250230 12:00 40m CW (rekord 1): data QSO_DATE „20250230” to nie dzień "
@@ -332,9 +339,9 @@ TEST_F(DiplomaTest, AnEarlierListLeavesOutOnlyTheSameContacts) {
                   .exit,
               kExitOk);
     EXPECT_EQ(test::ReadText(phone),
-              "\xEF\xBB\xBFNr,Znak,Data,Czas UTC,Pasmo,Emisja,Wyróżnik,Uwagi\r\n"
-              "1,SP5AAA,01.01.2024,12:00,40m,SSB,A,\r\n"
-              "2,SP9AAA,02.01.2024,12:00,40m,CW,B,\r\n");
+              "\xEF\xBB\xBFNr;Znak;Data;Czas UTC;Pasmo;Emisja;Wyróżnik;Uwagi;Region\r\n"
+              "1;SP5AAA;01.01.2024;12:00;40m;SSB;A;;mazowieckie\r\n"
+              "2;SP9AAA;02.01.2024;12:00;40m;CW;B;;małopolskie\r\n");
     // Given back as the program wrote it, and as a spreadsheet re-saves
     // it (ISO dates, times with seconds): the same contacts are known.
     const std::string resaved = (dir_ / "arkusz.csv").string();
@@ -342,14 +349,20 @@ TEST_F(DiplomaTest, AnEarlierListLeavesOutOnlyTheSameContacts) {
         << "Nr;Znak;Data;Czas UTC;Pasmo;Emisja;Wyróżnik;Uwagi\r\n"
            "1;SP5AAA;2024-01-01;12:00:00;40m;SSB;A;\r\n;;;;;;;\r\n"
            "2;sp9aaa;2.1.2024;12:00;40M;cw;B;\r\n";
-    for (const std::string& earlier : {phone, resaved}) {
+    // A list as earlier versions wrote it, with commas and no Region.
+    const std::string commas = (dir_ / "przecinki.csv").string();
+    std::ofstream(commas, std::ios::binary)
+        << "\xEF\xBB\xBFNr,Znak,Data,Czas UTC,Pasmo,Emisja,Wyróżnik,Uwagi\r\n"
+           "1,SP5AAA,01.01.2024,12:00,40m,SSB,A,\r\n"
+           "2,SP9AAA,02.01.2024,12:00,40m,CW,B,\r\n";
+    for (const std::string& earlier : {phone, resaved, commas}) {
         const std::string cw = (dir_ / "cw.csv").string();
         const auto result = Run({"award", "--application", cw, "--diploma", "POLSKA", "--category",
                                  "CW", "--applicant", "SP9ZZ", "--submitted", earlier, log});
         EXPECT_EQ(result.exit, kExitOk) << result.err;
         EXPECT_EQ(test::ReadText(cw),
-                  "\xEF\xBB\xBFNr,Znak,Data,Czas UTC,Pasmo,Emisja,Wyróżnik,Uwagi\r\n"
-                  "1,SP5AAA,01.01.2024,12:30,40m,CW,A,\r\n")
+                  "\xEF\xBB\xBFNr;Znak;Data;Czas UTC;Pasmo;Emisja;Wyróżnik;Uwagi;Region\r\n"
+                  "1;SP5AAA;01.01.2024;12:30;40m;CW;A;;mazowieckie\r\n")
             << earlier;
     }
     // With nothing new, the list is written empty and said so.
@@ -396,9 +409,9 @@ TEST_F(DiplomaTest, SeveralStationsAreToldApart) {
                              "POLSKA", "--category", "CW", log});
     EXPECT_EQ(chosen.exit, kExitOk) << chosen.err;
     EXPECT_EQ(test::ReadText(csv),
-              "\xEF\xBB\xBFNr,Znak,Data,Czas UTC,Pasmo,Emisja,Wyróżnik,Uwagi\r\n"
-              "1,SP5AAA,01.01.2024,12:00,40m,CW,A,\r\n"
-              "2,SP3AAA,02.01.2024,12:00,40m,CW,C,\r\n");
+              "\xEF\xBB\xBFNr;Znak;Data;Czas UTC;Pasmo;Emisja;Wyróżnik;Uwagi;Region\r\n"
+              "1;SP5AAA;01.01.2024;12:00;40m;CW;A;;mazowieckie\r\n"
+              "2;SP3AAA;02.01.2024;12:00;40m;CW;C;;wielkopolskie\r\n");
     EXPECT_TRUE(chosen.out.find("pominięte 1 (inna stacja (--station): 1)") != std::string::npos)
         << chosen.out;
 }
@@ -412,7 +425,7 @@ TEST(ApplicationPage, SheetsOfThirtyRows) {
         report::Application application{"POLSKA", "CW", "klasa podstawowa", "SP9ZZ", {}, {}};
         for (std::size_t i = 0; i < rows; ++i)
             application.rows.push_back(
-                {std::to_string(i + 1), "SP1A", "01.01.2024", "12:00", "40m", "CW", "A", ""});
+                {std::to_string(i + 1), "SP1A", "01.01.2024", "12:00", "40m", "CW", "A", "", "mazowieckie"});
         std::ostringstream page;
         report::WriteApplicationPage(page, application);
         const std::string html = page.str();
