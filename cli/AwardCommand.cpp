@@ -71,6 +71,16 @@ constinit const OptionDescription kClassOption{
     "silver, gold; ZORT: 100, 200, 300, all); domyślnie najwyższa osiągnięta"};
 constinit const OptionDescription kApplicantOption{
     {"applicant"}, "ZNAK", "znak zgłaszającego (domyślnie STATION_CALLSIGN albo OPERATOR)"};
+constinit const OptionDescription kApplicantNameOption{
+    {"applicant-name"}, "TEKST", "imię i nazwisko zgłaszającego (na pierwszej kartce)"};
+constinit const OptionDescription kApplicantAddressOption{
+    {"applicant-address"}, "TEKST", "adres zgłaszającego"};
+constinit const OptionDescription kApplicantEmailOption{
+    {"applicant-email"}, "TEKST", "e-mail zgłaszającego"};
+constinit const OptionDescription kApplicantFileOption{
+    {"applicant-file"},
+    "PLIK",
+    "zgłaszający z pliku: wiersze znak=, nazwa=, adres=, email= (opcje mają pierwszeństwo)"};
 constinit const OptionDescription kSubmittedOption{
     {"submitted"}, "PLIK.csv", "lista z wcześniejszego zgłoszenia: jej łączności się pomija"};
 constinit const OptionDescription kCsvOption{
@@ -78,7 +88,9 @@ constinit const OptionDescription kCsvOption{
 constinit const OptionDescription kHtmlOption{
     {"html"}, "PLIK", "zapisuje stronę z mapą powiatów (- to standardowe wyjście)"};
 constinit const OptionDescription kAnnotateOption{
-    {"annotate"}, "PLIK", "zapisuje dziennik z polami APP_ZORT_* i STATE przy przypisanych łącznościach"};
+    {"annotate"},
+    "PLIK",
+    "zapisuje dziennik z polami APP_ZORT_* i STATE przy przypisanych łącznościach"};
 
 const CommandDescription kDescription{
     "award",
@@ -98,11 +110,34 @@ const CommandDescription kDescription{
     "Kod wyjścia: 0 zestawienie zrobione (także gdy część łączności jest bez\n"
     "regionu), 5 dziennik uszkodzony (rekordy przed uszkodzeniem są policzone).",
     {
-        kLibraryOption, kConfirmedOption, kLotwOption,        kEqslOption,    kRulesOption,
-        kFieldOption,   kStationOption,   kBandOption,        kModeOption,    kNeededOption,
-        kWorkedOption,  kToConfirmOption, kApplicationOption, kDiplomaOption, kCategoryOption,
-        kClassOption,   kApplicantOption, kSubmittedOption,   kJsonOption,    kCsvOption,
-        kHtmlOption,    kAnnotateOption,  kEncodingOption,    kHelpOption,
+        kLibraryOption,
+        kConfirmedOption,
+        kLotwOption,
+        kEqslOption,
+        kRulesOption,
+        kFieldOption,
+        kStationOption,
+        kBandOption,
+        kModeOption,
+        kNeededOption,
+        kWorkedOption,
+        kToConfirmOption,
+        kApplicationOption,
+        kDiplomaOption,
+        kCategoryOption,
+        kClassOption,
+        kApplicantOption,
+        kApplicantNameOption,
+        kApplicantAddressOption,
+        kApplicantEmailOption,
+        kApplicantFileOption,
+        kSubmittedOption,
+        kJsonOption,
+        kCsvOption,
+        kHtmlOption,
+        kAnnotateOption,
+        kEncodingOption,
+        kHelpOption,
     }};
 
 enum class Format { Human, Json, Csv, Page };
@@ -286,10 +321,55 @@ bool ReadFilters(const Arguments& arguments, Context& context, award::Options& o
     return true;
 }
 
+// The applicant as a small file names them, in UTF-8 or Windows-1250:
+// lines "znak=", "nazwa=", "adres=", "email="; an empty line or one
+// starting with '#' says nothing, and an unknown key is named in one line.
+// The call given as --applicant comes first.
+bool ReadApplicantFile(const std::string& path, Context& context,
+                       report::ApplicationRequest& request) {
+    auto input = OpenInput(path, context);
+    if (!input)
+        return false;
+    TextDecoder decoder = DecoderFor(*input, std::nullopt, context);
+    InputLines lines(*input);
+    std::optional<std::string> call;
+    while (lines.next()) {
+        decoder.settle(lines.line, "wiersz " + std::to_string(lines.number));
+        const std::string line(ascii::Trimmed(decoder.decode(lines.line)));
+        if (line.empty() || line.front() == '#')
+            continue;
+        const std::size_t equals = line.find('=');
+        const std::string key =
+            ascii::Lower(ascii::Trimmed(std::string_view(line).substr(0, equals)));
+        const std::string value(equals == std::string::npos
+                                    ? std::string_view()
+                                    : ascii::Trimmed(std::string_view(line).substr(equals + 1)));
+        if (key == "znak")
+            call = value;
+        else if (key == "nazwa")
+            request.who.name = value;
+        else if (key == "adres")
+            request.who.address = value;
+        else if (key == "email" || key == "e-mail")
+            request.who.email = value;
+        else
+            context.err << "zort-cli: " << path << ", wiersz " << lines.number
+                        << ": nieznany klucz „" << key
+                        << "” (znane: znak, nazwa, adres, email); pomijam go\n";
+    }
+    if (!InputWhole(*input, context.err))
+        return false;
+    if (!request.applicant && call && !call->empty())
+        request.applicant = *call;
+    return true;
+}
+
 // The application asked for, checked against the rules.
 bool ReadApplication(const Arguments& arguments, Context& context, AwardRequest& request) {
     for (const OptionDescription* part :
-         {&kDiplomaOption, &kCategoryOption, &kClassOption, &kApplicantOption, &kSubmittedOption}) {
+         {&kDiplomaOption, &kCategoryOption, &kClassOption, &kApplicantOption,
+          &kApplicantNameOption, &kApplicantAddressOption, &kApplicantEmailOption,
+          &kApplicantFileOption, &kSubmittedOption}) {
         if (!request.applicationFile && arguments.isSet(*part))
             return UsageError(context, "--" + std::string(part->key()) +
                                            " opisuje zgłoszenie: podaj "
@@ -308,7 +388,18 @@ bool ReadApplication(const Arguments& arguments, Context& context, AwardRequest&
                                                      *arguments.value(kCategoryOption),
                                                      arguments.value(kClassOption),
                                                      arguments.value(kApplicantOption),
+                                                     {},
                                                      {}};
+    if (const auto file = arguments.value(kApplicantFileOption);
+        file && !ReadApplicantFile(*file, context, *request.application))
+        return false;
+    report::Applicant& who = request.application->who;
+    for (const auto& [option, value] : {std::pair{&kApplicantNameOption, &who.name},
+                                        std::pair{&kApplicantAddressOption, &who.address},
+                                        std::pair{&kApplicantEmailOption, &who.email}}) {
+        if (const auto given = arguments.value(*option))
+            *value = *given;
+    }
     if (const auto target = report::TargetOf(request.options.rules, *request.application); !target)
         return UsageError(context, target.error().message), false;
     return true;
@@ -351,6 +442,8 @@ bool FilesApart(const Arguments& arguments, const AwardRequest& request, Context
         roles.reads("--rules", rules);
     if (request.submittedFile)
         roles.reads("--submitted", *request.submittedFile);
+    if (const auto file = arguments.value(kApplicantFileOption))
+        roles.reads("--applicant-file", *file);
     if (request.annotate)
         roles.writes("--annotate", *request.annotate);
     if (request.html)

@@ -63,6 +63,8 @@ body { font-family: system-ui, "Segoe UI", "DejaVu Sans", Arial, sans-serif; mar
 table { border-collapse: collapse; width: 100%; font-size: .85rem; }
 th, td { border: 1px solid #555555; padding: .15rem .35rem; text-align: left; }
 td.nr { text-align: right; width: 2.5rem; }
+.applicant { font-size: .85rem; margin: 0 0 .5rem; }
+.applicant p { margin: .25rem 0; }
 .signatures { margin-top: 1.2rem; font-size: .85rem; white-space: nowrap; }
 .signatures p { margin: 1.1rem 0 0; }
 .lacks { border: 1px solid #a00000; padding: .4rem .8rem; max-width: 190mm; }
@@ -225,10 +227,11 @@ Result<Application> ApplicationOf(const award::Tally& tally, const ApplicationRe
     if (!chosen.missing.empty()) {
         std::string units;
         for (const auto& s : chosen.missing)
-            units += (units.empty() ? "" : ", ") + (s.unit.empty() ? "" : s.unit + ": ") +
-                     "masz " + std::to_string(s.have) + " z " + std::to_string(s.need);
+            units += (units.empty() ? "" : ", ") + (s.unit.empty() ? "" : s.unit + ": ") + "masz " +
+                     std::to_string(s.have) + " z " + std::to_string(s.need);
         application.lacks.push_back(what + ": za mało potwierdzonych łączności: " + units);
     }
+    application.who = request.who;
     if (application.applicant.empty())
         application.lacks.push_back(
             "dziennik nie podaje znaku stacji (STATION_CALLSIGN, "
@@ -246,13 +249,35 @@ void WriteApplicationCsv(std::ostream& out, const Application& application) {
         out << CsvField(column, kSeparator) << kSeparator;
     out << CsvField(kRegionColumn, kSeparator) << "\r\n";
     for (const ApplicationRow& row : application.rows) {
-        const std::string cells[] = {row.number, row.call,       row.date,    row.time, row.band,
+        const std::string cells[] = {row.number, row.call,       row.date,    row.time,  row.band,
                                      row.mode,   row.designator, row.remarks, row.region};
         for (std::size_t i = 0; i < std::size(cells); ++i)
-            out << (i ? std::string(1, kSeparator) : std::string()) << CsvField(cells[i], kSeparator);
+            out << (i ? std::string(1, kSeparator) : std::string())
+                << CsvField(cells[i], kSeparator);
         out << "\r\n";
     }
 }
+
+namespace {
+
+// Above the first sheet's rows: who applies, and the declaration with the
+// lines for the date and the applicant's signature.
+void WriteApplicantBlock(std::ostream& out, const Application& application,
+                         const std::string& call) {
+    auto given = [](const std::string& value, const char* blank) {
+        return value.empty() ? std::string(blank) : HtmlText(value);
+    };
+    const Applicant& who = application.who;
+    out << "<div class=\"applicant\"><p>Zgłaszający: znak <b>" << HtmlText(call)
+        << "</b>, imię i nazwisko: " << given(who.name, "______________________________")
+        << "</p><p>Adres: " << given(who.address, "____________________________________________")
+        << ", e-mail: " << given(who.email, "______________________") << "</p>"
+        << "<p>Oświadczam, że łączności z tej listy przeprowadziłem zgodnie z regulaminem "
+           "dyplomu i tak, jak zapisano je w dzienniku.</p>"
+        << "<p>Data: ______________ Podpis zgłaszającego: ______________________</p></div>\n";
+}
+
+} // namespace
 
 std::size_t SheetsOf(const Application& application) {
     return std::max<std::size_t>(1, (application.rows.size() + kRowsPerSheet - 1) / kRowsPerSheet);
@@ -278,7 +303,10 @@ void WriteApplicationPage(std::ostream& out, const Application& application) {
         out << "<section class=\"sheet\">\n<header><h1>" << HtmlText(title) << ", "
             << HtmlText(application.className) << "</h1><span>Znak: <b>" << HtmlText(applicant)
             << "</b></span><span class=\"page\">strona " << sheet + 1 << " z " << sheets
-            << "</span></header>\n<table>\n<thead><tr>";
+            << "</span></header>\n";
+        if (sheet == 0)
+            WriteApplicantBlock(out, application, applicant);
+        out << "<table>\n<thead><tr>";
         for (const std::string& column : kApplicationColumns) {
             out << "<th>" << HtmlText(column) << "</th>";
             if (column == kApplicationColumns[kDesignatorColumn])

@@ -20,13 +20,20 @@ namespace zort::report {
 // Rows on one printed sheet.
 inline constexpr std::size_t kRowsPerSheet = 30;
 
+// Who applies, as the first sheet names them; what is empty is left to be
+// written by hand.
+struct Applicant {
+    std::string name, address, email;
+};
+
 struct ApplicationRequest {
     std::string diploma;                 // POLSKA, ZORT (any case)
     std::string category;                // MIXED, CW, 40M … (any case)
     std::optional<std::string> classKey; // basic … or 100 …; the highest reached, else the lowest
-    std::optional<std::string> applicant; // else the logs' station
+    std::optional<std::string> applicant; // the call; else the logs' station
     // Whether an earlier application listed the contact.
     std::function<bool(const award::Contact&)> submitted;
+    Applicant who = {};
 };
 
 struct ApplicationRow {
@@ -41,6 +48,7 @@ struct Application {
     // What the application lacks, one line each: the class's shortfall, no
     // station call, no contact.
     std::vector<std::string> lacks;
+    Applicant who = {};
 };
 
 // What a request names, checked against the rules (one of them, by its

@@ -276,8 +276,8 @@ class PageParts : public AwardParts {
              << "<title>Dyplomy POLSKA i ZORT: " << HtmlText(heading_.logName)
              << "</title>\n<style>" << kStyle << "</style>\n</head>\n<body>\n";
         out_ << "<header><h1>Dyplomy POLSKA i ZORT</h1>\n<p>"
-             << (span.logs > 1 ? "Dzienniki" : "Dziennik") << ": <b>"
-             << HtmlText(heading_.logName) << "</b>";
+             << (span.logs > 1 ? "Dzienniki" : "Dziennik") << ": <b>" << HtmlText(heading_.logName)
+             << "</b>";
         if (span.stations.size() == 1)
             out_ << " · stacja: <b>" << HtmlText(span.stations.front()) << "</b>";
         else if (span.stations.size() > 1)
@@ -295,7 +295,8 @@ class PageParts : public AwardParts {
         total("POLSKA", overall.polska, "wyróżniki");
         out_ << "</section>\n";
     }
-    void records(const RecordCounts& records, const LogSpan& span, unsigned confirmations) override {
+    void records(const RecordCounts& records, const LogSpan& span,
+                 unsigned confirmations) override {
         out_ << "<p>" << HtmlText(RecordCountsText(records, span.logs, audience_)) << " "
              << HtmlText(ConfirmationsText(confirmations, audience_)) << "</p>\n";
     }

@@ -177,8 +177,7 @@ class TextParts : public AwardParts {
         out_ << "\nWojewództwa (potwierdzone/zrobione ze wszystkich):\n";
         for (const auto& [province, counts] : rows)
             out_ << "  " << Printable(province) << ": ZORT " << Ratio(counts.zort) << " z "
-                 << counts.zort.total << ", POLSKA " << PolskaOfProvinceText(counts.polska)
-                 << "\n";
+                 << counts.zort.total << ", POLSKA " << PolskaOfProvinceText(counts.polska) << "\n";
     }
     void
     bandsAndModes(const std::vector<std::pair<std::string, award::Counts>>& bands,

@@ -535,7 +535,8 @@ TEST_F(AwardTest, StateCountsForPolskaWhenNothingElsePlaces) {
         "Łączności w dzienniku: 3; liczone 2 (w tym tylko do POLSKA, województwo bez powiatu: 1), "
         "pominięte 1 (bez regionu: 1).\n"))
         << result.out;
-    EXPECT_NE(result.out.find("  małopolskie: ZORT 0/0 z 1, POLSKA potwierdzony\n"), std::string::npos)
+    EXPECT_NE(result.out.find("  małopolskie: ZORT 0/0 z 1, POLSKA potwierdzony\n"),
+              std::string::npos)
         << result.out;
     EXPECT_NE(result.out.find("  pasmo 40m: ZORT 0/0, POLSKA 1/1\n"), std::string::npos)
         << result.out;

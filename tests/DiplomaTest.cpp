@@ -416,6 +416,54 @@ TEST_F(DiplomaTest, SeveralStationsAreToldApart) {
         << chosen.out;
 }
 
+// The applicant as the first sheet names them: from a small file (here in
+// Windows-1250, with a key it does not know), each option before the
+// file; the call from --applicant, else the file's znak=. Only the first
+// sheet carries the block, with the declaration and the signature's line;
+// each row names its region.
+TEST_F(DiplomaTest, TheFirstSheetNamesTheApplicant) {
+    std::string log = "<EOH>\n";
+    for (int i = 0; i < 31; ++i) // two sheets
+        log += Contact("SP5A" + std::to_string(i), "202401" + std::to_string(10 + i % 20),
+                       "Warszawa", "40m", "CW", {kCard});
+    const std::string file = (dir_ / "zglaszajacy.txt").string();
+    std::ofstream(file, std::ios::binary) << "# zgłaszający\n"
+                                             "znak=SP9ZZ\n"
+                                             "nazwa=J\xF3zef \xA3\xB9"
+                                             "cki\n" // Józef Łącki
+                                             "adres=ul. D\xB3uga 5, 31-000 Krak\xF3w\n"
+                                             "telefon=123\n";
+    const std::string page = (dir_ / "zgloszenie.html").string();
+    const auto result =
+        Run({"award", "--application", page, "--diploma", "POLSKA", "--category", "CW",
+             "--applicant-file", file, "--applicant-email", "sp9zz@example.pl", "-"},
+            log);
+    EXPECT_EQ(result.exit, kExitOk) << result.err;
+    EXPECT_NE(result.err.find("zort-cli: " + file +
+                              ", wiersz 5: nieznany klucz „telefon” (znane: znak, nazwa, adres, "
+                              "email); pomijam go\n"),
+              std::string::npos)
+        << result.err;
+    const std::string html = test::ReadText(page);
+    const std::string block =
+        "<div class=\"applicant\"><p>Zgłaszający: znak <b>SP9ZZ</b>, imię i nazwisko: Józef "
+        "Łącki</p><p>Adres: ul. Długa 5, 31-000 Kraków, e-mail: sp9zz@example.pl</p><p>Oświadczam, "
+        "że łączności z tej listy przeprowadziłem zgodnie z regulaminem dyplomu i tak, jak "
+        "zapisano je w dzienniku.</p><p>Data: ______________ Podpis zgłaszającego: "
+        "______________________</p></div>";
+    const std::size_t at = html.find(block);
+    ASSERT_NE(at, std::string::npos) << html.substr(0, 3000);
+    EXPECT_EQ(html.find("class=\"applicant\"", at + block.size()),
+              std::string::npos); // sheet 1 only
+    EXPECT_LT(at, html.find("strona 2 z 2"));
+    EXPECT_NE(html.find("<td>A</td><td>mazowieckie</td>"), std::string::npos);
+    // The call given as an option comes before the file's.
+    Run({"award", "--application", page, "--diploma", "POLSKA", "--category", "CW",
+         "--applicant-file", file, "--applicant", "SP9YY", "-"},
+        log);
+    EXPECT_NE(test::ReadText(page).find("Zgłaszający: znak <b>SP9YY</b>"), std::string::npos);
+}
+
 // The printable list: sheets of 30 rows, each headed "strona X z Y" and
 // signed under; one sheet at least.
 TEST(ApplicationPage, SheetsOfThirtyRows) {
@@ -424,8 +472,8 @@ TEST(ApplicationPage, SheetsOfThirtyRows) {
     for (const auto& [rows, sheets] : cases) {
         report::Application application{"POLSKA", "CW", "klasa podstawowa", "SP9ZZ", {}, {}};
         for (std::size_t i = 0; i < rows; ++i)
-            application.rows.push_back(
-                {std::to_string(i + 1), "SP1A", "01.01.2024", "12:00", "40m", "CW", "A", "", "mazowieckie"});
+            application.rows.push_back({std::to_string(i + 1), "SP1A", "01.01.2024", "12:00", "40m",
+                                        "CW", "A", "", "mazowieckie"});
         std::ostringstream page;
         report::WriteApplicationPage(page, application);
         const std::string html = page.str();

@@ -155,7 +155,10 @@ def application(cli, library, work):
         out.write(log)
     made = subprocess.run([cli, "award", "--library", library, "--application",
                            f"{work}/zgloszenie.html", "--diploma", "POLSKA", "--category", "CW",
-                           "--class", "bronze", f"{work}/bronze.adi"], capture_output=True)
+                           "--class", "brązowa", "--applicant-name", "Józef Łącki",
+                           "--applicant-address", "ul. Długa 5, 31-000 Kraków",
+                           "--applicant-email", "sp9zz@example.pl", f"{work}/bronze.adi"],
+                          capture_output=True)
     check("the application is written", made.returncode == 0, made.stderr.decode())
     if chromium(work, "--no-pdf-header-footer", "--print-to-pdf=zgloszenie.pdf",
                 f"file://{work}/zgloszenie.html") is None:
@@ -169,6 +172,11 @@ def application(cli, library, work):
         check(f"page {number} headed with its number", f"strona {number} z 2" in page, page[:300])
         check(f"page {number} signed under", "Sprawdził (GCR) 1" in page and
               "Sprawdził (GCR) 2" in page, page[-400:])
+        check(f"page {number} {'carries' if number == 1 else 'has no'} the applicant's block",
+              ("Józef Łącki" in page and "Podpis zgłaszającego" in page) == (number == 1),
+              page[:600])
+        check(f"page {number} names the regions", "lubuskie" in page or "pomorskie" in page,
+              page[:600])
         rows = [int(line.split()[0]) for line in page.splitlines()
                 if re.match(r"\s*\d+\s+SP\d+A[A-Z]\s", line)]
         first = (number - 1) * 30 + 1
