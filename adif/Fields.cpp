@@ -16,11 +16,11 @@ std::string_view FieldValue(const Fields& fields, std::string_view name) {
 }
 
 const std::vector<std::string_view> kReadFields = {
-    "CALL",          "QSO_DATE",     "TIME_ON",   "BAND",       "FREQ",
-    "MODE",          "DXCC",         "COUNTRY",   "QSL_RCVD",   "LOTW_QSL_RCVD",
-    "EQSL_QSL_RCVD", "ADDRESS_INTL", "ADDRESS",   "QTH_INTL",   "QTH",
-    "STATE",         "CNTY",         "SUBMODE",   "GRIDSQUARE", "STATION_CALLSIGN",
-    "OPERATOR",      "QSL_SENT",     "PROP_MODE", "BAND_RX",    "FREQ_RX",
+    "CALL",       "QSO_DATE",         "TIME_ON",  "BAND",          "FREQ",          "MODE",
+    "DXCC",       "COUNTRY",          "QSL_RCVD", "LOTW_QSL_RCVD", "EQSL_QSL_RCVD", "ADDRESS_INTL",
+    "ADDRESS",    "QTH_INTL",         "QTH",      "STATE",         "CNTY",          "SUBMODE",
+    "GRIDSQUARE", "STATION_CALLSIGN", "OPERATOR", "QSL_SENT",      "QSL_VIA",       "PROP_MODE",
+    "BAND_RX",    "FREQ_RX",
 };
 
 bool IsReadField(std::string_view name) {

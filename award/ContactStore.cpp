@@ -87,7 +87,8 @@ void Write(std::string& out, const Contact& contact, const Unplaced& unplaced) {
     Writer w(out);
     w << contact.call << contact.station << contact.date << contact.time << contact.band
       << contact.mode << contact.file << contact.source << contact.code << contact.viaCall
-      << contact.viaDate << contact.qslSent << contact.propMode << contact.bandRx;
+      << contact.viaDate << contact.qslSent << contact.qslVia << contact.address
+      << contact.regionKey << contact.propMode << contact.bandRx;
     w.number(contact.record).number(contact.confirmed).number(contact.confirmations);
     w.number(contact.share);
     w.number(static_cast<unsigned>(contact.clue));
@@ -119,7 +120,8 @@ bool Read(Reader& r, Contact& contact, Unplaced& unplaced) {
     for (std::string* value :
          {&contact.call, &contact.station, &contact.date, &contact.time, &contact.band,
           &contact.mode, &contact.file, &contact.source, &contact.code, &contact.viaCall,
-          &contact.viaDate, &contact.qslSent, &contact.propMode, &contact.bandRx})
+          &contact.viaDate, &contact.qslSent, &contact.qslVia, &contact.address, &contact.regionKey,
+          &contact.propMode, &contact.bandRx})
         *value = r.text();
     contact.record = r.number();
     contact.confirmed = r.number() != 0;

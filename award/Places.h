@@ -55,6 +55,9 @@ struct Contact {
     bool confirmed = false;
     unsigned confirmations = 0;   // what confirmed it (adif::Confirmation), whether counted or not
     std::string qslSent;          // the log's QSL_SENT, as it stands
+    std::string qslVia;           // QSL_VIA: the manager or bureau the card goes through
+    std::string address;          // ADDRESS_INTL, else ADDRESS, as the log has it
+    std::string regionKey;        // the region its own clues or its station placed it in
     std::string propMode, bandRx; // PROP_MODE in upper case; BAND_RX, or its FREQ_RX's band
     // By its MODE, else its SUBMODE; `mode` shows the SUBMODE when there
     // is one (FT4 rather than MFSK).

@@ -130,6 +130,8 @@ Contact ContactOf(const adif::Fields& fields, unsigned counted) {
     contact.propMode = Upper(Trimmed(get("PROP_MODE")));
     contact.bandRx = ham::BandOf(get("BAND_RX"), get("FREQ_RX"));
     contact.qslSent = get("QSL_SENT");
+    contact.qslVia = get("QSL_VIA");
+    contact.address = Trimmed(get("ADDRESS_INTL")).empty() ? get("ADDRESS") : get("ADDRESS_INTL");
     return contact;
 }
 
@@ -143,6 +145,7 @@ void Sourced(Contact& contact, const Placement& placement) {
     contact.share = placement.locatorShare;
     contact.viaCall = placement.stationCall;
     contact.viaDate = placement.stationDate;
+    contact.regionKey = placement.regionKey.value_or("");
 }
 
 // What the annotated copy adds to a record, kept as one line of text

@@ -3,6 +3,7 @@
 // still needed, on each band and in each mode group, which contacts could
 // not be placed, and why; and the same as a page with the county map.
 #include "adif/Fields.h"
+#include "adif/Reader.h"
 #include "award/AwardRun.h"
 #include "award/Summary.h"
 #include "cli/Answers.h"
@@ -26,7 +27,9 @@
 #include "support/Paths.h"
 #include "text/CsvReader.h"
 
+#include <map>
 #include <ostream>
+#include <set>
 #include <sstream>
 
 namespace zort::cli {
@@ -81,6 +84,11 @@ constinit const OptionDescription kApplicantFileOption{
     {"applicant-file"},
     "PLIK",
     "zgłaszający z pliku: wiersze znak=, nazwa=, adres=, email= (opcje mają pierwszeństwo)"};
+constinit const OptionDescription kToConfirmAdifOption{
+    {"to-confirm-adif"},
+    "PLIK.adi",
+    "zapisuje łączności do potwierdzenia jako ADIF, z każdym ich polem (dla programu do\n"
+    "dziennika, który drukuje karty)"};
 constinit const OptionDescription kSubmittedOption{
     {"submitted"}, "PLIK.csv", "lista z wcześniejszego zgłoszenia: jej łączności się pomija"};
 constinit const OptionDescription kCsvOption{
@@ -132,6 +140,7 @@ const CommandDescription kDescription{
         kApplicantEmailOption,
         kApplicantFileOption,
         kSubmittedOption,
+        kToConfirmAdifOption,
         kJsonOption,
         kCsvOption,
         kHtmlOption,
@@ -232,7 +241,7 @@ struct AwardRequest {
     award::Options options;
     std::vector<award::DiplomaRules> rules;
     std::optional<report::ApplicationRequest> application;
-    std::optional<std::string> html, annotate, applicationFile, submittedFile;
+    std::optional<std::string> html, annotate, applicationFile, submittedFile, toConfirmAdif;
     std::vector<std::string> logs;
 };
 
@@ -417,6 +426,12 @@ bool ReadRequest(const Arguments& arguments, Context& context, AwardRequest& req
         return UsageError(context, "award potrzebuje dziennika łączności (.adi)"), false;
     request.applicationFile = arguments.value(kApplicationOption);
     request.submittedFile = arguments.value(kSubmittedOption);
+    request.toConfirmAdif = arguments.value(kToConfirmAdifOption);
+    if (request.toConfirmAdif &&
+        std::find(request.logs.begin(), request.logs.end(), "-") != request.logs.end())
+        return UsageError(context, "--to-confirm-adif czyta dzienniki jeszcze raz: podaj je jako "
+                                   "pliki, nie standardowe wejście"),
+               false;
     request.annotate = arguments.value(kAnnotateOption);
     if (request.annotate) {
         if (request.logs.size() != 1)
@@ -450,6 +465,8 @@ bool FilesApart(const Arguments& arguments, const AwardRequest& request, Context
         roles.writes("--html", *request.html);
     if (request.applicationFile)
         roles.writes("--application", *request.applicationFile);
+    if (request.toConfirmAdif)
+        roles.writes("--to-confirm-adif", *request.toConfirmAdif);
     return roles.check();
 }
 
@@ -499,7 +516,7 @@ std::optional<report::SubmittedList> ReadSubmitted(const std::string& path, Cont
 
 // The outputs, each opened before any log is read.
 struct Outputs {
-    std::optional<OutputTo> annotated, page, application;
+    std::optional<OutputTo> annotated, page, application, toConfirm;
 };
 bool OpenOutputs(const AwardRequest& request, Context& context, Outputs& outputs) {
     auto open = [&](const std::optional<std::string>& path, std::optional<OutputTo>& output) {
@@ -511,7 +528,41 @@ bool OpenOutputs(const AwardRequest& request, Context& context, Outputs& outputs
         return opened.has_value();
     };
     return open(request.annotate, outputs.annotated) && open(request.html, outputs.page) &&
-           open(request.applicationFile, outputs.application);
+           open(request.applicationFile, outputs.application) &&
+           open(request.toConfirmAdif, outputs.toConfirm);
+}
+
+// The contacts to confirm as an ADIF file: each record as its log holds
+// it, every field kept, read from the logs again (one at a time), in the
+// order of the logs.
+bool WriteToConfirmAdif(const AwardRequest& request, const award::Tally& tally, OutputTo& output,
+                        Context& context) {
+    std::map<std::string, std::set<std::uint64_t>> wanted; // by log, the records
+    for (const award::ToConfirm& entry : award::ToConfirmList(tally))
+        wanted[entry.contact.file.empty() ? request.logs.front() : entry.contact.file].insert(
+            entry.contact.record);
+    const std::string header = "Contacts to confirm (zort-cli award --to-confirm-adif)\n"
+                               "<ADIF_VER:5>3.1.4<PROGRAMID:8>zort-cli<EOH>\n";
+    if (!output.write(header, context))
+        return false;
+    for (const std::string& log : request.logs) {
+        const auto records = wanted.find(log);
+        if (records == wanted.end())
+            continue;
+        auto input = OpenInput(log, context);
+        if (!input)
+            return false;
+        adif::Reader reader(input->text(), true);
+        adif::Record record;
+        while (reader.next(record) == adif::Reader::Next::Record) {
+            if (!records->second.contains(record.number))
+                continue;
+            const std::string_view bytes = ascii::Trimmed(record.bytes);
+            if (!output.write(bytes, context) || !output.write("\n", context))
+                return false;
+        }
+    }
+    return output.commit(context);
 }
 
 // Reads every log, one at a time, into the run; the exit status when that
@@ -680,6 +731,8 @@ int Award(const Arguments& arguments, Context& context) {
                 WriteApplicationTo(request, submitted, run.tally(), *outputs.application, context))
             return *failed;
     }
+    if (outputs.toConfirm && !WriteToConfirmAdif(request, run.tally(), *outputs.toConfirm, context))
+        return kExitOutput;
     const Result<void> reported = WriteReport(request, run.tally(), context);
     if (!reported && !reported.error().message.empty()) {
         context.err << "zort-cli: " << reported.error().message << "\n";

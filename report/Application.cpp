@@ -32,9 +32,7 @@ std::string RegionName(const award::Places& places, const award::DiplomaRules& r
                        const std::string& unit) {
     if (rules.counts == award::DiplomaRules::Counts::Regions) {
         const auto region = places.regions().find(unit);
-        return region == places.regions().end()
-                   ? std::string()
-                   : region->second.countyName + " (" + region->second.provinceName + ")";
+        return region == places.regions().end() ? std::string() : RegionText(region->second);
     }
     for (const auto& [key, region] : places.regions()) {
         if (region.polskaDesignator == unit)

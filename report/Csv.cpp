@@ -167,16 +167,22 @@ Result<void> WriteAwardCsv(std::ostream& out, award::Tally& tally, award::Region
 
 Result<void> WriteToConfirmCsv(std::ostream& out, const award::Tally& tally) {
     out << "\xEF\xBB\xBF"
-        << "znak;data;godzina;pasmo;emisja;qsl_wyslana;co_da\r\n";
+        << "znak;data;godzina;pasmo;emisja;qsl_wyslana;co_da;region;powiat;qsl_via;adres\r\n";
     for (const award::ToConfirm& entry : award::ToConfirmList(tally)) {
         std::string gains;
-        for (const std::string& gain : GainTexts(entry))
+        for (const std::string& gain : GainTexts(entry, tally.places()))
             gains += (gains.empty() ? "" : "; ") + gain;
         const Contact& c = entry.contact;
+        const auto region = tally.places().regions().find(c.regionKey);
+        const std::string county =
+            region == tally.places().regions().end() ? std::string() : RegionText(region->second);
         for (const std::string& cell :
              {c.call, ShownDate(c.date), ShownTime(c.time), c.band, c.mode, c.qslSent})
             out << CsvField(cell, ';') << ';';
-        out << CsvField(gains, ';') << "\r\n";
+        out << CsvField(gains, ';') << ';';
+        for (const std::string& cell : {c.regionKey, county, c.qslVia})
+            out << CsvField(cell, ';') << ';';
+        out << CsvField(c.address, ';') << "\r\n";
     }
     return out ? Result<void>() : Result<void>(Error{ErrorKind::CannotWrite, {}});
 }

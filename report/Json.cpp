@@ -241,7 +241,17 @@ Result<void> WriteToConfirmJson(std::ostream& out, const award::Tally& tally) {
         Json object = JsonContact(entry.contact);
         object["type"] = "to-confirm";
         object["qsl_sent"] = entry.contact.qslSent;
-        object["gains"] = GainTexts(entry);
+        object["gains"] = GainTexts(entry, tally.places());
+        if (const auto region = tally.places().regions().find(entry.contact.regionKey);
+            region != tally.places().regions().end()) {
+            object["zort"] = region->first;
+            object["county"] = region->second.countyName;
+            object["province"] = region->second.provinceName;
+        }
+        if (!entry.contact.qslVia.empty())
+            object["qsl_via"] = entry.contact.qslVia;
+        if (!entry.contact.address.empty())
+            object["address"] = entry.contact.address;
         object["distance"] = entry.distance;
         out << JsonLine(object) << "\n";
     }

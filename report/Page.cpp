@@ -165,7 +165,7 @@ void Categories(std::ostream& out, const std::vector<DiplomaStanding>& standings
 
 // The contacts whose confirmation would gain most, nearest first.
 void FirstToConfirm(std::ostream& out, const std::vector<award::ToConfirm>& list,
-                    const Audience& audience) {
+                    const Audience& audience, const award::Places& places) {
     constexpr std::size_t kShown = 20;
     if (list.empty())
         return;
@@ -174,9 +174,11 @@ void FirstToConfirm(std::ostream& out, const std::vector<award::ToConfirm>& list
            "wysłana</th><th class=\"text\">co da potwierdzenie</th></tr></thead>\n<tbody>\n";
     for (std::size_t i = 0; i < list.size() && i < kShown; ++i) {
         std::string gains;
-        for (const std::string& gain : GainTexts(list[i]))
+        for (const std::string& gain : GainTexts(list[i], places))
             gains += (gains.empty() ? "" : "<br>") + HtmlText(gain);
+        const std::string where = ToConfirmWhere(list[i].contact, places);
         out << "<tr><td class=\"text\">" << HtmlText(ContactText(list[i].contact))
+            << (where.empty() ? std::string() : "<br>" + HtmlText(where))
             << "</td><td class=\"text\">" << HtmlText(list[i].contact.qslSent)
             << "</td><td class=\"text wrap\">" << gains << "</td></tr>\n";
     }
@@ -267,8 +269,8 @@ void NeededByProvince(std::ostream& out, const std::vector<RegionRow>& regions) 
 class PageParts : public AwardParts {
   public:
     PageParts(std::ostream& out, const award::CountyMap* map, const PageHeading& heading,
-              const Audience& audience)
-        : out_(out), map_(map), heading_(heading), audience_(audience) {}
+              const Audience& audience, const award::Places& places)
+        : out_(out), map_(map), heading_(heading), audience_(audience), places_(places) {}
 
     void span(const LogSpan& span) override {
         out_ << "<!DOCTYPE html>\n<html lang=\"pl\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -323,7 +325,7 @@ class PageParts : public AwardParts {
         Categories(categories_, standings, heading_);
     }
     void toConfirm(const std::vector<award::ToConfirm>& list) override {
-        FirstToConfirm(categories_, list, audience_);
+        FirstToConfirm(categories_, list, audience_, places_);
     }
     void region(const Region& region, State state, const Progress* progress) override {
         regions_.push_back({&region, state, progress});
@@ -444,6 +446,7 @@ class PageParts : public AwardParts {
     const award::CountyMap* map_;
     const PageHeading& heading_;
     const Audience& audience_;
+    const award::Places& places_;
     std::ostringstream categories_, provinces_, bands_;
     std::vector<RegionRow> regions_;
     std::uint64_t unresolved_ = 0;
@@ -453,7 +456,7 @@ class PageParts : public AwardParts {
 
 Result<void> WritePage(std::ostream& out, award::Tally& tally, const award::CountyMap* map,
                        const PageHeading& heading, const Audience& audience) {
-    PageParts parts(out, map, heading, audience);
+    PageParts parts(out, map, heading, audience, tally.places());
     return WalkAward(tally, award::RegionsListed::All, Detail::Full, parts);
 }
 

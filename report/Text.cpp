@@ -125,16 +125,18 @@ void WriteCategoriesText(std::ostream& out, const std::vector<award::DiplomaStan
 }
 
 void WriteToConfirmLines(std::ostream& out, const std::vector<award::ToConfirm>& list,
-                         std::size_t most) {
+                         std::size_t most, const award::Places& places) {
     for (std::size_t i = 0; i < list.size() && i < most; ++i) {
         const award::ToConfirm& entry = list[i];
         out << "  " << Printable(ContactText(entry.contact));
         if (!entry.contact.file.empty())
             out << " (" << Printable(entry.contact.file) << ")";
+        if (const std::string where = ToConfirmWhere(entry.contact, places); !where.empty())
+            out << ", " << Printable(where);
         if (!entry.contact.qslSent.empty())
             out << ", QSL wysłana: " << Printable(entry.contact.qslSent);
         out << ":";
-        const std::vector<std::string> gains = GainTexts(entry);
+        const std::vector<std::string> gains = GainTexts(entry, places);
         for (std::size_t g = 0; g < gains.size(); ++g)
             out << (g ? "; " : " ") << Printable(gains[g]);
         out << "\n";
@@ -149,7 +151,7 @@ Result<void> WriteToConfirmText(std::ostream& out, const award::Tally& tally,
         out << "Żadne potwierdzenie nie doda regionu ani nie przybliży klasy.\n";
     else
         out << "Co potwierdzić najpierw (" << list.size() << "):\n";
-    WriteToConfirmLines(out, list, list.size());
+    WriteToConfirmLines(out, list, list.size(), tally.places());
     return out ? Result<void>() : Result<void>(Error{ErrorKind::CannotWrite, {}});
 }
 
@@ -158,7 +160,8 @@ namespace {
 // The award for people: each part as lines of text.
 class TextParts : public AwardParts {
   public:
-    TextParts(std::ostream& out, const Audience& audience) : out_(out), audience_(audience) {}
+    TextParts(std::ostream& out, const Audience& audience, const award::Places& places)
+        : out_(out), audience_(audience), places_(places) {}
 
     void span(const award::LogSpan& span) override {
         if (const std::string text = SpanText(span); !text.empty())
@@ -198,7 +201,7 @@ class TextParts : public AwardParts {
     void toConfirm(const std::vector<award::ToConfirm>& list) override {
         if (!list.empty()) {
             out_ << "\nCo potwierdzić najpierw (" << list.size() << "):\n";
-            WriteToConfirmLines(out_, list, kToConfirmInReport);
+            WriteToConfirmLines(out_, list, kToConfirmInReport, places_);
             if (list.size() > kToConfirmInReport)
                 out_ << "  … i " << list.size() - kToConfirmInReport << " więcej"
                      << (audience_.wholeToConfirm.empty()
@@ -240,13 +243,14 @@ class TextParts : public AwardParts {
 
     std::ostream& out_;
     const Audience& audience_;
+    const award::Places& places_;
 };
 
 } // namespace
 
 Result<void> WriteAwardText(std::ostream& out, award::Tally& tally, award::RegionsListed listed,
                             const Audience& audience, Detail detail) {
-    TextParts parts(out, audience);
+    TextParts parts(out, audience, tally.places());
     return WalkAward(tally, listed, detail, parts);
 }
 

@@ -3,6 +3,7 @@
 #include "adif/Fields.h"
 #include "adif/QsoTime.h"
 #include "ham/Voivodeships.h"
+#include "support/Ascii.h"
 
 #include <algorithm>
 #include <chrono>
@@ -235,21 +236,45 @@ std::string ExcludedText(const award::DiplomaStanding& standing) {
 }
 
 std::string GainText(const award::DiplomaStanding& standing,
-                     const award::DiplomaStanding::Gain& gain) {
+                     const award::DiplomaStanding::Gain& gain, const award::Places& places) {
     const std::string prefix = standing.rules().diploma + " " + CategoryName(*gain.category) + ": ";
     const std::string& next = standing.rules().classes[gain.nextClass].toName;
     if (standing.rules().counts == award::DiplomaRules::Counts::Provinces)
         return prefix + gain.unit.unit + ": " + std::to_string(gain.unit.have) + " z " +
                std::to_string(gain.unit.need) + " do " + next;
-    return prefix + "region " + gain.unit.unit + " (do " + next + " brakuje " +
-           std::to_string(gain.distance) + ")";
+    const auto region = places.regions().find(gain.unit.unit);
+    return prefix + "region " + gain.unit.unit +
+           (region == places.regions().end() || region->second.countyName.empty()
+                ? std::string()
+                : ", " + region->second.countyName) +
+           " (do " + next + " brakuje " + std::to_string(gain.distance) + ")";
 }
 
-std::vector<std::string> GainTexts(const award::ToConfirm& entry) {
+std::vector<std::string> GainTexts(const award::ToConfirm& entry, const award::Places& places) {
     std::vector<std::string> texts;
     for (const auto& [standing, gain] : entry.gains)
-        texts.push_back(GainText(*standing, gain));
+        texts.push_back(GainText(*standing, gain, places));
     return texts;
+}
+
+std::string RegionText(const Region& region) {
+    return region.countyName.empty() ? region.provinceName
+                                     : region.countyName + " (" + region.provinceName + ")";
+}
+
+std::string ToConfirmWhere(const award::Contact& contact, const award::Places& places) {
+    std::vector<std::string> parts;
+    if (const auto region = places.regions().find(contact.regionKey);
+        region != places.regions().end())
+        parts.push_back(RegionText(region->second));
+    if (!ascii::Trimmed(contact.qslVia).empty())
+        parts.push_back("QSL via " + std::string(ascii::Trimmed(contact.qslVia)));
+    if (!ascii::Trimmed(contact.address).empty())
+        parts.push_back("adres: " + std::string(ascii::Trimmed(contact.address)));
+    std::string text;
+    for (const std::string& part : parts)
+        text += (text.empty() ? "" : ", ") + part;
+    return text;
 }
 std::string ContactText(const award::Contact& contact) {
     std::string text = contact.call;

@@ -90,10 +90,17 @@ std::string ClassWords(const award::DiplomaStanding& standing, std::optional<std
 std::string ExcludedText(const award::DiplomaStanding& standing);
 
 // What a confirmation would give in a category: "POLSKA CW: R: 5 z 7 do
-// srebrnej", "ZORT MIXED: region KR (do 100 brakuje 98)".
+// srebrnej", "ZORT MIXED: region KR, Kraków (do 100 brakuje 98)".
 std::string GainText(const award::DiplomaStanding& standing,
-                     const award::DiplomaStanding::Gain& gain);
-std::vector<std::string> GainTexts(const award::ToConfirm& entry);
+                     const award::DiplomaStanding::Gain& gain, const award::Places& places);
+std::vector<std::string> GainTexts(const award::ToConfirm& entry, const award::Places& places);
+// A region by its county and voivodeship: "Kraków (małopolskie)"; the
+// voivodeship alone where the library names no county.
+std::string RegionText(const Region& region);
+// Where a contact to confirm was, and whom its card goes through, for the
+// one who writes the cards: "Kraków (małopolskie), QSL via SP9PZK, adres:
+// ul. Długa 5, 31-000 Kraków"; empty when none of it is known.
+std::string ToConfirmWhere(const award::Contact& contact, const award::Places& places);
 
 // A contact as every report shows it: call, date, time, band and mode, the
 // parts the log lacks left out: "SP5ABC 2024-05-01 20:15 20m SSB".

@@ -294,9 +294,9 @@ TEST_F(CliTest, HelpAndVersion) {
               std::string::npos);
     // An option's help of two lines goes on under its first.
     EXPECT_NE(Run({"award", "--help"})
-                  .out.find("  --mode EMISJA               tylko łączności tą grupą emisji: CW, "
+                  .out.find("  --mode EMISJA                tylko łączności tą grupą emisji: CW, "
                             "PHONE (fonia) albo DIGI (cyfrowe);\n"
-                            "                              emisja ADIF (SSB, FT8, RTTY…) wybiera "
+                            "                               emisja ADIF (SSB, FT8, RTTY…) wybiera "
                             "swoją grupę\n"),
               std::string::npos);
     EXPECT_EQ(Run({"--version"}).out, "zort-cli 2.0.0\n");

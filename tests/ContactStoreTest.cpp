@@ -22,6 +22,8 @@ std::pair<Contact, Unplaced> Entry(std::uint64_t n) {
     contact.file = "dziennik: \"łódź\"\n" + std::to_string(n);
     contact.record = n;
     contact.source = "GRIDSQUARE";
+    contact.address = "ul. Długa 5;\n31-000 Kraków";
+    contact.qslVia = "SP9PZK";
     contact.clue = Clue::Locator;
     contact.share = 93;
     contact.confirmed = n % 3 == 0;
@@ -56,6 +58,8 @@ TEST(ContactStore, GivesBackEveryContactInOrderPastMemory) {
             EXPECT_EQ(contact.time, wanted.time);
             EXPECT_EQ(contact.file, wanted.file);
             EXPECT_EQ(contact.record, wanted.record);
+            EXPECT_EQ(contact.address, wanted.address);
+            EXPECT_EQ(contact.qslVia, "SP9PZK");
             EXPECT_EQ(contact.clue, Clue::Locator);
             EXPECT_EQ(contact.share, 93u);
             EXPECT_EQ(contact.confirmed, wanted.confirmed);

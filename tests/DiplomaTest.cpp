@@ -1,4 +1,5 @@
 #include "adif/Fields.h"
+#include "adif/Reader.h"
 #include "award/DiplomaRules.h"
 #include "report/Application.h"
 #include "tests/CliRun.h"
@@ -69,7 +70,9 @@ class DiplomaTest : public ::testing::Test {
                Contact("SP5EEE", "20240108", "Warszawa", "40m", "CW", {kCard, {"BAND_RX", "20m"}}) +
                // confirmed by LoTW alone, and not at all
                Contact("SP5FFF", "20240109", "Warszawa", "40m", "CW", {{"LOTW_QSL_RCVD", "Y"}}) +
-               Contact("SP9BBB", "20240110", "Kraków", "40m", "CW", {{"QSL_SENT", "Y"}});
+               Contact(
+                   "SP9BBB", "20240110", "Kraków", "40m", "CW",
+                   {{"QSL_SENT", "Y"}, {"QSL_VIA", "SP9PZK"}, {"ADDRESS", "ul. Długa 5, Kraków"}});
     }
     test::TempDir dir_;
 };
@@ -141,23 +144,27 @@ TEST_F(DiplomaTest, ListsWhatToConfirmNearestFirst) {
     EXPECT_EQ(Run({"award", "--to-confirm", "-"}, Log()).out,
               "Liczą się potwierdzenia: karty QSL (LoTW i eQSL tylko z --lotw, --eqsl).\n"
               "Co potwierdzić najpierw (2):\n"
-              "  SP5FFF 2024-01-09 12:00 40m CW: POLSKA MIXED: A: 2 z 3 do brązowej; POLSKA CW: "
-              "A: 1 z 3 do brązowej; POLSKA 40m: A: 1 z 3 do brązowej\n"
-              "  SP9BBB 2024-01-10 12:00 40m CW, QSL wysłana: Y: POLSKA MIXED: B: 1 z 3 do "
-              "brązowej; POLSKA CW: B: 1 z 3 do brązowej; POLSKA 40m: B: 1 z 3 do brązowej\n");
+              "  SP5FFF 2024-01-09 12:00 40m CW, mazowieckie: POLSKA MIXED: A: 2 z 3 do brązowej; "
+              "POLSKA CW: A: 1 z 3 do brązowej; POLSKA 40m: A: 1 z 3 do brązowej\n"
+              "  SP9BBB 2024-01-10 12:00 40m CW, małopolskie, QSL via SP9PZK, adres: ul. Długa 5, "
+              "Kraków, QSL wysłana: Y: POLSKA MIXED: B: 1 z 3 do brązowej; POLSKA CW: B: 1 z 3 do "
+              "brązowej; POLSKA 40m: B: 1 z 3 do brązowej\n");
     EXPECT_EQ(Run({"award", "--to-confirm", "--csv", "-"}, Log()).out,
-              "\xEF\xBB\xBFznak;data;godzina;pasmo;emisja;qsl_wyslana;co_da\r\n"
+              "\xEF\xBB\xBFznak;data;godzina;pasmo;emisja;qsl_wyslana;co_da;region;powiat;qsl_via;"
+              "adres\r\n"
               "SP5FFF;2024-01-09;12:00;40m;CW;;\"POLSKA MIXED: A: 2 z 3 do brązowej; POLSKA CW: "
-              "A: 1 z 3 do brązowej; POLSKA 40m: A: 1 z 3 do brązowej\"\r\n"
+              "A: 1 z 3 do brązowej; POLSKA 40m: A: 1 z 3 do brązowej\";WA;mazowieckie;;\r\n"
               "SP9BBB;2024-01-10;12:00;40m;CW;Y;\"POLSKA MIXED: B: 1 z 3 do brązowej; POLSKA CW: "
-              "B: 1 z 3 do brązowej; POLSKA 40m: B: 1 z 3 do brązowej\"\r\n");
+              "B: 1 z 3 do brązowej; POLSKA 40m: B: 1 z 3 do brązowej\";KR;małopolskie;SP9PZK;"
+              "ul. Długa 5, Kraków\r\n");
     const auto json = Run({"award", "--to-confirm", "--json", "-"}, Log()).out;
-    EXPECT_TRUE(json.starts_with("{\"band\":\"40m\",\"call\":\"SP5FFF\",\"clue\":\"town\","
-                                 "\"date\":\"2024-01-09\","
-                                 "\"distance\":7,\"gains\":[\"POLSKA MIXED: A: 2 z 3 do "
-                                 "brązowej\",\"POLSKA CW: A: 1 z 3 do brązowej\",\"POLSKA 40m: "
-                                 "A: 1 z 3 do brązowej\"],\"mode\":\"CW\",\"qsl_sent\":\"\","
-                                 "\"record\":10,"))
+    EXPECT_TRUE(json.starts_with(
+        R"({"band":"40m","call":"SP5FFF","clue":"town","county":"","date":"2024-01-09",)"
+        R"("distance":7,"gains":["POLSKA MIXED: A: 2 z 3 do brązowej","POLSKA CW: A: 1 z 3 do )"
+        R"(brązowej","POLSKA 40m: A: 1 z 3 do brązowej"],"mode":"CW","province":"mazowieckie",)"
+        R"("qsl_sent":"","record":10,"source":"QTH","time":"12:00","type":"to-confirm",)"
+        R"("zort":"WA"}
+{"address":"ul. Długa 5, Kraków","band":"40m","call":"SP9BBB",)"))
         << json;
 }
 
@@ -414,6 +421,32 @@ TEST_F(DiplomaTest, SeveralStationsAreToldApart) {
               "2;SP3AAA;02.01.2024;12:00;40m;CW;C;;wielkopolskie\r\n");
     EXPECT_TRUE(chosen.out.find("pominięte 1 (inna stacja (--station): 1)") != std::string::npos)
         << chosen.out;
+}
+
+// The contacts to confirm go back to the logger as ADIF, each record with
+// every field it had, in the log's own bytes; the file is never an input.
+TEST_F(DiplomaTest, WhatToConfirmGoesBackAsAdif) {
+    const std::string log = (dir_ / "log.adi").string();
+    std::ofstream(log, std::ios::binary) << Log();
+    const std::string adi = (dir_ / "karty.adi").string();
+    const auto result = Run({"award", "--to-confirm-adif", adi, log});
+    EXPECT_EQ(result.exit, kExitOk) << result.err;
+    std::ifstream in(adi, std::ios::binary);
+    adif::Reader reader(*in.rdbuf(), false);
+    std::vector<std::string> calls;
+    adif::Record record;
+    while (reader.next(record) == adif::Reader::Next::Record) {
+        calls.emplace_back(record.value("CALL"));
+        if (record.value("CALL") == "SP9BBB") {
+            EXPECT_EQ(record.value("QSL_VIA"), "SP9PZK");
+            EXPECT_EQ(record.value("ADDRESS"), "ul. Długa 5, Kraków");
+            EXPECT_EQ(record.value("QSL_SENT"), "Y");
+            EXPECT_EQ(record.fields.size(), 10u);
+        }
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"SP5FFF", "SP9BBB"}));
+    EXPECT_EQ(Run({"award", "--to-confirm-adif", log, log}).exit, kExitUsage);
+    EXPECT_EQ(Run({"award", "--to-confirm-adif", adi, "-"}, Log()).exit, kExitUsage);
 }
 
 // The applicant as the first sheet names them: from a small file (here in
