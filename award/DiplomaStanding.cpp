@@ -82,6 +82,16 @@ void DiplomaStanding::add(const Contact& contact, const std::string& unit, bool 
             ++excluded_[*reason];
         return;
     }
+    auto reached = [&](Reach& reach) {
+        reach.worked.insert(unit);
+        if (contact.confirmed)
+            reach.confirmed.insert(unit);
+    };
+    reached(reach_);
+    if (!contact.band.empty())
+        reached(bandReach_[contact.band]);
+    if (contact.group)
+        reached(modeReach_[*contact.group]);
     for (const DiplomaRules::Category& category : rules_.categories) {
         if (!rules_.holds(category, contact))
             continue;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,15 @@ class DiplomaStanding {
     void add(const Contact& contact, const std::string& unit, bool again = false);
     // The contacts the rules left out, by why.
     const std::map<DiplomaRules::Exclusion, std::uint64_t>& excluded() const { return excluded_; }
+
+    // The units the contacts the rules count have worked and confirmed:
+    // in all, on each band (ADIF's name) and in each mode group.
+    struct Reach {
+        std::set<std::string> worked, confirmed;
+    };
+    const Reach& reach() const { return reach_; }
+    const std::map<std::string, Reach>& bandReach() const { return bandReach_; }
+    const std::map<ham::ModeGroup, Reach>& modeReach() const { return modeReach_; }
 
     // What the class of that index needs: contacts in each unit, or units.
     std::size_t needed(std::size_t classIndex) const;
@@ -94,6 +104,9 @@ class DiplomaStanding {
     std::vector<std::vector<Held>> held_; // by category, by unit's index
     std::vector<std::size_t> contacts_;
     std::map<DiplomaRules::Exclusion, std::uint64_t> excluded_;
+    Reach reach_;
+    std::map<std::string, Reach> bandReach_;
+    std::map<ham::ModeGroup, Reach> modeReach_;
 };
 
 } // namespace zort::award

@@ -55,9 +55,68 @@ Counts CountsOf(const Tally& tally, const std::vector<const Region*>& regions) {
             CountOf(polska, workedPolska, confirmedPolska)};
 }
 
-Counts CountsOf(const Reached& reached) {
-    return {{reached.workedRegions.size(), reached.confirmedRegions.size(), 0},
-            {reached.workedPolska.size(), reached.confirmedPolska.size(), 0}};
+// The standing that counts regions (ZORT's) or voivodeships (POLSKA's),
+// when the rules hold one and the totals follow the rules.
+const DiplomaStanding* StandingCounting(const Tally& tally, DiplomaRules::Counts counts) {
+    if (tally.options().allContacts)
+        return nullptr;
+    for (const DiplomaStanding& standing : tally.standings()) {
+        if (standing.rules().counts == counts)
+            return &standing;
+    }
+    return nullptr;
+}
+
+// What a set of regions has reached as the diplomas' rules count it: each
+// diploma by its own standing, or by every contact where there is none.
+Counts RuledCountsOf(const Tally& tally, const std::vector<const Region*>& regions) {
+    Counts counts = CountsOf(tally, regions);
+    auto ruled = [](Count& count, const DiplomaStanding* standing,
+                    const std::set<std::string>& keys) {
+        if (!standing)
+            return;
+        count.worked = count.confirmed = 0;
+        for (const std::string& key : keys) {
+            count.worked += standing->reach().worked.contains(key);
+            count.confirmed += standing->reach().confirmed.contains(key);
+        }
+    };
+    std::set<std::string> zort, polska;
+    for (const Region* region : regions) {
+        zort.insert(region->zortDesignator);
+        polska.insert(region->polskaDesignator);
+    }
+    ruled(counts.zort, StandingCounting(tally, DiplomaRules::Counts::Regions), zort);
+    ruled(counts.polska, StandingCounting(tally, DiplomaRules::Counts::Provinces), polska);
+    return counts;
+}
+
+// The band and mode tables as the rules count them.
+template <typename Key>
+std::vector<std::pair<Key, Counts>>
+RuledTable(const std::map<Key, Reached>& all,
+           const std::map<Key, DiplomaStanding::Reach>* (*of)(const DiplomaStanding&),
+           const DiplomaStanding* zort, const DiplomaStanding* polska) {
+    std::map<Key, Counts> rows;
+    for (const auto& [key, reached] : all)
+        rows[key] = {{reached.workedRegions.size(), reached.confirmedRegions.size(), 0},
+                     {reached.workedPolska.size(), reached.confirmedPolska.size(), 0}};
+    auto ruled = [&](const DiplomaStanding* standing, Count Counts::*which) {
+        if (!standing)
+            return;
+        for (auto& [key, counts] : rows)
+            counts.*which = {};
+        for (const auto& [key, reach] : *of(*standing))
+            rows[key].*which = {reach.worked.size(), reach.confirmed.size(), 0};
+    };
+    ruled(zort, &Counts::zort);
+    ruled(polska, &Counts::polska);
+    std::vector<std::pair<Key, Counts>> table;
+    for (const auto& [key, counts] : rows) {
+        if (counts.zort.worked > 0 || counts.polska.worked > 0)
+            table.emplace_back(key, counts);
+    }
+    return table;
 }
 
 } // namespace
@@ -79,6 +138,12 @@ const Progress* ProgressOf(const Tally& tally, const Region& region) {
 }
 
 State StateOf(const Tally& tally, const Region& region) {
+    if (const DiplomaStanding* zort = StandingCounting(tally, DiplomaRules::Counts::Regions)) {
+        const DiplomaStanding::Reach& reach = zort->reach();
+        return reach.confirmed.contains(region.zortDesignator) ? State::Confirmed
+               : reach.worked.contains(region.zortDesignator)  ? State::Worked
+                                                               : State::Needed;
+    }
     const Progress* progress = ProgressOf(tally, region);
     if (!progress)
         return State::Needed;
@@ -122,23 +187,26 @@ std::vector<ToConfirm> ToConfirmList(const Tally& tally) {
 Summary Summarize(const Tally& tally) {
     Summary summary;
     const std::vector<const Region*> regions = RegionsInOrder(tally.places());
-    summary.overall = CountsOf(tally, regions);
+    summary.overall = RuledCountsOf(tally, regions);
     for (std::size_t i = 0; i < regions.size();) {
         std::size_t end = i;
         while (end < regions.size() && regions[end]->provinceName == regions[i]->provinceName)
             ++end;
-        summary.provinces.emplace_back(regions[i]->provinceName,
-                                       CountsOf(tally, {regions.begin() + static_cast<long>(i),
-                                                        regions.begin() + static_cast<long>(end)}));
+        summary.provinces.emplace_back(
+            regions[i]->provinceName,
+            RuledCountsOf(tally, {regions.begin() + static_cast<long>(i),
+                                  regions.begin() + static_cast<long>(end)}));
         i = end;
     }
-    for (const auto& [band, reached] : tally.bands())
-        summary.bands.emplace_back(band, CountsOf(reached));
+    const DiplomaStanding* zort = StandingCounting(tally, DiplomaRules::Counts::Regions);
+    const DiplomaStanding* polska = StandingCounting(tally, DiplomaRules::Counts::Provinces);
+    summary.bands = RuledTable<std::string>(
+        tally.bands(), [](const DiplomaStanding& s) { return &s.bandReach(); }, zort, polska);
     std::stable_sort(summary.bands.begin(), summary.bands.end(), [](const auto& a, const auto& b) {
         return ham::BandRank(a.first) < ham::BandRank(b.first);
     });
-    for (const auto& [group, reached] : tally.modes())
-        summary.modes.emplace_back(group, CountsOf(reached));
+    summary.modes = RuledTable<ham::ModeGroup>(
+        tally.modes(), [](const DiplomaStanding& s) { return &s.modeReach(); }, zort, polska);
     return summary;
 }
 

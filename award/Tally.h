@@ -45,6 +45,9 @@ struct Options {
     // or a rules file lets LoTW or eQSL count. The map, the totals and the
     // categories all follow it.
     unsigned confirmations = adif::kQsl;
+    // The totals, the map and the tables of every Polish contact counted
+    // (--all-contacts), not only of those each diploma's rules count.
+    bool allContacts = false;
     // The diplomas whose categories and classes are counted, the program's
     // own unless given; each must outlive the tally.
     std::vector<const DiplomaRules*> rules = {&DiplomaRules::Polska(), &DiplomaRules::Zort()};

@@ -37,6 +37,11 @@ namespace {
 
 constinit const OptionDescription kConfirmedOption{
     {"confirmed"}, {}, "tylko łączności potwierdzone"};
+constinit const OptionDescription kAllContactsOption{
+    {"all-contacts"},
+    {},
+    "wyniki, mapa i tabele ze wszystkich łączności, nie tylko liczonych\n"
+    "według zasad dyplomów (data, satelita, przemiennik…)"};
 constinit const OptionDescription kLotwOption{
     {"lotw"}, {}, "potwierdzenia LoTW też się liczą (regulamin mówi o kartach QSL)"};
 constinit const OptionDescription kEqslOption{{"eqsl"}, {}, "potwierdzenia eQSL też się liczą"};
@@ -118,35 +123,14 @@ const CommandDescription kDescription{
     "Kod wyjścia: 0 zestawienie zrobione (także gdy część łączności jest bez\n"
     "regionu), 5 dziennik uszkodzony (rekordy przed uszkodzeniem są policzone).",
     {
-        kLibraryOption,
-        kConfirmedOption,
-        kLotwOption,
-        kEqslOption,
-        kRulesOption,
-        kFieldOption,
-        kStationOption,
-        kBandOption,
-        kModeOption,
-        kNeededOption,
-        kWorkedOption,
-        kToConfirmOption,
-        kApplicationOption,
-        kDiplomaOption,
-        kCategoryOption,
-        kClassOption,
-        kApplicantOption,
-        kApplicantNameOption,
-        kApplicantAddressOption,
-        kApplicantEmailOption,
-        kApplicantFileOption,
-        kSubmittedOption,
-        kToConfirmAdifOption,
-        kJsonOption,
-        kCsvOption,
-        kHtmlOption,
-        kAnnotateOption,
-        kEncodingOption,
-        kHelpOption,
+        kLibraryOption,        kConfirmedOption,     kAllContactsOption,   kLotwOption,
+        kEqslOption,           kRulesOption,         kFieldOption,         kStationOption,
+        kBandOption,           kModeOption,          kNeededOption,        kWorkedOption,
+        kToConfirmOption,      kApplicationOption,   kDiplomaOption,       kCategoryOption,
+        kClassOption,          kApplicantOption,     kApplicantNameOption, kApplicantAddressOption,
+        kApplicantEmailOption, kApplicantFileOption, kSubmittedOption,     kToConfirmAdifOption,
+        kJsonOption,           kCsvOption,           kHtmlOption,          kAnnotateOption,
+        kEncodingOption,       kHelpOption,
     }};
 
 enum class Format { Human, Json, Csv, Page };
@@ -299,6 +283,7 @@ bool ReadFormat(const Arguments& arguments, Context& context, AwardRequest& requ
 // band and the mode group.
 bool ReadFilters(const Arguments& arguments, Context& context, award::Options& options) {
     options.confirmedOnly = arguments.isSet(kConfirmedOption);
+    options.allContacts = arguments.isSet(kAllContactsOption);
     options.confirmations = adif::kQsl | (arguments.isSet(kLotwOption) ? adif::kLotw : 0u) |
                             (arguments.isSet(kEqslOption) ? adif::kEqsl : 0u);
     if (const auto field = arguments.value(kFieldOption))

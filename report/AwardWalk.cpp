@@ -29,7 +29,9 @@ Result<void> WalkAward(award::Tally& tally, award::RegionsListed listed, Detail 
         const award::State state = award::StateOf(tally, *region);
         if (!award::Listed(listed, state))
             continue;
-        parts.region(*region, state, award::ProgressOf(tally, *region));
+        // A region the rules leave needed shows no contact of its own.
+        parts.region(*region, state,
+                     state == award::State::Needed ? nullptr : award::ProgressOf(tally, *region));
         if (!parts.writing())
             return Stopped();
     }

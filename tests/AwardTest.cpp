@@ -570,11 +570,12 @@ TEST_F(AwardTest, BandAndModeChooseTheContacts) {
          "potwierdzone 0 z 4 regionów, zrobione 1 (1 bez potwierdzenia), potrzebne 3.",
          "liczone 2, pominięte 8 (stacje spoza Polski: 1, inne pasmo (--band): 7).",
          "  pasmo 40m: ZORT 0/1, POLSKA 0/1\n  CW: ZORT 0/1, POLSKA 0/1\n"},
-        // LoTW counts when asked for
+        // LoTW counts when asked for; for POLSKA, whose rules count from
+        // 1999, not the contact without a date
         {{"--band", "40M", "--lotw"},
          "potwierdzone 1 z 4 regionów, zrobione 1, potrzebne 3.",
          "liczone 2, pominięte 8 (stacje spoza Polski: 1, inne pasmo (--band): 7).",
-         "  pasmo 40m: ZORT 1/1, POLSKA 1/1\n  CW: ZORT 1/1, POLSKA 1/1\n"},
+         "  pasmo 40m: ZORT 1/1, POLSKA 0/1\n  CW: ZORT 1/1, POLSKA 0/1\n"},
         {{"--mode", "phone"},
          "potwierdzone 1 z 4 regionów, zrobione 3 (2 bez potwierdzenia), potrzebne 1.",
          "liczone 4, pominięte 6 (stacje spoza Polski: 1, inna emisja (--mode): 3, bez "

@@ -77,6 +77,35 @@ class DiplomaTest : public ::testing::Test {
     test::TempDir dir_;
 };
 
+// The totals, the tables and the region lines count what each diploma's
+// rules count: a 1997 card and a satellite contact give POLSKA nothing,
+// while ZORT, whose rules take both, counts them; --all-contacts shows
+// every Polish contact as before.
+TEST_F(DiplomaTest, TotalsCountWhatTheRulesCount) {
+    const std::string log =
+        "<EOH>\n" + Contact("SP9AAA", "19970601", "Kraków", "40m", "CW", {kCard}) +
+        Contact("SP5AAA", "20240101", "Warszawa", "2m", "FM", {kCard, {"PROP_MODE", "SAT"}});
+    const auto ruled = Run({"award", "-"}, log);
+    EXPECT_NE(ruled.out.find("Dyplom ZORT: potwierdzone 2 z 4 regionów, zrobione 2, potrzebne "
+                             "2.\nDyplom POLSKA: potwierdzone 0 z 4 wyróżników, zrobione 0, "
+                             "potrzebne 4.\n"),
+              std::string::npos)
+        << ruled.out;
+    EXPECT_NE(ruled.out.find("  małopolskie: ZORT 1/1 z 1, POLSKA potrzebny\n"), std::string::npos)
+        << ruled.out;
+    EXPECT_NE(ruled.out.find("  pasmo 40m: ZORT 1/1, POLSKA 0/0\n  pasmo 2m: ZORT 1/1, POLSKA "
+                             "0/0\n"),
+              std::string::npos)
+        << ruled.out;
+    const auto all = Run({"award", "--all-contacts", "-"}, log);
+    EXPECT_NE(all.out.find("Dyplom POLSKA: potwierdzone 2 z 4 wyróżników, zrobione 2, potrzebne "
+                           "2.\n"),
+              std::string::npos)
+        << all.out;
+    EXPECT_NE(all.out.find("  małopolskie: ZORT 1/1 z 1, POLSKA potwierdzony\n"), std::string::npos)
+        << all.out;
+}
+
 // POLSKA counts different stations: a call with its portable, mobile,
 // low-power or call-area suffix, or another country's prefix, is one
 // station.

@@ -53,7 +53,7 @@ expect "moje dane.dll" zort-cli check m
 expect "moje dane.dll" zort-cli lookup --library = m
 expect "codes.txt|moje dane.dll|zort.dll" zort-cli lookup --library =
 expect "cp1250" zort-cli lookup --encoding c
-expect "--annotate|--applicant|--applicant-address|--applicant-email|--applicant-file|--applicant-name|--application" zort-cli award --a
+expect "--all-contacts|--annotate|--applicant|--applicant-address|--applicant-email|--applicant-file|--applicant-name|--application" zort-cli award --a
 expect "PHONE" zort-cli award --mode P
 expect "zort.dll" zort-cli award --html z
 expect "" zort-cli award --band ""
