@@ -14,8 +14,26 @@ zort_install_missing "${ZORT_BUILD_PACKAGES[@]}"
 cmake -S . -B build -G Ninja >&2
 cmake --build build -j "$(zort_jobs)" --target zort zort-cli sample_library zort_docs >&2
 
+# Where the programs are, and how to call them from this clone.
+say_where() {
+    cat >&2 <<EOF
+
+The programs are in $(pwd)/build: build/zort (the window) and build/zort-cli
+(the terminal), with the sample data library beside them. From this clone:
+  build/zort-cli lookup 00-950          look a postal code up
+  build/zort-cli find zakopane          find a town's county and codes
+  build/zort-cli award LOG.adi          the diplomas from a radio log (ADIF)
+  ./scripts/run.sh award LOG.adi        the same, building first
+Installed from the Debian package they are zort and zort-cli on PATH.
+EOF
+}
+
+# A zort-cli command goes to zort-cli; codes alone are looked up.
 if [ $# -gt 0 ]; then
-    exec build/zort-cli lookup "$@"
+    case "$1" in
+        lookup|find|check|dump|build|award|--help|-h|--version|-V) exec build/zort-cli "$@" ;;
+        *) exec build/zort-cli lookup "$@" ;;
+    esac
 fi
 # Whether the display we were given can be reached; says why not in one line.
 display_reachable() {
@@ -50,6 +68,7 @@ if [ -x build/zort ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]
     if [ "$status" -eq 3 ]; then
         echo "zort ended: build/zort.dll is missing or is not its data library (exit status 3)" >&2
     fi
+    say_where
     exit "$status"
 fi
 echo "Sample lookup (build/zort-cli lookup 00-950):"
@@ -60,3 +79,4 @@ if [ -x build/zort ]; then
 else
     echo "The window is not built yet; look codes up with: ./scripts/run.sh 00-950 31-000"
 fi
+say_where

@@ -103,9 +103,9 @@ class RecordingControls : public WindowControls {
             return std::nullopt;
         return last.rows.front().code;
     }
-    std::optional<std::filesystem::path> chooseLog() override {
+    std::vector<std::filesystem::path> chooseLogs() override {
         log.push_back("open dialog");
-        return chosenLog;
+        return chosenLogs;
     }
     std::filesystem::path pageFolder() override { return folder; }
     void beginWork() override { log.push_back("busy"); }
@@ -121,7 +121,7 @@ class RecordingControls : public WindowControls {
     bool refuseExit = false;
     std::vector<std::string> typed;
     bool pick = true;
-    std::optional<std::filesystem::path> chosenLog;
+    std::vector<std::filesystem::path> chosenLogs;
     std::filesystem::path folder;
     std::filesystem::path opened;
     bool browser = true;
@@ -337,9 +337,9 @@ TEST_F(WindowBehaviourTest, AwardWritesThePageAndOpensIt) {
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
         return dir_ / name;
     };
-    controls_.chosenLog =
-        write("mój dziennik.adi", "<EOH><CALL:6>SP5ABC<QSO_DATE:8>20240501<BAND:3>20m<MODE:2>CW"
-                                  "<DXCC:3>269<QSL_RCVD:1>Y<ADDRESS:6>00-950<EOR>");
+    controls_.chosenLogs = {write("mój dziennik.adi",
+                                  "<EOH><CALL:6>SP5ABC<QSO_DATE:8>20240501<BAND:3>20m<MODE:2>CW"
+                                  "<DXCC:3>269<QSL_RCVD:1>Y<ADDRESS:6>00-950<EOR>")};
     behaviour_.Command(WindowCommand::AwardFromLog);
     EXPECT_EQ(controls_.log, (Log{"exit allowed", "open dialog", "busy", "idle",
                                   "browser dyplom-mój_dziennik.html"}));
@@ -372,7 +372,7 @@ TEST_F(WindowBehaviourTest, AwardWritesThePageAndOpensIt) {
     };
     for (const auto& [bytes, box] : refused) {
         controls_.log.clear();
-        controls_.chosenLog = write("zły.adi", bytes);
+        controls_.chosenLogs = {write("zły.adi", bytes)};
         behaviour_.Command(WindowCommand::AwardFromLog);
         EXPECT_EQ(controls_.log, (Log{"exit allowed", "open dialog", "busy", "idle", box}));
     }
@@ -380,17 +380,32 @@ TEST_F(WindowBehaviourTest, AwardWritesThePageAndOpensIt) {
 
     // Cancelled: nothing happens; no browser: where the page is.
     controls_.log.clear();
-    controls_.chosenLog.reset();
+    controls_.chosenLogs.clear();
     behaviour_.Command(WindowCommand::AwardFromLog);
     EXPECT_EQ(controls_.log, (Log{"exit allowed", "open dialog"}));
     controls_.log.clear();
-    controls_.chosenLog = dir_ / "mój dziennik.adi";
+    controls_.chosenLogs = {dir_ / "mój dziennik.adi"};
     controls_.browser = false;
     behaviour_.Command(WindowCommand::AwardFromLog);
     ASSERT_EQ(controls_.log.size(), 6u);
     EXPECT_EQ(controls_.log[5], "box Dyplom z dziennika: Nie udało się otworzyć przeglądarki. "
                                 "Strona jest w pliku:\n" +
                                     TextOf(controls_.folder / PathOf("dyplom-mój_dziennik.html")));
+
+    // Several logs at once: one page of them all, named by the first.
+    controls_.log.clear();
+    controls_.browser = true;
+    controls_.chosenLogs = {dir_ / "mój dziennik.adi",
+                            write("drugi.adi",
+                                  "<EOH><CALL:6>SP9ABC<QSO_DATE:8>20240502<BAND:3>40m<MODE:2>CW"
+                                  "<DXCC:3>269<QTH:6>Kraków<EOR>")};
+    behaviour_.Command(WindowCommand::AwardFromLog);
+    EXPECT_EQ(controls_.log, (Log{"exit allowed", "open dialog", "busy", "idle",
+                                  "browser dyplom-mój_dziennik.html"}));
+    const std::string both = test::ReadText(controls_.opened);
+    EXPECT_NE(both.find("Dzienniki: <b>2 dzienniki</b>"), std::string::npos)
+        << both.substr(0, 2000);
+    EXPECT_NE(both.find("Łączności w 2 dziennikach: 2;"), std::string::npos);
 
     // No folder for pages (the system has no temporary folder): no page,
     // and never one in the working folder.

@@ -167,8 +167,8 @@ void WindowBehaviour::FindTownCommand() {
 void WindowBehaviour::AwardCommand() {
     if (!controls_.mayLeaveField())
         return;
-    const auto log = controls_.chooseLog();
-    if (!log)
+    const std::vector<std::filesystem::path> logs = controls_.chooseLogs();
+    if (logs.empty())
         return;
     const auto page = [&] {
         controls_.beginWork();
@@ -181,7 +181,7 @@ void WindowBehaviour::AwardCommand() {
             const bool shown = std::chrono::steady_clock::now() - started > kQuietWork;
             controls_.workProgress(shown ? std::optional(part) : std::nullopt);
         };
-        return WriteAwardPage({libraryPath_, lastRegionId_, *log, controls_.pageFolder(), reading});
+        return WriteAwardPage({libraryPath_, lastRegionId_, logs, controls_.pageFolder(), reading});
     }();
     if (!page) {
         controls_.messageBox(ErrorReportText(page.error().message), kAwardErrorCaption,

@@ -56,8 +56,8 @@ class WindowControls {
     // user types; the code of the row chosen, or nothing when closed.
     using TownSearcher = std::function<TownSearch(std::string_view text)>;
     virtual std::optional<std::string> findTown(const TownSearcher& search) = 0;
-    // The system's open dialog for a log; nothing when cancelled.
-    virtual std::optional<std::filesystem::path> chooseLog() = 0;
+    // The system's open dialog for logs, one or several; none when cancelled.
+    virtual std::vector<std::filesystem::path> chooseLogs() = 0;
     // Where pages go: the user's cache or temporary folder.
     virtual std::filesystem::path pageFolder() = 0;
     // A long job: from begin to end a busy cursor. Now and then in between

@@ -7,6 +7,7 @@
 #include "lookup/RegionFinder.h"
 #include "report/Application.h"
 #include "report/Page.h"
+#include "report/Words.h"
 #include "support/Ascii.h"
 #include "support/OutputFile.h"
 #include "support/Paths.h"
@@ -60,12 +61,16 @@ Result<PageFiles> PageOf(const PageRequest& request, const std::string& logName)
     auto library = DataLibrary::Open(request.library);
     if (!library)
         return Error{ErrorKind::CannotRead, std::string(kLibraryErrorMessage)};
-    const std::vector<award::LogOpener> logs = {[&]() -> Result<TextInput> {
-        auto input = TextInput::OpenFile(request.log, logName, InputFile::Kind::Regular);
-        if (!input)
-            return Error{ErrorKind::CannotRead, logName + ": " + input.error().message};
-        return input;
-    }};
+    std::vector<award::LogOpener> logs;
+    for (const std::filesystem::path& log : request.logs) {
+        logs.push_back([&log]() -> Result<TextInput> {
+            const std::string name = TextOf(log.filename());
+            auto input = TextInput::OpenFile(log, name, InputFile::Kind::Regular);
+            if (!input)
+                return Error{ErrorKind::CannotRead, name + ": " + input.error().message};
+            return input;
+        });
+    }
     // The window's library is the one it finds for itself: the map lies beside it.
     award::AwardRun run(*library, request.lastRegionId, {},
                         award::ProgramCountyMap(request.library),
@@ -80,7 +85,7 @@ Result<PageFiles> PageOf(const PageRequest& request, const std::string& logName)
     // An application list for each category with a confirmed contact.
     PageFiles files;
     std::map<std::string, std::string> links;
-    const std::string stem = PageFileName(request.log);
+    const std::string stem = PageFileName(request.logs.front());
     for (const award::DiplomaStanding& standing : run.tally().standings()) {
         for (const auto& category : standing.categories()) {
             if (category.confirmedUnits == 0)
@@ -166,7 +171,12 @@ Result<std::filesystem::path> WriteAwardPage(const PageRequest& request) {
     // A page never lands in whatever the working folder happens to be.
     if (!request.folder.is_absolute())
         return Error{ErrorKind::CannotWrite, std::string(kNoPageFolder)};
-    const std::string logName = TextOf(request.log.filename());
+    if (request.logs.empty())
+        return Error{ErrorKind::CannotRead, "nie wybrano dziennika"};
+    const std::string logName =
+        request.logs.size() == 1
+            ? TextOf(request.logs.front().filename())
+            : report::Numbered(request.logs.size(), "dziennik", "dzienniki", "dzienników");
     auto page = PageOf(request, logName);
     if (!page)
         return page.error();
@@ -185,7 +195,7 @@ Result<std::filesystem::path> WriteAwardPage(const PageRequest& request) {
         if (auto written = write(request.folder / PathOf(name), bytes); !written)
             return written.error();
     }
-    const std::filesystem::path path = request.folder / PathOf(PageFileName(request.log));
+    const std::filesystem::path path = request.folder / PathOf(PageFileName(request.logs.front()));
     if (auto written = write(path, page->page); !written)
         return written.error();
     return path;

@@ -82,8 +82,8 @@ std::string PageFileName(const std::filesystem::path& log);
 struct PageRequest {
     std::filesystem::path library;
     std::int32_t lastRegionId = 0;
-    std::filesystem::path log;
-    std::filesystem::path folder; // where the page goes (created when missing); absolute
+    std::vector<std::filesystem::path> logs; // at least one; read together
+    std::filesystem::path folder;            // where the page goes (created when missing); absolute
     // Now and then while the log is read: the part read, from 0 to 1.
     std::function<void(double part)> reading;
 };

@@ -381,17 +381,17 @@ std::optional<std::string> TForm1::findTown(const TownSearcher& search) {
     return dialog.chosenCode();
 }
 
-std::optional<std::filesystem::path> TForm1::chooseLog() {
+std::vector<std::filesystem::path> TForm1::chooseLogs() {
     QString patterns;
     for (std::string_view pattern : kLogFilePatterns)
         patterns += (patterns.isEmpty() ? "" : " ") + FromUtf8(pattern);
     const QString filters =
         FromUtf8(kLogFilesName) + " (" + patterns + ");;" + FromUtf8(kAllFilesName) + " (*)";
-    const QString chosen =
-        QFileDialog::getOpenFileName(this, FromUtf8(kLogDialogTitle), QString(), filters);
-    if (chosen.isEmpty())
-        return std::nullopt;
-    return PathOf(chosen.toStdString());
+    std::vector<std::filesystem::path> logs;
+    for (const QString& chosen :
+         QFileDialog::getOpenFileNames(this, FromUtf8(kLogDialogTitle), QString(), filters))
+        logs.push_back(PathOf(chosen.toStdString()));
+    return logs;
 }
 
 std::filesystem::path TForm1::pageFolder() {

@@ -97,7 +97,7 @@ class TForm1 : public QWidget, private WindowControls {
     bool mayLeaveField() override;
     void setFieldText(std::string_view code) override;
     std::optional<std::string> findTown(const TownSearcher& search) override;
-    std::optional<std::filesystem::path> chooseLog() override;
+    std::vector<std::filesystem::path> chooseLogs() override;
     std::filesystem::path pageFolder() override;
     void beginWork() override;
     void workProgress(std::optional<double> shownPart) override;

@@ -582,7 +582,7 @@ std::optional<std::string> MainWindow::findTown(const TownSearcher& search) {
     return dialog.run();
 }
 
-std::optional<std::filesystem::path> MainWindow::chooseLog() {
+std::vector<std::filesystem::path> MainWindow::chooseLogs() {
     std::wstring patterns;
     for (std::string_view pattern : kLogFilePatterns)
         patterns += (patterns.empty() ? L"" : L";") + Wide(pattern);
@@ -604,12 +604,24 @@ std::optional<std::filesystem::path> MainWindow::chooseLog() {
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     dialog.lpstrTitle = title.c_str();
-    dialog.Flags =
-        OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR |
+                   OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT;
     if (!::GetOpenFileNameW(&dialog))
-        return std::nullopt;
-    file.resize(std::wcslen(file.c_str()));
-    return std::filesystem::path(file);
+        return {};
+    // One file: its whole path. Several: the folder, then each name, each
+    // ending in a NUL, and one more NUL after the last.
+    std::vector<std::wstring> parts;
+    for (std::size_t at = 0; at < file.size() && file[at] != L'\0';) {
+        const std::size_t end = file.find(L'\0', at);
+        parts.push_back(file.substr(at, end - at));
+        at = end + 1;
+    }
+    std::vector<std::filesystem::path> logs;
+    if (parts.size() == 1)
+        logs.emplace_back(parts.front());
+    for (std::size_t i = 1; i < parts.size(); ++i)
+        logs.push_back(std::filesystem::path(parts.front()) / parts[i]);
+    return logs;
 }
 
 // The system's temporary folder, as zort-cli's temporary files use it;
