@@ -4,7 +4,7 @@
 # zort-cli run in the process: the same on every system.
 set(zort_core_tests
     AdifTest.cpp AwardTest.cpp CliTest.cpp CodeFieldTest.cpp ContactStoreTest.cpp
-    CountyMapTest.cpp CsvTest.cpp
+    CountyMapTest.cpp CsvTest.cpp WordsTest.cpp
     DataLibraryTest.cpp DiplomaTest.cpp GazetteerTest.cpp HamTest.cpp
     LibraryCheckTest.cpp ListOrderTest.cpp PostalIndexTest.cpp PostalSearchTest.cpp
     PathEntriesTest.cpp RegionFinderTest.cpp StartupCheckTest.cpp TextCodecTest.cpp TestSupport.cpp)
