@@ -77,6 +77,7 @@ constexpr std::pair<std::string_view, std::string_view> kAbbreviations[] = {
     {"wlkp", "wielkopol"}, {"maz", "mazowieck"}, {"tryb", "trybunal"}, {"gd", "gdansk"},
     {"kuj", "kujawsk"},    {"sl", "slask"},      {"pom", "pomorsk"},   {"lub", "lub"},
     {"podl", "podlask"},   {"odrz", "odrzansk"}, {"kam", "kamien"},    {"zdr", "zdroj"},
+    {"sw", "swiet"},
 };
 
 // Whether the folded `name` is the folded `written` with its abbreviated

@@ -10,6 +10,9 @@
 namespace zort::cli {
 namespace {
 
+constinit const OptionDescription kGapsOption{
+    {"gaps"}, {}, "każdy przedział kodów bez zakresu, nie tylko ile ich i największe"};
+
 const CommandDescription kDescription{
     "check",
     "check [OPCJE] PLIK",
@@ -17,7 +20,7 @@ const CommandDescription kDescription{
     "przesłonięte lub błędne, regiony bez rekordu, nieczytane, nieosiągalne lub\n"
     "bez pól, ucięte napisy i kody bez zakresu. Jeden wiersz na ustalenie, z numerem\n"
     "napisu. Kod wyjścia: 0 bez uwag, 1 są uwagi, 3 pliku nie da się przeczytać.",
-    {kHelpOption}};
+    {kGapsOption, kHelpOption}};
 
 int Check(const Arguments& arguments, Context& context) {
     if (arguments.positional.size() != 1)
@@ -26,14 +29,19 @@ int Check(const Arguments& arguments, Context& context) {
     if (!library)
         return kExitLibrary;
     bool clean = true;
-    for (const CheckLine& line : CheckLibrary(*library, BuiltInMakerTag())) {
+    const bool every = arguments.isSet(kGapsOption);
+    for (const CheckLine& line :
+         CheckLibrary(*library, BuiltInMakerTag(), every ? GapsShown::Every : GapsShown::Summary)) {
         if (line.id >= 0)
             context.out << "ID " << line.id << ": ";
         if (line.kind == CheckLine::Kind::Finding) {
             context.out << "uwaga: ";
             clean = false;
         }
-        context.out << line.text << "\n";
+        context.out << line.text;
+        if (line.kind == CheckLine::Kind::Gaps)
+            context.out << "; wszystkie: zort-cli check --gaps " << arguments.positional.front();
+        context.out << "\n";
     }
     if (!Written(context.out, context.err))
         return kExitOutput;

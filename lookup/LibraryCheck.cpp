@@ -30,18 +30,15 @@ std::string Span(std::uint32_t first, std::uint32_t last) {
 
 class Checker {
   public:
-    Checker(const DataLibrary& library, std::string_view makerTag)
-        : library_(library), makerTag_(makerTag) {}
+    Checker(const DataLibrary& library, std::string_view makerTag, GapsShown gaps)
+        : library_(library), makerTag_(makerTag), gaps_(gaps) {}
 
     std::vector<CheckLine> run() {
         checkHeader();
         checkRanges();
         checkRegions();
         checkCuts();
-        for (const FirstRanges::Run& run : runs_) {
-            if (run.range == 0)
-                fact(-1, "kody bez zakresu: " + Span(run.first, run.last));
-        }
+        checkGaps();
         std::stable_sort(lines_.begin(), lines_.end(), [](const CheckLine& a, const CheckLine& b) {
             return static_cast<std::uint32_t>(a.id) < static_cast<std::uint32_t>(b.id);
         });
@@ -49,6 +46,38 @@ class Checker {
     }
 
   private:
+    // The codes no range covers: every run when they are few or all are
+    // asked for; else how many, and the largest runs.
+    void checkGaps() {
+        std::vector<const FirstRanges::Run*> gaps;
+        std::uint64_t codes = 0;
+        for (const FirstRanges::Run& run : runs_) {
+            if (run.range == 0) {
+                gaps.push_back(&run);
+                codes += run.last - run.first + 1;
+            }
+        }
+        if (gaps.size() <= kListedGaps || gaps_ == GapsShown::Every) {
+            for (const FirstRanges::Run* run : gaps)
+                fact(-1, "kody bez zakresu: " + Span(run->first, run->last));
+            return;
+        }
+        constexpr std::size_t kLargest = 3;
+        std::stable_sort(gaps.begin(), gaps.end(), [](const auto* a, const auto* b) {
+            return a->last - a->first > b->last - b->first;
+        });
+        std::string largest;
+        for (std::size_t i = 0; i < kLargest; ++i)
+            largest += (i ? ", " : "") + Span(gaps[i]->first, gaps[i]->last) + " (" +
+                       std::to_string(gaps[i]->last - gaps[i]->first + 1) + ")";
+        lines_.push_back({CheckLine::Kind::Gaps, -1,
+                          "kody bez zakresu: " + std::to_string(codes) + " w " +
+                              std::to_string(gaps.size()) +
+                              " przedziałach (w prawdziwej bibliotece nieużywane numery); "
+                              "największe: " +
+                              largest});
+    }
+
     void fact(std::int32_t id, std::string text) {
         lines_.push_back({CheckLine::Kind::Fact, id, std::move(text)});
     }
@@ -220,6 +249,7 @@ class Checker {
 
     const DataLibrary& library_;
     std::string makerTag_;
+    GapsShown gaps_;
     LibraryHeader header_;
     std::vector<FirstRanges::Run> runs_;
     std::map<std::string, std::uint32_t> regionKeys_; // key -> first range a code leads to
@@ -229,8 +259,9 @@ class Checker {
 
 } // namespace
 
-std::vector<CheckLine> CheckLibrary(const DataLibrary& library, std::string_view makerTag) {
-    return Checker(library, makerTag).run();
+std::vector<CheckLine> CheckLibrary(const DataLibrary& library, std::string_view makerTag,
+                                    GapsShown gaps) {
+    return Checker(library, makerTag, gaps).run();
 }
 
 } // namespace zort

@@ -229,6 +229,7 @@ TEST(AwardRules, PlacesWithTheShippedPlaces) {
          "zielonogórski (FI); nie wiadomo, w którym"},
         {{{"QTH", "Bierkowo"}}, "GS town QTH"},
         {{{"QTH", "Wręczyca Wielka"}}, "SO town QTH"},
+        {{{"QTH", "Ostrowiec Św."}}, "TO town QTH"}, // Świętokrzyski, written short
         {{{"ADDRESS", "59-300 Lubin"}}, "DI code ADDRESS 59-300"},
         {{{"ADDRESS", "ul. Rydla 1, 72-010 Police"}}, "ZP code ADDRESS 72-010"},
         {{{"ADDRESS", "72-010 Szczecin, Poland"}}, "ZS code ADDRESS 72-010"},

@@ -91,5 +91,27 @@ TEST(LibraryCheck, HeaderWithoutANumberFallsBack) {
               }));
 }
 
+// A real library leaves many numbers unused: how many, and the largest
+// runs, unless every run is asked for.
+TEST(LibraryCheck, SaysHowManyCodesNoRangeCovers) {
+    const auto library = DataLibrary::Open(ZORT_SAMPLE_LIBRARY);
+    ASSERT_TRUE(library);
+    std::vector<std::string> gaps;
+    for (const CheckLine& line : CheckLibrary(*library, "ZORT01")) {
+        if (line.kind == CheckLine::Kind::Gaps)
+            gaps.push_back(line.text);
+    }
+    EXPECT_EQ(gaps, std::vector<std::string>{
+                        "kody bez zakresu: 51436 w 680 przedziałach (w prawdziwej bibliotece "
+                        "nieużywane numery); największe: 78-651–79-999 (1349), 29-146–29-999 "
+                        "(854), 12-251–13-099 (849)"});
+    std::size_t every = 0;
+    for (const CheckLine& line : CheckLibrary(*library, "ZORT01", GapsShown::Every)) {
+        EXPECT_NE(line.kind, CheckLine::Kind::Gaps);
+        every += line.text.starts_with("kody bez zakresu: ");
+    }
+    EXPECT_EQ(every, 680u);
+}
+
 } // namespace
 } // namespace zort
