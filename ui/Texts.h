@@ -48,7 +48,12 @@ inline constexpr std::string_view kFindTownTitle = "Znajdź miejscowość";
 inline constexpr std::string_view kFindTownFieldName = "Miejscowość albo powiat";
 inline constexpr std::string_view kFindTownListName = "Znalezione regiony";
 inline constexpr std::string_view kFindTownColumns[] = {"Miejscowość", "Powiat", "Województwo",
-                                                        "POLSKA", "ZORT"};
+                                                        "POLSKA",      "ZORT",   "Kod"};
+// Its buttons, and how its keys work, said under the list.
+inline constexpr std::string_view kFindTownOk = "OK";
+inline constexpr std::string_view kFindTownCancel = "Anuluj";
+inline constexpr std::string_view kFindTownHint =
+    "Enter albo podwójne kliknięcie wpisuje kod, Esc zamyka";
 inline constexpr std::string_view kTownNotFound = "Nie znaleziono";
 // Said under the find dialog's field when it shows only the best of more
 // matches than a list is read through: "Pokazuję 200 z 10676; wpisz więcej

@@ -43,8 +43,12 @@ struct TownRow {
 
     // What the dialog shows, one cell under each of kFindTownColumns.
     std::array<std::string_view, std::size(kFindTownColumns)> cells() const {
-        return {town, region.countyName, region.provinceName, region.polskaDesignator,
-                region.zortDesignator};
+        return {town,
+                region.countyName,
+                region.provinceName,
+                region.polskaDesignator,
+                region.zortDesignator,
+                code};
     }
 };
 

@@ -4,10 +4,12 @@
 #include "ui/qt/Platform.h"
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -37,10 +39,21 @@ FindTownDialog::FindTownDialog(WindowControls::TownSearcher search, QWidget* par
     rows_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     status_ = new QLabel(this);
     status_->setTextFormat(Qt::PlainText);
+    auto* hint = new QLabel(FromUtf8(kFindTownHint), this);
+    hint->setTextFormat(Qt::PlainText);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(FromUtf8(kFindTownOk), QDialogButtonBox::AcceptRole);
+    buttons->addButton(FromUtf8(kFindTownCancel), QDialogButtonBox::RejectRole);
+    ok->setAutoDefault(false); // Enter in the field chooses, as it always did
+    ok->setFocusPolicy(Qt::TabFocus);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { choose(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(text_);
     layout->addWidget(rows_);
     layout->addWidget(status_);
-    resize(560, 340);
+    layout->addWidget(hint);
+    layout->addWidget(buttons);
+    resize(640, 380);
 
     connect(text_, &QLineEdit::textChanged, this, [this] { showMatches(); });
     connect(text_, &QLineEdit::returnPressed, this, [this] { choose(); });

@@ -10,7 +10,8 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"ZortFindTown";
 constexpr int kMargin = 10, kGap = 6; // at 96 dots per inch
-constexpr int kWidth = 560, kHeight = 360;
+constexpr int kWidth = 640, kHeight = 400;
+constexpr int kButtonWidth = 88, kButtonHeight = 26;
 
 int AtDpi(int pixels, UINT dpi) {
     return ::MulDiv(pixels, static_cast<int>(dpi), 96);
@@ -72,6 +73,9 @@ void FindTownDialog::create() {
                   LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_TABSTOP,
                   WS_EX_CLIENTEDGE);
     status_ = child(L"STATIC", L"", SS_LEFT | SS_NOPREFIX, 0);
+    hint_ = child(L"STATIC", Wide(kFindTownHint), SS_LEFT | SS_NOPREFIX, 0);
+    ok_ = child(L"BUTTON", Wide(kFindTownOk), BS_PUSHBUTTON | WS_TABSTOP, 0);
+    cancel_ = child(L"BUTTON", Wide(kFindTownCancel), BS_PUSHBUTTON | WS_TABSTOP, 0);
     ListView_SetExtendedListViewStyle(rows_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     int column = 0;
     for (std::string_view heading : kFindTownColumns) {
@@ -82,6 +86,7 @@ void FindTownDialog::create() {
         description.cx = AtDpi(90, dpi);
         ListView_InsertColumn(rows_, column++, &description);
     }
+    fitColumns();
     layOut();
 }
 
@@ -97,9 +102,32 @@ void FindTownDialog::layOut() {
     top += line + gap / 2;
     ::MoveWindow(text_, margin, top, width, field, TRUE);
     top += field + gap;
-    const int listHeight = client.bottom - top - gap - line - margin;
+    const int buttonWidth = AtDpi(kButtonWidth, dpi), buttonHeight = AtDpi(kButtonHeight, dpi);
+    const int buttonsTop = client.bottom - margin - buttonHeight;
+    const int hintTop = buttonsTop - gap - line, statusTop = hintTop - line;
+    const int listHeight = statusTop - gap - top;
     ::MoveWindow(rows_, margin, top, width, listHeight > 0 ? listHeight : 0, TRUE);
-    ::MoveWindow(status_, margin, client.bottom - margin - line, width, line, TRUE);
+    ::MoveWindow(status_, margin, statusTop, width, line, TRUE);
+    ::MoveWindow(hint_, margin, hintTop, width, line, TRUE);
+    ::MoveWindow(cancel_, client.right - margin - buttonWidth, buttonsTop, buttonWidth,
+                 buttonHeight, TRUE);
+    ::MoveWindow(ok_, client.right - margin - 2 * buttonWidth - gap, buttonsTop, buttonWidth,
+                 buttonHeight, TRUE);
+}
+
+// Each column as wide as its widest cell or its heading, so that no
+// heading is cut at any DPI.
+void FindTownDialog::fitColumns() {
+    const int padding = AtDpi(16, ::GetDpiForWindow(window_));
+    int column = 0;
+    for (std::string_view heading : kFindTownColumns) {
+        ListView_SetColumnWidth(rows_, column, LVSCW_AUTOSIZE);
+        const std::wstring text = Wide(heading);
+        const int headingWidth = ListView_GetStringWidth(rows_, text.c_str()) + padding;
+        if (codes_.empty() || ListView_GetColumnWidth(rows_, column) < headingWidth)
+            ListView_SetColumnWidth(rows_, column, headingWidth);
+        ++column;
+    }
 }
 
 void FindTownDialog::showMatches() {
@@ -123,17 +151,7 @@ void FindTownDialog::showMatches() {
         }
         codes_.push_back(row.code);
     }
-    // Each column as wide as its widest cell or its heading.
-    const int padding = AtDpi(16, ::GetDpiForWindow(window_));
-    int column = 0;
-    for (std::string_view heading : kFindTownColumns) {
-        ListView_SetColumnWidth(rows_, column, LVSCW_AUTOSIZE);
-        const std::wstring text = Wide(heading);
-        const int headingWidth = ListView_GetStringWidth(rows_, text.c_str()) + padding;
-        if (codes_.empty() || ListView_GetColumnWidth(rows_, column) < headingWidth)
-            ListView_SetColumnWidth(rows_, column, headingWidth);
-        ++column;
-    }
+    fitColumns();
     if (!codes_.empty())
         ListView_SetItemState(rows_, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     ::SendMessageW(rows_, WM_SETREDRAW, TRUE, 0);
@@ -156,7 +174,10 @@ bool FindTownDialog::preTranslate(MSG& message) {
         return false;
     switch (message.wParam) {
     case VK_RETURN:
-        choose();
+        if (message.hwnd == cancel_)
+            open_ = false;
+        else
+            choose();
         return true;
     case VK_ESCAPE:
         open_ = false;
@@ -170,9 +191,16 @@ bool FindTownDialog::preTranslate(MSG& message) {
             return true;
         }
         return false;
-    case VK_TAB:
-        ::SetFocus(::GetFocus() == text_ ? rows_ : text_);
+    case VK_TAB: {
+        // The field, the list, OK and Anuluj in turn.
+        const HWND order[] = {text_, rows_, ok_, cancel_};
+        const HWND focus = ::GetFocus();
+        std::size_t at = 0;
+        while (at < std::size(order) && order[at] != focus)
+            ++at;
+        ::SetFocus(order[(at + 1) % std::size(order)]);
         return true;
+    }
     default:
         return false;
     }
@@ -222,6 +250,14 @@ LRESULT FindTownDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         if (reinterpret_cast<HWND>(lParam) == text_ && HIWORD(wParam) == EN_CHANGE) {
             showMatches();
+            return 0;
+        }
+        if (reinterpret_cast<HWND>(lParam) == ok_ && HIWORD(wParam) == BN_CLICKED) {
+            choose();
+            return 0;
+        }
+        if (reinterpret_cast<HWND>(lParam) == cancel_ && HIWORD(wParam) == BN_CLICKED) {
+            open_ = false;
             return 0;
         }
         break;

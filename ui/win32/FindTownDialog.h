@@ -30,6 +30,7 @@ class FindTownDialog {
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void create();
     void layOut();
+    void fitColumns();
     void showMatches();
     void choose();
     bool preTranslate(MSG& message);
@@ -39,6 +40,7 @@ class FindTownDialog {
     WindowControls::TownSearcher search_;
     HWND window_ = nullptr;
     HWND label_ = nullptr, text_ = nullptr, rows_ = nullptr, status_ = nullptr;
+    HWND hint_ = nullptr, ok_ = nullptr, cancel_ = nullptr;
     HFONT font_ = nullptr;
     std::vector<std::string> codes_; // by row
     std::optional<std::string> chosen_;
