@@ -18,8 +18,8 @@ ZORT_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # The Windows window: the cross compiler, the installer maker, Wine to test
 # it, and the Polish locale its tests run in.
 ZORT_WINDOWS_PACKAGES=(
-    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis zip imagemagick
-    wine wine64 googletest locales
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis zip imagemagick librsvg2-bin
+    icoutils wine wine64 googletest locales
 )
 
 zort_install_missing() {

@@ -11,7 +11,7 @@
 //       absent before the install: 0 removed, 2 not there
 //   zort-setup running FOLDER
 //       whether zort.exe or zort-cli.exe from FOLDER is running: 0 none,
-//       2 running (their names printed)
+//       2 running (their names printed on one line, separated by ", ")
 //   zort-setup bundled FILE [SHA256]
 //       prints FILE's SHA-256; 0 when it is the library the installer put
 //       there (its SHA-256 is the one recorded then, or, when none was
@@ -225,7 +225,7 @@ int FindRunning(const std::wstring& given) {
         return Fail("cannot list the running programs", ::GetLastError());
     PROCESSENTRY32W process{};
     process.dwSize = sizeof process;
-    bool running = false;
+    std::wstring names; // "zort.exe, zort-cli.exe", as the installer's box says them
     std::wstring image(32768, L'\0');
     for (BOOL more = ::Process32FirstW(snapshot.get(), &process); more;
          more = ::Process32NextW(snapshot.get(), &process)) {
@@ -243,12 +243,13 @@ int FindRunning(const std::wstring& given) {
         for (const wchar_t* program : kProgramNames) {
             if (::CompareStringOrdinal(name.data(), static_cast<int>(name.size()), program, -1,
                                        TRUE) == CSTR_EQUAL) {
-                std::printf("%ls\n", program);
-                running = true;
+                if (names.find(program) == std::wstring::npos)
+                    names += (names.empty() ? L"" : L", ") + std::wstring(program);
             }
         }
     }
-    return running ? kNoChange : kDone;
+    std::printf("%ls", names.c_str());
+    return names.empty() ? kDone : kNoChange;
 }
 
 // The file's SHA-256 in lower-case hexadecimal, or nothing.
