@@ -668,6 +668,23 @@ Result<void> WriteReport(const AwardRequest& request, award::Tally& tally, Conte
     return {};
 }
 
+// The files asked for besides the report: the page, the application and
+// the contacts to confirm as ADIF; the exit status when one failed.
+std::optional<int> WriteFiles(AwardRequest& request,
+                              const std::optional<report::SubmittedList>& submitted,
+                              award::AwardRun& run, Outputs& outputs, Context& context) {
+    if (outputs.page && !WritePageTo(request, run, *outputs.page, context))
+        return kExitOutput;
+    if (outputs.application) {
+        if (const auto failed =
+                WriteApplicationTo(request, submitted, run.tally(), *outputs.application, context))
+            return failed;
+    }
+    if (outputs.toConfirm && !WriteToConfirmAdif(request, run.tally(), *outputs.toConfirm, context))
+        return kExitOutput;
+    return std::nullopt;
+}
+
 int Award(const Arguments& arguments, Context& context) {
     AwardRequest request;
     if (!ReadRequest(arguments, context, request) || !FilesApart(arguments, request, context) ||
@@ -709,15 +726,8 @@ int Award(const Arguments& arguments, Context& context) {
     if (const auto failed = ReadLogs(request, run, outputs.annotated, context, damaged))
         return *failed;
     SayStations(run.tally(), context);
-    if (outputs.page && !WritePageTo(request, run, *outputs.page, context))
-        return kExitOutput;
-    if (outputs.application) {
-        if (const auto failed =
-                WriteApplicationTo(request, submitted, run.tally(), *outputs.application, context))
-            return *failed;
-    }
-    if (outputs.toConfirm && !WriteToConfirmAdif(request, run.tally(), *outputs.toConfirm, context))
-        return kExitOutput;
+    if (const auto failed = WriteFiles(request, submitted, run, outputs, context))
+        return *failed;
     const Result<void> reported = WriteReport(request, run.tally(), context);
     if (!reported && !reported.error().message.empty()) {
         context.err << "zort-cli: " << reported.error().message << "\n";
