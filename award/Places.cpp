@@ -345,9 +345,9 @@ std::optional<Places::Allowed> Places::codeClue(const adif::Fields& fields,
         const auto inText = FindPostalCode(FieldValue(fields, name));
         if (!inText)
             continue;
-        const std::string* const code = &inText->code;
-        ClueRead clue{Clue::Code, std::string(name), *code};
-        const TLookupResult& found = index_.Search(*code);
+        const std::string& code = inText->code;
+        ClueRead clue{Clue::Code, std::string(name), code};
+        const TLookupResult& found = index_.Search(code);
         if (found.status != TLookupStatus::lsFound) {
             if (!saidDead)
                 dead.push_back(
@@ -358,7 +358,7 @@ std::optional<Places::Allowed> Places::codeClue(const adif::Fields& fields,
             continue;
         }
         const std::uint32_t number =
-            static_cast<std::uint32_t>(std::stoul(code->substr(0, 2) + code->substr(3)));
+            static_cast<std::uint32_t>(std::stoul(code.substr(0, 2) + code.substr(3)));
         Set regions = regionsOf({found.zortDesignator});
         if (gazetteer_) {
             std::vector<std::string_view> shared = gazetteer_->shared().of(number);

@@ -27,7 +27,21 @@ Count CountOf(const std::set<std::string>& all, const std::set<std::string>& wor
     return count;
 }
 
-// What a set of regions (all, or one province's) has reached.
+// The standing that counts regions (ZORT's) or voivodeships (POLSKA's),
+// when the rules hold one and the totals follow the rules.
+const DiplomaStanding* StandingCounting(const Tally& tally, DiplomaRules::Counts counts) {
+    if (tally.options().allContacts)
+        return nullptr;
+    for (const DiplomaStanding& standing : tally.standings()) {
+        if (standing.rules().counts == counts)
+            return &standing;
+    }
+    return nullptr;
+}
+
+// What a set of regions (all, or one province's) has reached: ZORT by
+// the regions' states (which follow its rules), POLSKA by its own
+// standing when its rules are followed, else by every contact.
 Counts CountsOf(const Tally& tally, const std::vector<const Region*>& regions) {
     std::set<std::string> zort, polska, workedZort, confirmedZort, workedPolska, confirmedPolska;
     for (const Region* region : regions) {
@@ -43,6 +57,9 @@ Counts CountsOf(const Tally& tally, const std::vector<const Region*>& regions) {
             confirmedPolska.insert(region->polskaDesignator);
         }
     }
+    if (const DiplomaStanding* rules = StandingCounting(tally, DiplomaRules::Counts::Provinces))
+        return {CountOf(zort, workedZort, confirmedZort),
+                CountOf(polska, rules->reach().worked, rules->reach().confirmed)};
     // What only a contact's STATE placed counts for POLSKA.
     for (const auto& [designator, progress] : tally.polskaByState()) {
         if (!polska.contains(designator))
@@ -53,42 +70,6 @@ Counts CountsOf(const Tally& tally, const std::vector<const Region*>& regions) {
     }
     return {CountOf(zort, workedZort, confirmedZort),
             CountOf(polska, workedPolska, confirmedPolska)};
-}
-
-// The standing that counts regions (ZORT's) or voivodeships (POLSKA's),
-// when the rules hold one and the totals follow the rules.
-const DiplomaStanding* StandingCounting(const Tally& tally, DiplomaRules::Counts counts) {
-    if (tally.options().allContacts)
-        return nullptr;
-    for (const DiplomaStanding& standing : tally.standings()) {
-        if (standing.rules().counts == counts)
-            return &standing;
-    }
-    return nullptr;
-}
-
-// What a set of regions has reached as the diplomas' rules count it: each
-// diploma by its own standing, or by every contact where there is none.
-Counts RuledCountsOf(const Tally& tally, const std::vector<const Region*>& regions) {
-    Counts counts = CountsOf(tally, regions);
-    auto ruled = [](Count& count, const DiplomaStanding* standing,
-                    const std::set<std::string>& keys) {
-        if (!standing)
-            return;
-        count.worked = count.confirmed = 0;
-        for (const std::string& key : keys) {
-            count.worked += standing->reach().worked.contains(key);
-            count.confirmed += standing->reach().confirmed.contains(key);
-        }
-    };
-    std::set<std::string> zort, polska;
-    for (const Region* region : regions) {
-        zort.insert(region->zortDesignator);
-        polska.insert(region->polskaDesignator);
-    }
-    ruled(counts.zort, StandingCounting(tally, DiplomaRules::Counts::Regions), zort);
-    ruled(counts.polska, StandingCounting(tally, DiplomaRules::Counts::Provinces), polska);
-    return counts;
 }
 
 // The band and mode tables as the rules count them.
@@ -187,15 +168,14 @@ std::vector<ToConfirm> ToConfirmList(const Tally& tally) {
 Summary Summarize(const Tally& tally) {
     Summary summary;
     const std::vector<const Region*> regions = RegionsInOrder(tally.places());
-    summary.overall = RuledCountsOf(tally, regions);
+    summary.overall = CountsOf(tally, regions);
     for (std::size_t i = 0; i < regions.size();) {
         std::size_t end = i;
         while (end < regions.size() && regions[end]->provinceName == regions[i]->provinceName)
             ++end;
-        summary.provinces.emplace_back(
-            regions[i]->provinceName,
-            RuledCountsOf(tally, {regions.begin() + static_cast<long>(i),
-                                  regions.begin() + static_cast<long>(end)}));
+        summary.provinces.emplace_back(regions[i]->provinceName,
+                                       CountsOf(tally, {regions.begin() + static_cast<long>(i),
+                                                        regions.begin() + static_cast<long>(end)}));
         i = end;
     }
     const DiplomaStanding* zort = StandingCounting(tally, DiplomaRules::Counts::Regions);

@@ -685,8 +685,7 @@ Tally::Outcome Tally::finish() {
         const Placement& placement = settled ? *settled : unplaced.placement;
         if (settled) {
             Contact contact = waiting;
-            Sourced(contact, placement);
-            contact.source = "CALL";
+            Sourced(contact, placement); // its source: the station's CALL
             count(contact, *placement.regionKey);
             settled_[index] = true;
             ++settledCount_;
