@@ -50,7 +50,17 @@ Result<LogsRead> AwardRun::read(const std::vector<LogOpener>& logs, const Readin
                          log.name() + ": w dzienniku nie ma żadnej łączności"};
     }
     tally_.onReading({});
-    if (tally_.finish() != Tally::Outcome::Whole)
+    std::optional<std::map<std::string, Home>> homes;
+    if (reading.homes) {
+        auto stations = tally_.unplacedStations();
+        if (!stations)
+            return stations.error();
+        auto found = reading.homes(*stations);
+        if (!found)
+            return found.error();
+        homes = std::move(*found);
+    }
+    if (tally_.finish(homes ? &*homes : nullptr) != Tally::Outcome::Whole)
         return Error{ErrorKind::CannotWrite, tally_.keptFailure()};
     return read;
 }

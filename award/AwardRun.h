@@ -24,6 +24,11 @@ struct Reading {
     const Tally::Sink* annotated = nullptr;    // the annotated copy, when one is made
     Notes notes;                               // what the tally notes while it reads
     std::function<void(double part)> progress; // now and then, the part of one log read (0 to 1)
+    // After the last log: where a callbook says the stations of the
+    // contacts nothing else placed live (their base calls, sorted), by call;
+    // none asked when unset. An error stops the run.
+    std::function<Result<std::map<std::string, Home>>(const std::vector<std::string>& stations)>
+        homes;
 };
 
 // A log to read, opened only when its turn comes (so that a run over

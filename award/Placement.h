@@ -14,11 +14,12 @@
 namespace zort::award {
 
 // The clues, strongest first for a station at home. A portable or mobile
-// one weighs them otherwise (Places::place).
-enum class Clue : std::uint8_t { Cnty, Code, Town, Locator, State, Station };
+// one weighs them otherwise (Places::place). The callbook's address is the
+// weakest: what the station's owner told a service, not what the log says.
+enum class Clue : std::uint8_t { Cnty, Code, Town, Locator, State, Station, Callbook };
 
 // The clue's name where scripts read it (APP_ZORT_SOURCE): "cnty", "code",
-// "town", "locator", "state", "station".
+// "town", "locator", "state", "station", "callbook".
 std::string_view ClueName(Clue clue);
 
 // One clue as the record gave it.
@@ -41,6 +42,7 @@ enum class Dead : std::uint8_t {
     NoMap,         // a locator, but no county map to read it on
     DistrictOnly,  // a city's district alone (`detail`: the regions), no gazetteer to rule out
                    // villages
+    NoCallbook,    // the callbook gave nothing that places (`detail`: why, one line)
 };
 struct DeadClue {
     ClueRead clue;
@@ -76,10 +78,21 @@ struct Placement {
     // A portable or mobile station placed only by its home ADDRESS.
     bool portableAtHome = false;
     // Placed as the same station's other contact (Clue::Station): its call
-    // and date.
+    // and date; by a callbook (Clue::Callbook): the service and the day it
+    // answered.
     std::string stationCall, stationDate;
     // Any clue at all was read.
     bool anyClue() const { return source.has_value() || !dead.empty(); }
+};
+
+// Where a callbook says a station lives, for the contacts no clue of the
+// log placed: its postal code, town and locator, the service that said so
+// and when; or why it says nothing (Polish, one line).
+struct Home {
+    std::string code, town, locator;
+    std::string service; // "HamQTH", "QRZ.com"
+    std::string date;    // YYYY-MM-DD
+    std::string unusable;
 };
 
 } // namespace zort::award

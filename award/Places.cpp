@@ -198,6 +198,8 @@ std::string_view ClueName(Clue clue) {
         return "state";
     case Clue::Station:
         return "station";
+    case Clue::Callbook:
+        return "callbook";
     }
     return "code";
 }
@@ -719,6 +721,57 @@ bool Places::settleByStation(Placement& placement, const std::string& regionKey,
     placement.source = ClueRead{Clue::Station, "CALL", call};
     placement.stationCall = std::move(call);
     placement.stationDate = std::move(date);
+    return true;
+}
+
+Placement Places::placeHome(const std::string& call, const Home& home) {
+    // The address as a station at home's record would carry it.
+    adif::Fields fields{{"CALL", ham::BaseCall(call)}};
+    if (!home.code.empty())
+        fields["ADDRESS"] = home.code + " " + home.town;
+    if (!home.town.empty())
+        fields["QTH"] = home.town;
+    if (!home.locator.empty())
+        fields["GRIDSQUARE"] = home.locator;
+    return place(fields, std::nullopt);
+}
+
+bool Places::settleByHome(Placement& placement, const std::string& call, const Home& home) {
+    if (placement.regionKey || ham::IsPortableCall(call))
+        return false;
+    const ClueRead said{Clue::Callbook, home.service, home.code.empty() ? home.town : home.code};
+    if (!home.unusable.empty()) {
+        placement.dead.push_back({said, Dead::NoCallbook, {home.unusable}});
+        return false;
+    }
+    const Placement there = placeHome(call, home);
+    if (!there.regionKey) {
+        std::string why = home.service + " podaje " +
+                          (home.code.empty() ? "„" + home.town + "”" : home.code + " " + home.town);
+        why += there.candidates.empty() ? ", czego biblioteka nie wskazuje"
+                                        : ", co wskazuje kilka regionów";
+        placement.dead.push_back({said, Dead::NoCallbook, {why}});
+        return false;
+    }
+    const Region& region = *byIndex_[indexOf_.find(*there.regionKey)->second];
+    const bool agrees = placement.candidates.empty()
+                            ? !placement.province || *placement.province == region.provinceName
+                            : std::find(placement.candidates.begin(), placement.candidates.end(),
+                                        *there.regionKey) != placement.candidates.end();
+    if (!agrees) {
+        placement.dead.push_back(
+            {said,
+             Dead::NoCallbook,
+             {home.service + " wskazuje " + region.countyName + ", wbrew wpisom dziennika"}});
+        return false;
+    }
+    placement.regionKey = there.regionKey;
+    placement.province = region.provinceName;
+    placement.candidates.clear();
+    placement.source = said;
+    placement.code = there.code;
+    placement.stationCall = home.service;
+    placement.stationDate = home.date;
     return true;
 }
 

@@ -110,6 +110,16 @@ class Places {
     bool settleByStation(Placement& placement, const std::string& regionKey, std::string call,
                          std::string date) const;
 
+    // Whether the home a callbook gives the station of a contact (not
+    // portable) that its own clues did not place lies in one region that
+    // agrees with what they left; the placement then holds it, with the
+    // service and its day. When not, the placement keeps why among its
+    // dead clues.
+    bool settleByHome(Placement& placement, const std::string& call, const Home& home);
+    // Where the home lies, read as a station at home's record with that
+    // postal code, town and locator.
+    Placement placeHome(const std::string& call, const Home& home);
+
     // Every region the search can reach, by key (its ZORT designator).
     const std::map<std::string, Region>& regions() const { return regions_; }
     // The POLSKA designator this library gives a province, when it has one.

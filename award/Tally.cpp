@@ -378,8 +378,16 @@ Result<void> Tally::unresolved(const std::function<void(const Contact&, const Un
         return read;
     std::uint64_t index = 0;
     return waiting_.forEach([&](const Contact& contact, const Unplaced& unplaced) {
-        if (index >= settled_.size() || !settled_[index])
-            each(contact, unplaced);
+        if (index >= settled_.size() || !settled_[index]) {
+            const auto said = callbookSaid_.find(index);
+            if (said == callbookSaid_.end()) {
+                each(contact, unplaced);
+            } else {
+                Unplaced told = unplaced;
+                told.placement.dead.push_back(said->second);
+                each(contact, told);
+            }
+        }
         ++index;
     });
 }
@@ -637,6 +645,7 @@ bool Tally::writeCopy() {
 }
 
 void Tally::placeStation(const Contact& contact, const std::string& regionKey) {
+    stationsSorted_ = false;
     if (!ham::IsPortableCall(contact.call) && adif::IsQsoDate(contact.date))
         stations_[contact.station].push_back(
             {Number(contact.date), regionKey, Upper(Trimmed(contact.call))});
@@ -674,14 +683,43 @@ std::optional<Tally::StationPlace> Tally::stationNear(const Contact& contact) co
     return nearest ? std::optional<StationPlace>(*nearest) : std::nullopt;
 }
 
-Tally::Outcome Tally::finish() {
+void Tally::sortStations() {
+    if (stationsSorted_)
+        return;
     for (auto& [call, places] : stations_)
         std::stable_sort(places.begin(), places.end());
+    stationsSorted_ = true;
+}
+
+Result<std::vector<std::string>> Tally::unplacedStations() {
+    sortStations();
+    std::set<std::string> stations;
+    auto read = waiting_.forEach([&](const Contact& waiting, const Unplaced& unplaced) {
+        if (stations.size() < kMaxUnplacedStations && !ham::IsPortableCall(waiting.call) &&
+            !waiting.station.empty() && !settledByStation(waiting, unplaced.placement))
+            stations.insert(waiting.station);
+    });
+    if (!read)
+        return read.error();
+    return std::vector<std::string>(stations.begin(), stations.end());
+}
+
+Tally::Outcome Tally::finish(const std::map<std::string, Home>* homes) {
+    sortStations();
     settled_.assign(waiting_.size(), false);
     std::uint64_t number = 0;
     auto read = waiting_.forEach([&](const Contact& waiting, const Unplaced& unplaced) {
         const std::uint64_t index = number++;
-        const std::optional<Placement> settled = settledByStation(waiting, unplaced.placement);
+        std::optional<Placement> settled = settledByStation(waiting, unplaced.placement);
+        if (const auto home = homes && !settled ? homes->find(waiting.station)
+                                                : std::map<std::string, Home>::const_iterator();
+            homes && !settled && home != homes->end()) {
+            Placement byHome = unplaced.placement;
+            if (places_.settleByHome(byHome, waiting.call, home->second))
+                settled = std::move(byHome);
+            else if (!byHome.dead.empty())
+                callbookSaid_.emplace(index, byHome.dead.back());
+        }
         const Placement& placement = settled ? *settled : unplaced.placement;
         if (settled) {
             Contact contact = waiting;

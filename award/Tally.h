@@ -147,7 +147,14 @@ class Tally {
     // its own (less than three years apart, neither portable); the rest
     // stay unresolved, counted for POLSKA when their voivodeship is known.
     // Then the annotated copy is written. Whole or Unkept.
-    Outcome finish();
+    // `homes`: where a callbook says each station lives, by base call, for
+    // the contacts neither their clues nor the station's other contacts
+    // place (not portable).
+    Outcome finish(const std::map<std::string, Home>* homes = nullptr);
+    // The base calls of those contacts, before finish(), each once, sorted:
+    // whom a callbook is to be asked about; at most kMaxUnplacedStations.
+    static constexpr std::size_t kMaxUnplacedStations = 100000;
+    Result<std::vector<std::string>> unplacedStations();
     const Damage& damage() const { return damage_; }
     const std::string& keptFailure() const { return keptFailure_; }
     // Called every few thousand records while a log is read, with the file
@@ -248,6 +255,10 @@ class Tally {
     void placeStation(const Contact& contact, const std::string& regionKey);
     std::optional<StationPlace> stationNear(const Contact& contact) const;
     std::unordered_map<std::string, std::vector<StationPlace>> stations_;
+    bool stationsSorted_ = false;
+    void sortStations();
+    // Why the callbook did not place a waiting contact, by its number.
+    std::map<std::uint64_t, DeadClue> callbookSaid_;
     // Every contact counted, by call, band and mode, then by its minute:
     // its region (empty when none) and whether it is confirmed.
     struct Seen {

@@ -7,6 +7,7 @@
 #include "award/AwardRun.h"
 #include "award/Summary.h"
 #include "cli/Answers.h"
+#include "cli/Callbook.h"
 #include "cli/Cli.h"
 #include "cli/Commands.h"
 #include "cli/FileRoles.h"
@@ -118,19 +119,45 @@ const CommandDescription kDescription{
     "Region: gdzie zgadzają się wskazówki rekordu, od najmocniejszej: CNTY, kod\n"
     "pocztowy (z pola --field, ADDRESS albo QTH), miejscowość z QTH, lokator\n"
     "(GRIDSQUARE, 90% kwadratu w jednym powiecie), STATE, a na koniec inne\n"
-    "łączności tej stacji; stacja przenośna: CNTY, STATE, lokator, QTH, adres.\n"
+    "łączności tej stacji, i z --callbook adres stacji według HamQTH albo QRZ.com\n"
+    "(nie dla stacji przenośnych); stacja przenośna: CNTY, STATE, lokator, QTH,\n"
+    "adres.\n"
     "Z --html, --annotate albo --application na terminal idzie tylko podsumowanie.\n"
     "Kod wyjścia: 0 zestawienie zrobione (także gdy część łączności jest bez\n"
     "regionu), 5 dziennik uszkodzony (rekordy przed uszkodzeniem są policzone).",
     {
-        kLibraryOption,        kConfirmedOption,     kAllContactsOption,   kLotwOption,
-        kEqslOption,           kRulesOption,         kFieldOption,         kStationOption,
-        kBandOption,           kModeOption,          kNeededOption,        kWorkedOption,
-        kToConfirmOption,      kApplicationOption,   kDiplomaOption,       kCategoryOption,
-        kClassOption,          kApplicantOption,     kApplicantNameOption, kApplicantAddressOption,
-        kApplicantEmailOption, kApplicantFileOption, kSubmittedOption,     kToConfirmAdifOption,
-        kJsonOption,           kCsvOption,           kHtmlOption,          kAnnotateOption,
-        kEncodingOption,       kHelpOption,
+        kLibraryOption,
+        kConfirmedOption,
+        kAllContactsOption,
+        kLotwOption,
+        kEqslOption,
+        kRulesOption,
+        kFieldOption,
+        kStationOption,
+        kBandOption,
+        kModeOption,
+        kNeededOption,
+        kWorkedOption,
+        kToConfirmOption,
+        kApplicationOption,
+        kDiplomaOption,
+        kCategoryOption,
+        kClassOption,
+        kApplicantOption,
+        kApplicantNameOption,
+        kApplicantAddressOption,
+        kApplicantEmailOption,
+        kApplicantFileOption,
+        kSubmittedOption,
+        kToConfirmAdifOption,
+        kJsonOption,
+        kCsvOption,
+        kHtmlOption,
+        kAnnotateOption,
+        kEncodingOption,
+        kCallbookOption,
+        kCallbookOfflineOption,
+        kHelpOption,
     }};
 
 enum class Format { Human, Json, Csv, Page };
@@ -550,14 +577,36 @@ bool WriteToConfirmAdif(const AwardRequest& request, const award::Tally& tally, 
     return output.commit(context);
 }
 
+// How the callbook answered, in one line.
+void SayCallbook(const callbook::BatchResult& found, std::size_t stations, CallbookRun& callbook,
+                 Context& context) {
+    std::size_t known = 0;
+    for (const auto& [call, lookup] : found.byCall)
+        known += lookup.kind == callbook::Lookup::Kind::Found;
+    const std::string who = callbook.offline()
+                                ? "zapamiętane odpowiedzi"
+                                : std::string(callbook::ServiceName(*callbook.service()));
+    context.err << "zort-cli: " << who << ": stacje bez regionu " << stations << ", znalezione "
+                << known << " (z pamięci " << found.fromCache << ", zapytane " << found.asked
+                << ")\n";
+}
+
 // Reads every log, one at a time, into the run; the exit status when that
 // failed, nothing when the report can be made.
 std::optional<int> ReadLogs(const AwardRequest& request, award::AwardRun& run,
-                            std::optional<OutputTo>& annotated, Context& context, bool& damaged) {
+                            std::optional<OutputTo>& annotated, CallbookRun* callbook,
+                            Context& context, bool& damaged) {
     const award::Tally::Sink sink = [&](std::string_view bytes) {
         annotated->write(bytes, context);
     };
     award::Reading reading;
+    if (callbook)
+        reading.homes = [&](const std::vector<std::string>& stations)
+            -> Result<std::map<std::string, award::Home>> {
+            const callbook::BatchResult found = callbook->lookUp(stations);
+            SayCallbook(found, stations.size(), *callbook, context);
+            return HomesOf(found);
+        };
     reading.encoding = request.encoding;
     reading.annotated = annotated ? &sink : nullptr;
     const award::Places& places = run.tally().places();
@@ -722,8 +771,16 @@ int Award(const Arguments& arguments, Context& context) {
         GazetteerOf(
             *library, context,
             "miejscowości szukam tylko wśród tych z biblioteki, a kod wskazuje jeden region"));
+    std::unique_ptr<CallbookRun> callbook;
+    if (arguments.isSet(kCallbookOption) || arguments.isSet(kCallbookOfflineOption)) {
+        int exit = kExitOk;
+        callbook = CallbookRun::Open(arguments, context, exit);
+        if (!callbook)
+            return exit;
+    }
     bool damaged = false;
-    if (const auto failed = ReadLogs(request, run, outputs.annotated, context, damaged))
+    if (const auto failed =
+            ReadLogs(request, run, outputs.annotated, callbook.get(), context, damaged))
         return *failed;
     SayStations(run.tally(), context);
     if (const auto failed = WriteFiles(request, submitted, run, outputs, context))

@@ -27,8 +27,9 @@ struct Context {
     const std::filesystem::path& defaultLibrary;
     // Why there is no library beside zort-cli when defaultLibrary is empty.
     std::string noDefaultLibrary;
-    bool inputIsTerminal = false;  // each answer is shown as its line is typed
-    bool outputIsTerminal = false; // what reaches a terminal is made printable
+    bool inputIsTerminal = false;   // each answer is shown as its line is typed
+    bool outputIsTerminal = false;  // what reaches a terminal is made printable
+    bool errorsAreTerminal = false; // a long run's progress line is drawn there
     // Standard input's file when it is a regular file, so that no output
     // is written over it.
     std::optional<FileIdentity> inputFile;

@@ -10,12 +10,15 @@ namespace zort::cli {
 extern const Command kLookupCommand;
 extern const Command kAwardCommand;
 extern const Command kFindCommand;
+extern const Command kCallCommand;
+extern const Command kCallbookCommand;
 extern const Command kCheckCommand;
 extern const Command kDumpCommand;
 extern const Command kBuildCommand;
 
 // Every command, in the order the help lists them.
 inline const std::vector<const Command*> kCommands = {
-    &kLookupCommand, &kAwardCommand, &kFindCommand, &kCheckCommand, &kDumpCommand, &kBuildCommand};
+    &kLookupCommand,   &kAwardCommand, &kFindCommand, &kCallCommand,
+    &kCallbookCommand, &kCheckCommand, &kDumpCommand, &kBuildCommand};
 
 } // namespace zort::cli

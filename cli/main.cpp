@@ -5,6 +5,7 @@
 #include "data/StartupCheck.h"
 #include "support/InputFile.h"
 #include "support/Paths.h"
+#include "support/Terminal.h"
 
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ int RunProgram(const std::vector<std::string>& arguments) {
         context.noDefaultLibrary = folder.error().message;
     context.inputIsTerminal = zort::StandardInputIsTerminal();
     context.outputIsTerminal = zort::StandardOutputIsTerminal();
+    context.errorsAreTerminal = zort::StandardErrorIsTerminal();
     context.inputFile = zort::IdentityOfStandardInput();
     return zort::cli::Run(arguments, context);
 }

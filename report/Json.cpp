@@ -38,6 +38,8 @@ Json JsonContact(const Contact& contact) {
         object["share"] = contact.share;
     if (contact.clue == award::Clue::Station)
         object["via"] = {{"call", contact.viaCall}, {"date", contact.viaDate}};
+    if (contact.clue == award::Clue::Callbook)
+        object["via"] = {{"callbook", contact.viaCall}, {"date", contact.viaDate}};
     return object;
 }
 

@@ -293,6 +293,9 @@ std::string SourceText(const award::Contact& contact) {
                                  : contact.source;
     case award::Clue::Station:
         return "jak łączność z " + contact.viaCall + " z " + contact.viaDate;
+    case award::Clue::Callbook:
+        return "według " + contact.viaCall + ", " + contact.viaDate +
+               (contact.code.empty() ? "" : ": " + contact.code);
     default:
         return contact.source + (contact.code.empty() ? "" : " " + contact.code);
     }
@@ -328,6 +331,8 @@ std::string ClueText(const award::ClueRead& clue, bool with = false) {
     }
     case award::Clue::Station:
         return (with ? "łącznością z " : "łączność z ") + clue.value;
+    case award::Clue::Callbook:
+        return (with ? "adresem z " : "adres z ") + clue.field + " (" + clue.value + ")";
     }
     return clue.value;
 }
@@ -379,6 +384,8 @@ std::string DeadText(const award::DeadClue& dead, const award::Places& places) {
     case award::Dead::DistrictOnly:
         return Quoted(clue.value) + " to dzielnica: " + RegionsText(dead.detail, places) +
                "; bez nazwy miasta może to być wieś o tej nazwie";
+    case award::Dead::NoCallbook:
+        return dead.detail.empty() ? clue.field : dead.detail.front();
     }
     return clue.value;
 }

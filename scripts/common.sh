@@ -5,6 +5,7 @@ ZORT_BUILD_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-dejavu-core fonts-liberation
     qt6-wayland qt6-translations-l10n scdoc
+    libcurl4-openssl-dev libexpat1-dev libsecret-1-dev
 )
 ZORT_TEST_PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
@@ -13,6 +14,7 @@ ZORT_TEST_PACKAGES=(
     xvfb xauth openbox xdotool xclip x11-utils imagemagick qt6ct
     python3-pyatspi at-spi2-core dbus weston
     man-db dpkg-dev file lintian debootstrap libicu-dev chromium poppler-utils
+    gnome-keyring libsecret-tools
 )
 ZORT_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # The Windows window: the cross compiler, the installer maker, Wine to test

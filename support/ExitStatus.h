@@ -15,6 +15,9 @@ inline constexpr int kExitUsage = 2;    // the command line is malformed, or an 
 inline constexpr int kExitLibrary = 3;
 inline constexpr int kExitOutput = 4;     // an output could not be written
 inline constexpr int kExitDamagedLog = 5; // a radio log is damaged; the records before it count
+// A callbook could not be used: unreachable, the login refused, its address
+// refused.
+inline constexpr int kExitCallbook = 6;
 // The program met what it cannot go on from (no memory left, an internal
 // error), said in one line; as sysexits.h's EX_SOFTWARE.
 inline constexpr int kExitInternal = 70;

@@ -59,8 +59,8 @@ void RemoveStaleTemporaries(const std::filesystem::path& target) {
 }
 
 Result<void> WriteFileReplacing(const std::filesystem::path& path,
-                                std::span<const std::uint8_t> bytes) {
-    auto file = ReplacingFile::Create(path);
+                                std::span<const std::uint8_t> bytes, Readers readers) {
+    auto file = ReplacingFile::Create(path, readers);
     if (!file)
         return file.error();
     if (auto written = file->write(bytes); !written)

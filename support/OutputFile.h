@@ -21,15 +21,21 @@ namespace zort {
 // - the temporary file is removed on every error, and on SIGINT, SIGTERM or
 //   SIGHUP while it exists (several replacing files may be open at once).
 // Errors are CannotWrite, with the reason.
+// Who may read what is written: as the system's defaults allow, or its
+// owner alone (mode 0600 whatever the file had; on Windows the user's own
+// folders already keep it so), for files that hold personal data.
+enum class Readers { Default, OwnerOnly };
 [[nodiscard]] Result<void> WriteFileReplacing(const std::filesystem::path& path,
-                                              std::span<const std::uint8_t> bytes);
+                                              std::span<const std::uint8_t> bytes,
+                                              Readers readers = Readers::Default);
 
 // The same, written piece by piece: the bytes go to the temporary file as
 // they come, and only commit() puts it in the target's place. Dropped
 // without a commit (an error, or a signal), it leaves nothing behind.
 class ReplacingFile {
   public:
-    [[nodiscard]] static Result<ReplacingFile> Create(const std::filesystem::path& path);
+    [[nodiscard]] static Result<ReplacingFile> Create(const std::filesystem::path& path,
+                                                      Readers readers = Readers::Default);
     ReplacingFile(ReplacingFile&&) noexcept;
     ReplacingFile& operator=(ReplacingFile&&) = delete;
     ~ReplacingFile();

@@ -180,11 +180,14 @@ struct ReplacingFile::State {
     SignalCleanup cleanup; // while the temporary file exists
 };
 
-Result<ReplacingFile> ReplacingFile::Create(const std::filesystem::path& path) {
+Result<ReplacingFile> ReplacingFile::Create(const std::filesystem::path& path, Readers readers) {
     mode_t existingMode = 0;
     auto target = ResolveTarget(path, existingMode);
     if (!target)
         return target.error();
+    const mode_t createMode = readers == Readers::OwnerOnly ? 0600 : 0666;
+    if (readers == Readers::OwnerOnly)
+        existingMode = 0600;
     RemoveStaleTemporaries(*target);
     auto state = std::make_unique<State>();
     state->path = path;
@@ -201,8 +204,9 @@ Result<ReplacingFile> ReplacingFile::Create(const std::filesystem::path& path) {
                 error = EMFILE;
                 return -1;
             }
-            const int opened = ::open(state->temporary.c_str(),
-                                      O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+            const int opened =
+                ::open(state->temporary.c_str(),
+                       O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, createMode);
             error = errno;
             if (opened >= 0) {
                 state->slot = static_cast<std::size_t>(free - std::begin(g_used));

@@ -130,7 +130,7 @@ struct ReplacingFile::State {
     Handle file;
 };
 
-Result<ReplacingFile> ReplacingFile::Create(const std::filesystem::path& path) {
+Result<ReplacingFile> ReplacingFile::Create(const std::filesystem::path& path, Readers) {
     auto target = ResolveTarget(path);
     if (!target)
         return target.error();

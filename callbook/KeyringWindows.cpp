@@ -1,0 +1,93 @@
+#include "callbook/Credentials.h"
+
+#include <wincred.h>
+#include <windows.h>
+
+#include <string>
+
+namespace zort::callbook {
+
+namespace {
+
+// One generic credential per service, "ZORT/hamqth" or "ZORT/qrz": the
+// user's name as its user, the password (UTF-8) as its blob.
+std::wstring Target(Service service) {
+    std::wstring target = L"ZORT/";
+    for (const char c : ServiceKey(service))
+        target += static_cast<wchar_t>(c);
+    return target;
+}
+
+std::wstring Wide(const std::string& utf8) {
+    if (utf8.empty())
+        return {};
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                        length);
+    return wide;
+}
+
+std::string Utf8(const wchar_t* wide) {
+    if (!wide || !*wide)
+        return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), size, nullptr, nullptr);
+    utf8.resize(static_cast<std::size_t>(size > 0 ? size - 1 : 0));
+    return utf8;
+}
+
+KeyringFailure FailureOf(DWORD error) {
+    return {"Menedżer poświadczeń Windows odmówił (błąd " + std::to_string(error) + ")"};
+}
+
+} // namespace
+
+KeyringAnswer LoadCredentials(Service service) {
+    PCREDENTIALW credential = nullptr;
+    if (!CredReadW(Target(service).c_str(), CRED_TYPE_GENERIC, 0, &credential)) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_NOT_FOUND)
+            return std::optional<Credentials>();
+        return FailureOf(error);
+    }
+    Credentials kept;
+    kept.user = Utf8(credential->UserName);
+    kept.password.assign(reinterpret_cast<const char*>(credential->CredentialBlob),
+                         credential->CredentialBlobSize);
+    SecureZeroMemory(credential->CredentialBlob, credential->CredentialBlobSize);
+    CredFree(credential);
+    return std::optional<Credentials>(std::move(kept));
+}
+
+std::optional<KeyringFailure> StoreCredentials(Service service, const Credentials& credentials) {
+    std::wstring target = Target(service);
+    std::wstring user = Wide(credentials.user);
+    std::string password = credentials.password;
+    CREDENTIALW credential{};
+    credential.Type = CRED_TYPE_GENERIC;
+    credential.TargetName = target.data();
+    credential.UserName = user.data();
+    credential.CredentialBlobSize = static_cast<DWORD>(password.size());
+    credential.CredentialBlob = reinterpret_cast<LPBYTE>(password.data());
+    credential.Persist = CRED_PERSIST_LOCAL_MACHINE;
+    const bool written = CredWriteW(&credential, 0) != FALSE;
+    const DWORD error = GetLastError();
+    SecureZeroMemory(password.data(), password.size());
+    if (!written)
+        return FailureOf(error);
+    return std::nullopt;
+}
+
+std::variant<bool, KeyringFailure> RemoveCredentials(Service service) {
+    if (CredDeleteW(Target(service).c_str(), CRED_TYPE_GENERIC, 0))
+        return true;
+    const DWORD error = GetLastError();
+    if (error == ERROR_NOT_FOUND)
+        return false;
+    return FailureOf(error);
+}
+
+} // namespace zort::callbook
