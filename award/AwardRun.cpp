@@ -50,17 +50,14 @@ Result<LogsRead> AwardRun::read(const std::vector<LogOpener>& logs, const Readin
                          log.name() + ": w dzienniku nie ma żadnej łączności"};
     }
     tally_.onReading({});
-    std::optional<std::map<std::string, Home>> homes;
+    Homes homes;
     if (reading.homes) {
-        auto stations = tally_.unplacedStations();
-        if (!stations)
-            return stations.error();
-        auto found = reading.homes(*stations);
+        auto found = reading.homes(tally_.unplacedStations());
         if (!found)
             return found.error();
-        homes = std::move(*found);
+        homes.swap(*found);
     }
-    if (tally_.finish(homes ? &*homes : nullptr) != Tally::Outcome::Whole)
+    if (tally_.finish(reading.homes ? &homes : nullptr) != Tally::Outcome::Whole)
         return Error{ErrorKind::CannotWrite, tally_.keptFailure()};
     return read;
 }

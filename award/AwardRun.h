@@ -27,8 +27,7 @@ struct Reading {
     // After the last log: where a callbook says the stations of the
     // contacts nothing else placed live (their base calls, sorted), by call;
     // none asked when unset. An error stops the run.
-    std::function<Result<std::map<std::string, Home>>(const std::vector<std::string>& stations)>
-        homes;
+    std::function<Result<Homes>(const std::vector<std::string>& stations)> homes;
 };
 
 // A log to read, opened only when its turn comes (so that a run over

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -94,5 +95,7 @@ struct Home {
     std::string date;    // YYYY-MM-DD
     std::string unusable;
 };
+// By base call.
+using Homes = std::unordered_map<std::string, Home>;
 
 } // namespace zort::award

@@ -376,6 +376,9 @@ bool Tally::keepUnresolved(const Contact& contact, const Unplaced& unplaced) {
 Result<void> Tally::unresolved(const std::function<void(const Contact&, const Unplaced&)>& each) {
     if (auto read = unresolved_.forEach(each); !read)
         return read;
+    // When every waiting contact was placed at finish(), none is read back.
+    if (settledCount_ == waiting_.size())
+        return {};
     std::uint64_t index = 0;
     return waiting_.forEach([&](const Contact& contact, const Unplaced& unplaced) {
         if (index >= settled_.size() || !settled_[index]) {
@@ -556,6 +559,9 @@ bool Tally::countPlaced(LogReading& reading, Contact& contact, const Placement& 
             keptFailure_ = kept.error().message;
             return false;
         }
+        if (!ham::IsPortableCall(contact.call) && !contact.station.empty())
+            waitingDates_[contact.station].push_back(
+                adif::IsQsoDate(contact.date) ? Number(contact.date) : 0);
         return true;
     }
     count(contact, *placement.regionKey);
@@ -654,14 +660,19 @@ void Tally::placeStation(const Contact& contact, const std::string& regionKey) {
 std::optional<Tally::StationPlace> Tally::stationNear(const Contact& contact) const {
     if (ham::IsPortableCall(contact.call) || !adif::IsQsoDate(contact.date))
         return std::nullopt;
-    const auto found = stations_.find(contact.station);
+    return stationNear(contact.station, Number(contact.date));
+}
+
+std::optional<Tally::StationPlace> Tally::stationNear(const std::string& station,
+                                                      std::uint32_t date) const {
+    const auto found = stations_.find(station);
     if (found == stations_.end())
         return std::nullopt;
     // The nearest in time, among those less than three years apart (the
     // same day three years on is too far): just before or at the date, or
     // just after it; the places are sorted by date in finish().
     constexpr std::uint32_t kThreeYears = 30000; // in YYYYMMDD
-    const std::uint32_t date = Number(contact.date);
+    const std::int64_t days = DaysOf(std::to_string(date));
     const std::vector<StationPlace>& places = found->second;
     const auto after = std::lower_bound(places.begin(), places.end(), StationPlace{date, {}, {}});
     const StationPlace* nearest = nullptr;
@@ -669,8 +680,7 @@ std::optional<Tally::StationPlace> Tally::stationNear(const Contact& contact) co
     auto consider = [&](const StationPlace& place) {
         if (std::max(date, place.date) >= std::min(date, place.date) + kThreeYears)
             return;
-        const std::int64_t apart =
-            std::abs(DaysOf(std::to_string(place.date)) - DaysOf(contact.date));
+        const std::int64_t apart = std::abs(DaysOf(std::to_string(place.date)) - days);
         if (!nearest || apart < nearestDays) {
             nearest = &place;
             nearestDays = apart;
@@ -691,28 +701,30 @@ void Tally::sortStations() {
     stationsSorted_ = true;
 }
 
-Result<std::vector<std::string>> Tally::unplacedStations() {
+std::vector<std::string> Tally::unplacedStations() {
     sortStations();
-    std::set<std::string> stations;
-    auto read = waiting_.forEach([&](const Contact& waiting, const Unplaced& unplaced) {
-        if (stations.size() < kMaxUnplacedStations && !ham::IsPortableCall(waiting.call) &&
-            !waiting.station.empty() && !settledByStation(waiting, unplaced.placement))
-            stations.insert(waiting.station);
-    });
-    if (!read)
-        return read.error();
-    return std::vector<std::string>(stations.begin(), stations.end());
+    std::vector<std::string> stations;
+    for (const auto& [station, dates] : waitingDates_) {
+        if (stations.size() >= kMaxUnplacedStations)
+            break;
+        if (std::any_of(dates.begin(), dates.end(), [&](std::uint32_t date) {
+                return date == 0 || !stationNear(station, date);
+            }))
+            stations.push_back(station);
+    }
+    std::sort(stations.begin(), stations.end());
+    return stations;
 }
 
-Tally::Outcome Tally::finish(const std::map<std::string, Home>* homes) {
+Tally::Outcome Tally::finish(const Homes* homes) {
     sortStations();
     settled_.assign(waiting_.size(), false);
     std::uint64_t number = 0;
     auto read = waiting_.forEach([&](const Contact& waiting, const Unplaced& unplaced) {
         const std::uint64_t index = number++;
         std::optional<Placement> settled = settledByStation(waiting, unplaced.placement);
-        if (const auto home = homes && !settled ? homes->find(waiting.station)
-                                                : std::map<std::string, Home>::const_iterator();
+        if (const auto home =
+                homes && !settled ? homes->find(waiting.station) : Homes::const_iterator();
             homes && !settled && home != homes->end()) {
             Placement byHome = unplaced.placement;
             if (places_.settleByHome(byHome, waiting.call, home->second))

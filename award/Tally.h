@@ -150,11 +150,11 @@ class Tally {
     // `homes`: where a callbook says each station lives, by base call, for
     // the contacts neither their clues nor the station's other contacts
     // place (not portable).
-    Outcome finish(const std::map<std::string, Home>* homes = nullptr);
+    Outcome finish(const Homes* homes = nullptr);
     // The base calls of those contacts, before finish(), each once, sorted:
     // whom a callbook is to be asked about; at most kMaxUnplacedStations.
     static constexpr std::size_t kMaxUnplacedStations = 100000;
-    Result<std::vector<std::string>> unplacedStations();
+    std::vector<std::string> unplacedStations();
     const Damage& damage() const { return damage_; }
     const std::string& keptFailure() const { return keptFailure_; }
     // Called every few thousand records while a log is read, with the file
@@ -254,6 +254,10 @@ class Tally {
     };
     void placeStation(const Contact& contact, const std::string& regionKey);
     std::optional<StationPlace> stationNear(const Contact& contact) const;
+    std::optional<StationPlace> stationNear(const std::string& station, std::uint32_t date) const;
+    // The dates (YYYYMMDD, 0 for none) of the waiting contacts of each
+    // station, not portable: whom a callbook may be asked about.
+    std::unordered_map<std::string, std::vector<std::uint32_t>> waitingDates_;
     std::unordered_map<std::string, std::vector<StationPlace>> stations_;
     bool stationsSorted_ = false;
     void sortStations();

@@ -6,10 +6,12 @@
 // and one application list.
 //   build/zort_bench_cli [--benchmark_repetitions=N]
 #include "bench/RatioReporter.h"
+#include "callbook/Cache.h"
 #include "cli/Cli.h"
 #include "text/CsvReader.h"
 
 #include <benchmark/benchmark.h>
+#include <filesystem>
 
 #include <random>
 #include <sstream>
@@ -207,6 +209,42 @@ void AwardApplication(benchmark::State& state) {
     unlink(list.c_str());
     rmdir(folder);
 }
+// 100,000 contacts of 100,000 stations, each with a call alone, placed by
+// what a callbook said of it before: award --callbook-offline reads the
+// cache of their answers.
+void AwardByCallbookCache(benchmark::State& state) {
+    static const std::string log = [] {
+        std::string text = "generated\r\n<ADIF_VER:5>3.1.4<EOH>\r\n";
+        for (int n = 0; n < kContacts; ++n) {
+            const std::string sign = "SP" + std::to_string(n % 10) + "C" + std::to_string(n);
+            text += "<CALL:" + std::to_string(sign.size()) + ">" + sign + WhenOf(n) +
+                    "<BAND:3>40m<MODE:3>FT8<DXCC:3>269<EOR>\r\n";
+        }
+        return text;
+    }();
+    char folder[] = "/tmp/zort-bench-XXXXXX";
+    if (!mkdtemp(folder)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    zort::callbook::Cache cache;
+    const std::vector<std::string>& codes = Codes();
+    const std::string today = zort::callbook::Today();
+    for (int n = 0; n < kContacts; ++n)
+        cache.put({zort::callbook::Service::HamQth,
+                   "SP" + std::to_string(n % 10) + "C" + std::to_string(n), true, "Jan Kowalski",
+                   "ul. Polna 1", "Miasto", codes[static_cast<std::size_t>(n)], "Poland", "",
+                   today});
+    const std::string cacheFile = std::string(folder) + "/zort/callbook.json";
+    if (!cache.save(cacheFile)) {
+        state.SkipWithError("the cache was not written");
+        return;
+    }
+    setenv("XDG_CACHE_HOME", folder, 1);
+    Command(state, {"award", "--callbook-offline", "-"}, log);
+    unsetenv("XDG_CACHE_HOME");
+    std::filesystem::remove_all(folder);
+}
 void LookupList(benchmark::State& state) {
     static const std::string list = CodeList();
     Command(state, {"lookup", "-"}, list);
@@ -215,6 +253,7 @@ void LookupList(benchmark::State& state) {
 BENCHMARK(AwardLog)->Unit(benchmark::kMillisecond);
 BENCHMARK(AwardByStation)->Unit(benchmark::kMillisecond);
 BENCHMARK(AwardPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(AwardByCallbookCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(AwardApplication)->Unit(benchmark::kMillisecond);
 BENCHMARK(LookupList)->Unit(benchmark::kMillisecond);
 
@@ -310,6 +349,9 @@ int main(int argc, char** argv) {
     reporter.Print("station",
                    "100,000 contacts, a quarter placed by the station's other contacts / lookup",
                    "AwardByStation", "LookupList", 1, "<= 2");
+    reporter.Print("callbook",
+                   "award --callbook-offline, 100,000 stations placed by the cache / lookup",
+                   "AwardByCallbookCache", "LookupList", 1, "<= 2");
     reporter.Print("page", "award --html on 100,000 contacts / lookup of their codes", "AwardPage",
                    "LookupList", 1, "<= 2");
     reporter.Print("application",

@@ -4,6 +4,7 @@ namespace zort::callbook {
 
 BatchResult LookUp(const std::vector<std::string>& calls, const BatchRequest& request) {
     BatchResult result;
+    result.byCall.reserve(calls.size());
     std::vector<const std::string*> toAsk;
     for (const std::string& call : calls) {
         if (const Answer* cached =

@@ -6,9 +6,9 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // Many calls looked up as one run: each from the cache when it holds a
@@ -26,7 +26,7 @@ struct BatchProgress {
 struct BatchResult {
     // By call: the answer, or why there is none. A call the cache could
     // not answer and no service was asked for is missing.
-    std::map<std::string, Lookup> byCall;
+    std::unordered_map<std::string, Lookup> byCall;
     std::optional<std::string> stopped; // why the service stopped answering
     std::size_t asked = 0, fromCache = 0;
     bool interrupted = false; // `interrupt` was set before every call was done

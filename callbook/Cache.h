@@ -3,11 +3,12 @@
 #include "callbook/Answer.h"
 #include "support/Result.h"
 
+#include <array>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 // Every callbook answer, found or not, with the day it came, so that a
@@ -46,15 +47,15 @@ class Cache {
     void put(Answer answer);
     // Drops every answer of the call; how many there were.
     std::size_t forget(std::string_view call);
-    std::size_t size() const { return answers_.size(); }
+    std::size_t size() const { return answers_[0].size() + answers_[1].size(); }
 
     // Writes the cache whole, in the place of the file, readable by its
     // owner alone; the folder is made (owner alone too) when missing.
     Result<void> save(const std::filesystem::path& path) const;
 
   private:
-    // By service key and call.
-    std::map<std::pair<std::string, std::string>, Answer, std::less<>> answers_;
+    // For each service (by its number), by call.
+    std::array<std::unordered_map<std::string, Answer>, 2> answers_;
 };
 
 // Days from `from` to `to` (YYYY-MM-DD); nothing when either is no date.

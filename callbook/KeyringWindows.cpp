@@ -1,7 +1,9 @@
 #include "callbook/Credentials.h"
 
-#include <wincred.h>
+// windows.h first: the other system headers build on it.
 #include <windows.h>
+
+#include <wincred.h>
 
 #include <string>
 

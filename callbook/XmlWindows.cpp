@@ -1,7 +1,9 @@
 #include "callbook/Xml.h"
 
-#include <shlwapi.h>
+// windows.h first: the other system headers build on it.
 #include <windows.h>
+
+#include <shlwapi.h>
 #include <xmllite.h>
 
 namespace zort::callbook {
@@ -51,7 +53,8 @@ std::optional<XmlElement> ParseXml(std::string_view bytes) {
     stream.p = SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()),
                                  static_cast<UINT>(bytes.size()));
     Com<IXmlReader> reader;
-    if (!stream.p || FAILED(make(IID_IXmlReader, reinterpret_cast<void**>(&reader.p), nullptr)))
+    if (!stream.p ||
+        FAILED(make(__uuidof(IXmlReader), reinterpret_cast<void**>(&reader.p), nullptr)))
         return std::nullopt;
     reader.p->SetProperty(XmlReaderProperty_DtdProcessing, DtdProcessing_Prohibit);
     reader.p->SetProperty(XmlReaderProperty_MaxElementDepth, kMaxXmlDepth);

@@ -601,8 +601,7 @@ std::optional<int> ReadLogs(const AwardRequest& request, award::AwardRun& run,
     };
     award::Reading reading;
     if (callbook)
-        reading.homes = [&](const std::vector<std::string>& stations)
-            -> Result<std::map<std::string, award::Home>> {
+        reading.homes = [&](const std::vector<std::string>& stations) -> Result<award::Homes> {
             const callbook::BatchResult found = callbook->lookUp(stations);
             SayCallbook(found, stations.size(), *callbook, context);
             return HomesOf(found);

@@ -155,8 +155,9 @@ std::string CodeOfAnswer(const callbook::Answer& answer) {
     return digits.size() == 5 ? digits.substr(0, 2) + "-" + digits.substr(2) : answer.code;
 }
 
-std::map<std::string, award::Home> HomesOf(const callbook::BatchResult& result) {
-    std::map<std::string, award::Home> homes;
+award::Homes HomesOf(const callbook::BatchResult& result) {
+    award::Homes homes;
+    homes.reserve(result.byCall.size());
     for (const auto& [call, lookup] : result.byCall) {
         award::Home home;
         const callbook::Answer& a = lookup.answer;

@@ -54,7 +54,7 @@ class CallbookRun {
 
 // Where each answer puts its station, for the award: the address of one
 // found in Poland, or why there is none.
-std::map<std::string, award::Home> HomesOf(const callbook::BatchResult& result);
+award::Homes HomesOf(const callbook::BatchResult& result);
 // The answer's postal code as NN-NNN when it is one (callbooks hold
 // "31-000" and "31000" alike), else as it stands.
 std::string CodeOfAnswer(const callbook::Answer& answer);

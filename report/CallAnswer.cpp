@@ -125,8 +125,11 @@ std::string CsvCallRow(const CallAnswer& call, const award::Places& places) {
         }
     }
     std::string row;
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        row += (i ? ";" : "") + CsvField(cells[i], ';');
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            row += ';';
+        row += CsvField(cells[i], ';');
+    }
     return row + "\r\n";
 }
 

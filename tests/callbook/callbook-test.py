@@ -62,6 +62,13 @@ class CallbookCase(unittest.TestCase):
         key = "s" if self.service == "qrz" else "id"
         return [q for _, q, _ in self.stub.requests if key in q]
 
+    def kept_calls(self):
+        """The calls the cache file holds, in its order (each answer an
+        array of the fields it names)."""
+        kept = json.loads(self.cache.read_text())
+        call = kept["fields"].index("call")
+        return [answer[call] for answer in kept["answers"]]
+
     def assertNoSecret(self, *texts):
         for text in texts:
             self.assertNotIn(stub.PASSWORD, text)
@@ -147,8 +154,7 @@ class SessionTest(CallbookCase):
         self.assertIn("nie XML", lines[0]["error"])
         self.assertIn("256 KiB", lines[1]["error"])
         self.assertEqual(lines[2]["region"]["zort"], "KW")
-        kept = json.loads(self.cache.read_text())["answers"]
-        self.assertEqual([a["call"] for a in kept], ["SP9XYZ"])  # no garbage kept
+        self.assertEqual(self.kept_calls(), ["SP9XYZ"])  # no garbage kept
 
     def test_silent_server_stops_after_one_timeout(self):
         started = time.monotonic()
@@ -205,9 +211,10 @@ class CacheTest(CallbookCase):
     def test_stale_answer_asked_again(self):
         self.cache.parent.mkdir(parents=True)
         self.cache.write_text(json.dumps({"version": 1, "answers": [
-            {"service": self.service, "call": "SP9XYZ", "date": "2020-01-01", "found": False}]}))
+            [self.service, "SP9XYZ", "2020-01-01", False, "", "", "", "", "", ""]]}))
         r = self.call("SP9XYZ")
         self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(r.stderr, "")
         self.assertEqual(len(self.lookups()), 1)
 
     def test_damaged_cache_replaced(self):
@@ -219,8 +226,7 @@ class CacheTest(CallbookCase):
                 self.assertEqual(r.returncode, 0)
                 self.assertEqual(len(r.stderr.splitlines()), 1, r.stderr)
                 self.assertIn("zaczynam od pustej", r.stderr)
-                kept = json.loads(self.cache.read_text())
-                self.assertEqual(kept["answers"][0]["call"], "SP9XYZ")
+                self.assertEqual(self.kept_calls(), ["SP9XYZ"])
 
 
 class AwardTest(CallbookCase):
@@ -299,7 +305,7 @@ class TerminalTest(CallbookCase):
         self.assertIn("znaki: sprawdzone 1, znalezione 1, zostało 14", shown)
         self.assertIn("przerwano (Ctrl+C)", shown)
         self.assertEqual(process.returncode, 1)
-        kept = {a["call"] for a in json.loads(self.cache.read_text())["answers"]}
+        kept = set(self.kept_calls())
         self.assertTrue({"SP9XYZ", "SP6ABC", "SP2TWN"} <= kept, kept)
         self.assertLess(len(kept), len(calls))
         self.assertIn("SP9XYZ: Jan Kowalski", out)
