@@ -1,5 +1,6 @@
 #include "callbook/Client.h"
 
+#include <cstdlib>
 #include <thread>
 
 namespace zort::callbook {
@@ -16,6 +17,14 @@ std::string Shown(std::string_view text) {
 }
 
 } // namespace
+
+std::string ServiceEndpoint(Service service) {
+    const char* given = std::getenv(service == Service::Qrz ? "ZORT_QRZ_URL" : "ZORT_HAMQTH_URL");
+    if (given && *given)
+        return given;
+    return service == Service::Qrz ? "https://xmldata.qrz.com/xml/current/"
+                                   : "https://www.hamqth.com/xml.php";
+}
 
 Client::Client(Service service, std::string endpoint, Credentials credentials, Http& http,
                std::chrono::milliseconds interval)

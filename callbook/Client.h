@@ -17,6 +17,9 @@
 // server costs one timeout, not one per call.
 namespace zort::callbook {
 
+// The service's endpoint: ZORT_HAMQTH_URL or ZORT_QRZ_URL, else its own.
+std::string ServiceEndpoint(Service service);
+
 // Neither service publishes a rate; one request at a time, at most two a
 // second, is what they are asked.
 inline constexpr std::chrono::milliseconds kPoliteInterval{500};

@@ -17,6 +17,7 @@
 #include "ham/Bands.h"
 #include "ham/Modes.h"
 #include "report/Application.h"
+#include "report/CallbookHomes.h"
 #include "report/Csv.h"
 #include "report/Json.h"
 #include "report/Page.h"
@@ -604,7 +605,7 @@ std::optional<int> ReadLogs(const AwardRequest& request, award::AwardRun& run,
         reading.homes = [&](const std::vector<std::string>& stations) -> Result<award::Homes> {
             const callbook::BatchResult found = callbook->lookUp(stations);
             SayCallbook(found, stations.size(), *callbook, context);
-            return HomesOf(found);
+            return report::HomesOf(found);
         };
     reading.encoding = request.encoding;
     reading.annotated = annotated ? &sink : nullptr;

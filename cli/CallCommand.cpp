@@ -9,6 +9,7 @@
 #include "cli/Output.h"
 #include "ham/Calls.h"
 #include "report/CallAnswer.h"
+#include "report/CallbookHomes.h"
 #include "report/Csv.h"
 #include "support/Ascii.h"
 
@@ -137,7 +138,7 @@ int Call(const Arguments& arguments, Context& context) {
             answer.answer = found->second.answer;
             answer.fromCache = found->second.cached;
             if (answer.answer->found && callbook::InPoland(*answer.answer)) {
-                award::Home home{CodeOfAnswer(*answer.answer),
+                award::Home home{report::CodeOfAnswer(*answer.answer),
                                  answer.answer->town,
                                  answer.answer->locator,
                                  {},

@@ -32,15 +32,6 @@ std::string Duration(std::chrono::seconds time) {
 
 } // namespace
 
-std::string EndpointOf(callbook::Service service) {
-    const std::string given =
-        EnvironmentValue(service == callbook::Service::Qrz ? "ZORT_QRZ_URL" : "ZORT_HAMQTH_URL");
-    if (!given.empty())
-        return given;
-    return service == callbook::Service::Qrz ? "https://xmldata.qrz.com/xml/current/"
-                                             : "https://www.hamqth.com/xml.php";
-}
-
 std::optional<callbook::Service> ChosenService(const Arguments& arguments) {
     if (const auto named = arguments.value(kCallbookOption))
         return callbook::ServiceOfKey(*named);
@@ -82,7 +73,7 @@ std::unique_ptr<CallbookRun> CallbookRun::Open(const Arguments& arguments, Conte
                     "callbook login hamqth",
                     kExitCallbook);
     const callbook::Service service = *run->service_;
-    const std::string endpoint = EndpointOf(service);
+    const std::string endpoint = callbook::ServiceEndpoint(service);
     if (const auto refused = callbook::RefusedEndpoint(endpoint))
         return fail(std::string(callbook::ServiceName(service)) + ": " + *refused, kExitCallbook);
     std::optional<callbook::Credentials> credentials = callbook::CredentialsFromEnvironment();
@@ -142,50 +133,6 @@ bool CallbookRun::save() {
         return false;
     }
     return true;
-}
-
-std::string CodeOfAnswer(const callbook::Answer& answer) {
-    std::string digits;
-    for (const char c : answer.code) {
-        if (c >= '0' && c <= '9')
-            digits += c;
-        else if (c != '-' && c != ' ')
-            return answer.code;
-    }
-    return digits.size() == 5 ? digits.substr(0, 2) + "-" + digits.substr(2) : answer.code;
-}
-
-award::Homes HomesOf(const callbook::BatchResult& result) {
-    award::Homes homes;
-    homes.reserve(result.byCall.size());
-    for (const auto& [call, lookup] : result.byCall) {
-        award::Home home;
-        const callbook::Answer& a = lookup.answer;
-        home.service = callbook::ServiceName(a.service);
-        home.date = a.date;
-        switch (lookup.kind) {
-        case callbook::Lookup::Kind::Found:
-            if (!callbook::InPoland(a)) {
-                home.unusable = home.service + ": adres poza Polską (" + a.country + ")";
-            } else if (a.code.empty() && a.town.empty() && a.locator.empty()) {
-                home.unusable = home.service + ": bez adresu";
-            } else {
-                home.code = CodeOfAnswer(a);
-                home.town = a.town;
-                home.locator = a.locator;
-            }
-            break;
-        case callbook::Lookup::Kind::NotFound:
-            home.unusable = home.service + " nie zna " + call;
-            break;
-        case callbook::Lookup::Kind::Failed:
-        case callbook::Lookup::Kind::Stopped:
-            home.unusable = lookup.why;
-            break;
-        }
-        homes.emplace(call, std::move(home));
-    }
-    return homes;
 }
 
 } // namespace zort::cli

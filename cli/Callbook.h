@@ -1,6 +1,5 @@
 #pragma once
 
-#include "award/Placement.h"
 #include "callbook/Batch.h"
 #include "callbook/Cache.h"
 #include "callbook/Client.h"
@@ -19,9 +18,6 @@ namespace zort::cli {
 
 extern const OptionDescription kCallbookOption;
 extern const OptionDescription kCallbookOfflineOption;
-
-// The service's endpoint: ZORT_HAMQTH_URL or ZORT_QRZ_URL, else its own.
-std::string EndpointOf(callbook::Service service);
 
 // A run of lookups: the cache loaded, and unless offline, a client of the
 // service logged in at its first call.
@@ -51,13 +47,6 @@ class CallbookRun {
     std::unique_ptr<callbook::Http> http_;
     std::unique_ptr<callbook::Client> client_;
 };
-
-// Where each answer puts its station, for the award: the address of one
-// found in Poland, or why there is none.
-award::Homes HomesOf(const callbook::BatchResult& result);
-// The answer's postal code as NN-NNN when it is one (callbooks hold
-// "31-000" and "31000" alike), else as it stands.
-std::string CodeOfAnswer(const callbook::Answer& answer);
 
 // Which service was named: --callbook, else the one whose account the
 // keyring keeps, else ZORT_CALLBOOK; nothing when none.

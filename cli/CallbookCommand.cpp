@@ -50,7 +50,7 @@ int Login(callbook::Service service, Context& context) {
     credentials.user = *user;
     credentials.password = *password;
 
-    const std::string endpoint = EndpointOf(service);
+    const std::string endpoint = callbook::ServiceEndpoint(service);
     if (const auto refused = callbook::RefusedEndpoint(endpoint)) {
         context.err << "zort-cli: " << name << ": " << *refused << "\n";
         return kExitCallbook;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -103,11 +105,28 @@ class RecordingControls : public WindowControls {
             return std::nullopt;
         return last.rows.front().code;
     }
-    std::vector<std::filesystem::path> chooseLogs() override {
-        log.push_back("open dialog");
-        return chosenLogs;
+    // The award dialog: what it was shown is written down, and each call
+    // answers with the next of `answers` (given what it was shown); with
+    // none left, the chosen logs and folder over what it was shown.
+    std::optional<AwardChoices> awardDialog(const AwardChoices& initial, std::string_view note,
+                                            std::string_view offered) override {
+        log.push_back("award dialog" + (note.empty() ? "" : " (" + std::string(note) + ")"));
+        offers.emplace_back(offered);
+        dialogs.push_back(initial);
+        if (!answers.empty()) {
+            auto answer = answers.front();
+            answers.erase(answers.begin());
+            return answer(initial);
+        }
+        if (chosenLogs.empty())
+            return std::nullopt;
+        AwardChoices chosen = initial;
+        chosen.logs = chosenLogs;
+        chosen.folder = folder;
+        return chosen;
     }
-    std::filesystem::path pageFolder() override { return folder; }
+    std::filesystem::path documentsFolder() override { return documents; }
+    SettingsStore& settings() override { return *store; }
     void beginWork() override { log.push_back("busy"); }
     void workProgress(std::optional<double>) override {}
     void endWork() override { log.push_back("idle"); }
@@ -122,7 +141,11 @@ class RecordingControls : public WindowControls {
     std::vector<std::string> typed;
     bool pick = true;
     std::vector<std::filesystem::path> chosenLogs;
-    std::filesystem::path folder;
+    std::filesystem::path folder, documents;
+    std::vector<std::function<std::optional<AwardChoices>(AwardChoices)>> answers;
+    std::vector<AwardChoices> dialogs; // what each award dialog was shown
+    std::vector<std::string> offers;   // and the callbooks it offered
+    std::unique_ptr<SettingsStore> store;
     std::filesystem::path opened;
     bool browser = true;
     std::vector<std::string> log;
@@ -150,6 +173,7 @@ class WindowBehaviourTest : public testing::Test {
                "Zabłocie\t04-990\n";
     }
     std::filesystem::path library() const { return dir_ / "zort.dll"; }
+    std::filesystem::path settingsFile() const { return dir_ / "config" / "zort" / "okno.conf"; }
     // A window whose start-up check has run; the log starts empty.
     void create() {
         behaviour_.FormCreate();
@@ -157,7 +181,12 @@ class WindowBehaviourTest : public testing::Test {
     }
 
     test::TempDir dir_;
-    RecordingControls controls_;
+    RecordingControls controls_ = [this] {
+        RecordingControls controls;
+        controls.store = std::make_unique<SettingsFile>(settingsFile());
+        controls.documents = dir_ / "Dokumenty";
+        return controls;
+    }();
     WindowBehaviour behaviour_{controls_, dir_ / "zort.dll"};
 };
 
@@ -341,7 +370,7 @@ TEST_F(WindowBehaviourTest, AwardWritesThePageAndOpensIt) {
                                   "<EOH><CALL:6>SP5ABC<QSO_DATE:8>20240501<BAND:3>20m<MODE:2>CW"
                                   "<DXCC:3>269<QSL_RCVD:1>Y<ADDRESS:6>00-950<EOR>")};
     behaviour_.Command(WindowCommand::AwardFromLog);
-    EXPECT_EQ(controls_.log, (Log{"exit allowed", "open dialog", "busy", "idle",
+    EXPECT_EQ(controls_.log, (Log{"exit allowed", "award dialog", "busy", "idle",
                                   "browser dyplom-mój_dziennik.html"}));
     const std::string page = test::ReadText(controls_.opened);
     EXPECT_NE(page.find("Dziennik: <b>mój dziennik.adi</b>"), std::string::npos);
@@ -374,7 +403,7 @@ TEST_F(WindowBehaviourTest, AwardWritesThePageAndOpensIt) {
         controls_.log.clear();
         controls_.chosenLogs = {write("zły.adi", bytes)};
         behaviour_.Command(WindowCommand::AwardFromLog);
-        EXPECT_EQ(controls_.log, (Log{"exit allowed", "open dialog", "busy", "idle", box}));
+        EXPECT_EQ(controls_.log, (Log{"exit allowed", "award dialog", "busy", "idle", box}));
     }
     EXPECT_FALSE(std::filesystem::exists(controls_.folder / PathOf("dyplom-zły.html")));
 
@@ -382,7 +411,7 @@ TEST_F(WindowBehaviourTest, AwardWritesThePageAndOpensIt) {
     controls_.log.clear();
     controls_.chosenLogs.clear();
     behaviour_.Command(WindowCommand::AwardFromLog);
-    EXPECT_EQ(controls_.log, (Log{"exit allowed", "open dialog"}));
+    EXPECT_EQ(controls_.log, (Log{"exit allowed", "award dialog"}));
     controls_.log.clear();
     controls_.chosenLogs = {dir_ / "mój dziennik.adi"};
     controls_.browser = false;
@@ -400,24 +429,124 @@ TEST_F(WindowBehaviourTest, AwardWritesThePageAndOpensIt) {
                                   "<EOH><CALL:6>SP9ABC<QSO_DATE:8>20240502<BAND:3>40m<MODE:2>CW"
                                   "<DXCC:3>269<QTH:6>Kraków<EOR>")};
     behaviour_.Command(WindowCommand::AwardFromLog);
-    EXPECT_EQ(controls_.log, (Log{"exit allowed", "open dialog", "busy", "idle",
+    EXPECT_EQ(controls_.log, (Log{"exit allowed", "award dialog", "busy", "idle",
                                   "browser dyplom-mój_dziennik.html"}));
     const std::string both = test::ReadText(controls_.opened);
     EXPECT_NE(both.find("Dzienniki: <b>2 dzienniki</b>"), std::string::npos)
         << both.substr(0, 2000);
     EXPECT_NE(both.find("Łączności w 2 dziennikach: 2;"), std::string::npos);
 
-    // No folder for pages (the system has no temporary folder): no page,
-    // and never one in the working folder.
+    // A folder that takes no page: the box says so and the dialog asks
+    // again; the page is never written elsewhere.
     controls_.log.clear();
-    controls_.browser = true;
-    controls_.folder.clear();
+    std::ofstream(dir_ / "plik") << "x";
+    const auto refusedFolder = [&](const std::filesystem::path& where) {
+        return [&, where](AwardChoices shown) -> std::optional<AwardChoices> {
+            shown.logs = {dir_ / "mój dziennik.adi"};
+            shown.folder = where;
+            return shown;
+        };
+    };
+    controls_.answers = {refusedFolder({}), refusedFolder(dir_ / "plik" / "strony"),
+                         [](AwardChoices) { return std::optional<AwardChoices>(); }};
     behaviour_.Command(WindowCommand::AwardFromLog);
-    EXPECT_EQ(controls_.log,
-              (Log{"exit allowed", "open dialog", "busy", "idle",
-                   "box Dyplom z dziennika: Nie ma folderu tymczasowego, w którym można zapisać "
-                   "stronę dyplomu."}));
+    ASSERT_EQ(controls_.log.size(), 6u);
+    EXPECT_EQ(controls_.log[2], "box Dyplom z dziennika: Nie można zapisać stron w folderze  (to "
+                                "nie jest pełna ścieżka folderu). Wybierz inny folder.");
+    EXPECT_EQ(controls_.log[4].rfind("box Dyplom z dziennika: Nie można zapisać stron w folderze " +
+                                         TextOf(dir_ / "plik" / "strony") + " (",
+                                     0),
+              0u)
+        << controls_.log[4];
+    EXPECT_EQ(controls_.log[5], "award dialog");
     EXPECT_FALSE(std::filesystem::exists(PathOf("dyplom-mój_dziennik.html")));
+}
+
+// What the dialog chose is remembered (the logs aside) and counts: LoTW
+// confirms, the applicant names the application, the pages go where the
+// user said. Settings that cannot be used are said in the dialog and
+// replaced.
+TEST_F(WindowBehaviourTest, AwardDialogRemembersWhatCounts) {
+    create();
+    const auto write = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+        return dir_ / name;
+    };
+    const std::filesystem::path first =
+        write("a.adi", "<EOH><CALL:6>SP5ABC<QSO_DATE:8>20240501<BAND:3>20m<MODE:2>CW"
+                       "<DXCC:3>269<LOTW_QSL_RCVD:1>Y<ADDRESS:6>00-950<EOR>");
+    const std::filesystem::path second =
+        write("b.adi", "<EOH><CALL:6>SP6XYZ<QSO_DATE:8>20240502<BAND:3>40m<MODE:2>CW"
+                       "<DXCC:3>269<QSL_RCVD:1>Y<ADDRESS:6>50-100<EOR>");
+    const std::filesystem::path pages = dir_ / "Moje strony";
+    controls_.answers = {[&](AwardChoices shown) -> std::optional<AwardChoices> {
+        shown.logs = {first, second};
+        shown.confirmations |= adif::kLotw;
+        shown.call = "sp9zzz";
+        shown.name = "Anna Kowalska";
+        shown.address = "ul. Długa 5, 31-000 Kraków";
+        shown.folder = pages;
+        return shown;
+    }};
+    behaviour_.Command(WindowCommand::AwardFromLog);
+    ASSERT_EQ(controls_.dialogs.size(), 1u);
+    // At first: QSL cards alone, the pages in the documents' ZORT folder.
+    EXPECT_EQ(controls_.dialogs[0].confirmations, adif::kQsl);
+    EXPECT_EQ(controls_.dialogs[0].folder, dir_ / "Dokumenty" / "ZORT");
+    EXPECT_EQ(controls_.offers[0], "HamQTH albo QRZ.com, konto z zort-cli callbook login");
+    EXPECT_EQ(controls_.log.back(), "browser dyplom-a.html");
+    EXPECT_EQ(controls_.opened.parent_path(), pages);
+    const std::string page = test::ReadText(controls_.opened);
+    EXPECT_NE(page.find("Warszawa (mazowieckie, ZORT WA: potwierdzony)"), std::string::npos)
+        << page.substr(0, 3000);
+    EXPECT_EQ(page.find("--lotw"), std::string::npos);
+    EXPECT_EQ(page.find("--applicant"), std::string::npos);
+    const std::string list = test::ReadText(pages / PathOf("zgloszenie-POLSKA-CW-a.html"));
+    EXPECT_NE(list.find("SP9ZZZ"), std::string::npos);
+    EXPECT_NE(list.find("Anna Kowalska"), std::string::npos);
+
+    // Remembered for the next time, the logs not.
+    controls_.log.clear();
+    behaviour_.Command(WindowCommand::AwardFromLog);
+    ASSERT_EQ(controls_.dialogs.size(), 2u);
+    AwardChoices expected;
+    expected.confirmations = adif::kQsl | adif::kLotw;
+    expected.call = "sp9zzz";
+    expected.name = "Anna Kowalska";
+    expected.address = "ul. Długa 5, 31-000 Kraków";
+    expected.folder = pages;
+    EXPECT_EQ(controls_.dialogs[1], expected);
+
+    const std::pair<std::string, std::string> unusable[] = {
+        {"wersja=1\nlotw=tak\n",
+         "award dialog (Ustawienia okna są uszkodzone: pomijam je (zapiszą się od nowa).)"},
+        {"wersja=7\nlotw=1\n", "award dialog (Ustawienia okna są z nowszej wersji programu: "
+                               "pomijam je.)"},
+        {"bez znaku równości\n", "award dialog (Nie można odczytać ustawień okna (" +
+                                     TextOf(settingsFile()) + ": wiersz bez „=”): pomijam je.)"},
+    };
+    for (const auto& [text, said] : unusable) {
+        std::ofstream(settingsFile(), std::ios::binary) << text;
+        controls_.log.clear();
+        controls_.answers = {[&](AwardChoices shown) -> std::optional<AwardChoices> {
+            shown.logs = {first};
+            shown.folder = pages;
+            return shown;
+        }};
+        behaviour_.Command(WindowCommand::AwardFromLog);
+        EXPECT_EQ(controls_.log[1], said);
+        EXPECT_EQ(controls_.dialogs.back().confirmations, adif::kQsl); // the defaults
+        // Replaced by what was chosen.
+        EXPECT_NE(test::ReadText(settingsFile()).find("lotw=0"), std::string::npos);
+    }
+
+    // No log: the dialog asks again, saying why.
+    controls_.log.clear();
+    controls_.answers = {[](AwardChoices shown) { return std::optional<AwardChoices>(shown); },
+                         [](AwardChoices) { return std::optional<AwardChoices>(); }};
+    behaviour_.Command(WindowCommand::AwardFromLog);
+    EXPECT_EQ(controls_.log, (Log{"exit allowed", "award dialog",
+                                  "award dialog (Dodaj co najmniej jeden dziennik.)"}));
 }
 
 TEST(PageFileName, IsMadeFromTheLogsName) {

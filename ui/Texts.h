@@ -81,7 +81,50 @@ inline constexpr std::string_view kReadingLog = "Czytam dziennik…";
 inline constexpr std::string_view kWindowMaker = "okno programu ZORT (Dyplom z dziennika)";
 inline constexpr std::string_view kAwardErrorCaption = "Dyplom z dziennika";
 inline constexpr std::string_view kNoPageFolder =
-    "Nie ma folderu tymczasowego, w którym można zapisać stronę dyplomu";
+    "Nie ma folderu, w którym można zapisać stronę dyplomu: wybierz go";
+
+// The award dialog (Ctrl+O): its title, its controls' captions (with the
+// letter Alt reaches them by after "&"), what the page tells its reader
+// the window can do, and what it says of a folder it cannot write to.
+inline constexpr std::string_view kAwardDialogTitle = "Strona dyplomu z dziennika";
+inline constexpr std::string_view kAwardLogsLabel = "&Dzienniki łączności:";
+inline constexpr std::string_view kAwardAddLogs = "Dodaj dzie&nnik…";
+inline constexpr std::string_view kAwardRemoveLog = "&Usuń";
+inline constexpr std::string_view kAwardConfirmationsLabel = "Potwierdzenia, które się liczą:";
+inline constexpr std::string_view kAwardQsl = "Karty &QSL";
+inline constexpr std::string_view kAwardLotw = "&LoTW";
+inline constexpr std::string_view kAwardEqsl = "&eQSL";
+inline constexpr std::string_view kAwardCallbook = "Adresy stacji z &bazy znaków (";
+// The callbooks the dialog offers; the account is the one zort-cli
+// callbook login keeps, looked for only when they are to be asked.
+inline constexpr std::string_view kCallbookServices =
+    "HamQTH albo QRZ.com, konto z zort-cli callbook login";
+inline constexpr std::string_view kNoCallbookAccount =
+    "Nie zapisano konta bazy znaków: zapisz je poleceniem zort-cli callbook login hamqth (albo "
+    "qrz) albo odznacz adresy z bazy znaków";
+inline constexpr std::string_view kAwardApplicantLabel = "Zgłaszający (na zgłoszeniach):";
+inline constexpr std::string_view kAwardCallLabel = "Zna&k:";
+inline constexpr std::string_view kAwardNameLabel = "&Imię i nazwisko:";
+inline constexpr std::string_view kAwardAddressLabel = "&Adres:";
+inline constexpr std::string_view kAwardFolderLabel = "&Folder stron:";
+inline constexpr std::string_view kAwardChooseFolder = "&Wybierz…";
+inline constexpr std::string_view kAwardWrite = "&Zapisz i otwórz";
+inline constexpr std::string_view kAwardCancel = "Anuluj";
+inline constexpr std::string_view kAwardFolderDialogTitle = "Folder stron dyplomu";
+// The folder the pages go to unless the user chose another, in the
+// user's documents.
+inline constexpr std::string_view kPagesFolderName = "ZORT";
+inline constexpr std::string_view kAwardNoLogs = "Dodaj co najmniej jeden dziennik.";
+inline std::string PageFolderRefused(std::string_view folder, std::string_view why) {
+    return "Nie można zapisać stron w folderze " + std::string(folder) + " (" + std::string(why) +
+           "). Wybierz inny folder.";
+}
+// How the page tells its reader to let LoTW and eQSL count, and to name
+// the applicant: as the window does it.
+inline constexpr std::string_view kWindowCountMore =
+    "LoTW i eQSL liczą się, gdy zaznaczysz je w oknie Dyplom z dziennika (Ctrl+O)";
+inline constexpr std::string_view kWindowNameApplicant =
+    "wpisz go w oknie Dyplom z dziennika (Ctrl+O)";
 inline constexpr std::string_view kNoBrowserMessage =
     "Nie udało się otworzyć przeglądarki. Strona jest w pliku:\n";
 

@@ -164,11 +164,44 @@ void WindowBehaviour::FindTownCommand() {
     SearchClick();
 }
 
+std::optional<AwardChoices> WindowBehaviour::ChooseAward() {
+    AwardChoices defaults;
+    if (const std::filesystem::path documents = controls_.documentsFolder(); !documents.empty())
+        defaults.folder = documents / PathOf(kPagesFolderName);
+    std::string failure, note;
+    const SettingsValues remembered = controls_.settings().read(failure);
+    AwardChoices choices = ChoicesOf(remembered, defaults, note);
+    if (!failure.empty())
+        note = "Nie można odczytać ustawień okna (" + failure + "): pomijam je.";
+    for (;;) {
+        auto chosen = controls_.awardDialog(choices, note, kCallbookServices);
+        if (!chosen)
+            return std::nullopt;
+        choices = std::move(*chosen);
+        note.clear();
+        if (choices.logs.empty()) {
+            note = kAwardNoLogs;
+            continue;
+        }
+        // Never elsewhere than where the user said: a folder that cannot be
+        // written to is said, and the dialog asks again.
+        if (const auto problem = PageFolderProblem(choices.folder)) {
+            controls_.messageBox(PageFolderRefused(TextOf(choices.folder), *problem),
+                                 kAwardErrorCaption, MessageIcon::Exclamation);
+            continue;
+        }
+        AwardChoices kept = choices;
+        kept.logs.clear();
+        controls_.settings().write(ValuesOf(kept));
+        return choices;
+    }
+}
+
 void WindowBehaviour::AwardCommand() {
     if (!controls_.mayLeaveField())
         return;
-    const std::vector<std::filesystem::path> logs = controls_.chooseLogs();
-    if (logs.empty())
+    const std::optional<AwardChoices> choices = ChooseAward();
+    if (!choices)
         return;
     const auto page = [&] {
         controls_.beginWork();
@@ -181,7 +214,8 @@ void WindowBehaviour::AwardCommand() {
             const bool shown = std::chrono::steady_clock::now() - started > kQuietWork;
             controls_.workProgress(shown ? std::optional(part) : std::nullopt);
         };
-        return WriteAwardPage({libraryPath_, lastRegionId_, logs, controls_.pageFolder(), reading});
+        return WriteAwardPage(
+            {libraryPath_, lastRegionId_, choices->logs, choices->folder, reading, *choices});
     }();
     if (!page) {
         controls_.messageBox(ErrorReportText(page.error().message), kAwardErrorCaption,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/ExitStatus.h"
+#include "ui/AwardChoices.h"
 #include "ui/Design.h"
 #include "ui/WindowCommands.h"
 
@@ -56,10 +57,19 @@ class WindowControls {
     // user types; the code of the row chosen, or nothing when closed.
     using TownSearcher = std::function<TownSearch(std::string_view text)>;
     virtual std::optional<std::string> findTown(const TownSearcher& search) = 0;
-    // The system's open dialog for logs, one or several; none when cancelled.
-    virtual std::vector<std::filesystem::path> chooseLogs() = 0;
-    // Where pages go: the user's cache or temporary folder.
-    virtual std::filesystem::path pageFolder() = 0;
+    // The award dialog, modal, starting from `initial` (what is
+    // remembered, no log yet) with `note` shown in it (empty for none): it
+    // adds logs through the system's open dialog (one or several) and
+    // picks the pages' folder through its folder dialog, and offers the
+    // callbook when `callbook` names the services it may ask. What was
+    // chosen, or nothing when cancelled.
+    virtual std::optional<AwardChoices>
+    awardDialog(const AwardChoices& initial, std::string_view note, std::string_view callbook) = 0;
+    // The user's documents folder; empty when the system names none.
+    virtual std::filesystem::path documentsFolder() = 0;
+    // Where the window's settings are kept on this system.
+    virtual SettingsStore& settings() = 0;
+
     // A long job: from begin to end a busy cursor. Now and then in between
     // the window is drawn again (its input waits for the end), and once the
     // job has taken longer than half a second its progress (0 to 1) is shown.
@@ -92,8 +102,9 @@ class WindowBehaviour {
     // "Znajdź miejscowość…": the region chosen is looked up by its code,
     // as if typed, and the focus is back in the code field.
     void FindTownCommand();
-    // "Dyplom z dziennika…": the log's page is written and opened in the
-    // browser; why not, in a box.
+    // "Dyplom z dziennika…": the award dialog, then the logs' page is
+    // written in the folder chosen and opened in the browser; why not, in
+    // a box. What the dialog chose, but the logs, is remembered.
     void AwardCommand();
 
     // Runs a handler; an error that escapes it is reported and the program
@@ -111,6 +122,8 @@ class WindowBehaviour {
     const std::string& libraryVersion() const { return libraryVersion_; }
 
   private:
+    // The award dialog until it gives logs and a folder that takes pages.
+    std::optional<AwardChoices> ChooseAward();
     void ClearResults();
     void ShowResult(const TLookupResult& result);
 

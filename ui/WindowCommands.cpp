@@ -1,11 +1,16 @@
 #include "ui/WindowCommands.h"
 
 #include "award/AwardRun.h"
+#include "callbook/Batch.h"
+#include "callbook/Cache.h"
+#include "callbook/Client.h"
+#include "callbook/Credentials.h"
 #include "data/DataLibrary.h"
 #include "data/StartupCheck.h"
 #include "lookup/RangeRule.h"
 #include "lookup/RegionFinder.h"
 #include "report/Application.h"
+#include "report/CallbookHomes.h"
 #include "report/Page.h"
 #include "report/Words.h"
 #include "support/Ascii.h"
@@ -41,7 +46,54 @@ struct PageFiles {
 report::Audience WindowAudience() {
     report::Audience audience;
     audience.maker = kWindowMaker;
+    audience.countMore = [](unsigned) { return std::string(kWindowCountMore); };
+    audience.nameApplicant = kWindowNameApplicant;
     return audience;
+}
+
+// The service whose account the keyring keeps, HamQTH first.
+std::optional<callbook::Service> KeptCallbook() {
+    for (const callbook::Service service : {callbook::Service::HamQth, callbook::Service::Qrz}) {
+        const auto kept = callbook::LoadCredentials(service);
+        if (const auto* credentials = std::get_if<std::optional<callbook::Credentials>>(&kept);
+            credentials && credentials->has_value())
+            return service;
+    }
+    return std::nullopt;
+}
+
+// Where the callbook the user keeps says the stations live, as zort-cli
+// award --callbook asks it: the cache first, then the service, the
+// answers kept in the cache. Without the account or the cache's folder,
+// nothing is asked.
+Result<award::Homes> CallbookHomes(const std::vector<std::string>& stations,
+                                   const std::function<void(double)>& progress) {
+    const auto service = KeptCallbook();
+    const auto path = callbook::CachePath();
+    if (!service || !path)
+        return award::Homes();
+    const auto kept = callbook::LoadCredentials(*service);
+    const auto* credentials = std::get_if<std::optional<callbook::Credentials>>(&kept);
+    const std::string endpoint = callbook::ServiceEndpoint(*service);
+    if (!credentials || !*credentials || callbook::RefusedEndpoint(endpoint))
+        return award::Homes();
+    std::string warning;
+    callbook::Cache cache = callbook::Cache::Load(*path, warning);
+    const auto http = callbook::SystemHttp(callbook::ProgramTag());
+    callbook::Client client(*service, endpoint, **credentials, *http);
+    callbook::BatchRequest request;
+    request.cache = &cache;
+    request.client = &client;
+    request.cachedService = service;
+    request.today = callbook::Today();
+    request.progress = [&](const callbook::BatchProgress& p) {
+        if (progress && p.done + p.left > 0)
+            progress(static_cast<double>(p.done) / static_cast<double>(p.done + p.left));
+    };
+    const callbook::BatchResult result = callbook::LookUp(stations, request);
+    if (result.asked > 0)
+        (void)cache.save(*path); // the answers are used now whether or not kept
+    return report::HomesOf(result);
 }
 
 // The gazetteer beside the window's library, when there is one that fits it.
@@ -72,11 +124,19 @@ Result<PageFiles> PageOf(const PageRequest& request, const std::string& logName)
         });
     }
     // The window's library is the one it finds for itself: the map lies beside it.
-    award::AwardRun run(*library, request.lastRegionId, {},
+    if (request.choices.callbook && !KeptCallbook())
+        return Error{ErrorKind::CannotRead, std::string(kNoCallbookAccount)};
+    award::Options options;
+    options.confirmations = request.choices.confirmations;
+    award::AwardRun run(*library, request.lastRegionId, options,
                         award::ProgramCountyMap(request.library),
                         GazetteerOf(*library, request.library));
     award::Reading reading;
     reading.progress = request.reading;
+    if (request.choices.callbook)
+        reading.homes = [&](const std::vector<std::string>& stations) {
+            return CallbookHomes(stations, request.reading);
+        };
     const auto read = run.read(logs, reading);
     if (!read)
         return read.error();
@@ -90,9 +150,14 @@ Result<PageFiles> PageOf(const PageRequest& request, const std::string& logName)
         for (const auto& category : standing.categories()) {
             if (category.confirmedUnits == 0)
                 continue;
-            const auto application = report::ApplicationOf(
-                run.tally(), {standing.rules().diploma, category.category->name, {}, {}, {}},
-                WindowAudience());
+            const AwardChoices& who = request.choices;
+            report::ApplicationRequest asked{
+                standing.rules().diploma, category.category->name, {}, {}, {}};
+            if (!who.call.empty())
+                asked.applicant = ascii::Upper(ascii::Trimmed(who.call));
+            asked.who.name = who.name;
+            asked.who.address = who.address;
+            const auto application = report::ApplicationOf(run.tally(), asked, WindowAudience());
             if (!application)
                 continue;
             std::ostringstream bytes;

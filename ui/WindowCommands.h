@@ -3,6 +3,7 @@
 #include "data/Records.h"
 #include "lookup/Gazetteer.h"
 #include "support/Result.h"
+#include "ui/AwardChoices.h"
 #include "ui/Texts.h"
 
 #include <array>
@@ -90,6 +91,8 @@ struct PageRequest {
     std::filesystem::path folder;            // where the page goes (created when missing); absolute
     // Now and then while the log is read: the part read, from 0 to 1.
     std::function<void(double part)> reading;
+    // What counts and who applies (its logs and folder are the ones above).
+    AwardChoices choices;
 };
 
 // Reads the log as zort-cli award does and writes its page, with the county

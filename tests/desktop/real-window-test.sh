@@ -60,9 +60,10 @@ qt)
     /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
     pids+=($!)
     program_file=zort
-    # Its pages go to the cache of a home of its own.
+    # A home of its own, without the settings an earlier case left.
     launch() {
-        env -u XDG_CACHE_HOME PATH="$work/bin:$PATH" HOME="$work/home" \
+        rm -rf "$work/home/.config/zort"
+        env -u XDG_CACHE_HOME -u XDG_CONFIG_HOME PATH="$work/bin:$PATH" HOME="$work/home" \
             QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$work/app/zort" >/dev/null 2>&1 &
     }
     window_texts() { timeout 30 /usr/bin/python3 "$here/accessibility.py" texts "$1" 2>/dev/null; }
@@ -76,7 +77,11 @@ windows)
     stop_wine
     at_exit+=(stop_wine)
     program_file=zort.exe
-    launch() { "$here/../windows/wine.sh" "$wine_prefix" "$work/app/zort.exe" >/dev/null 2>&1 & }
+    # Each case starts without the settings an earlier one left.
+    launch() {
+        "$here/../windows/wine.sh" "$wine_prefix" reg delete 'HKCU\Software\ZORT' /f >/dev/null 2>&1
+        "$here/../windows/wine.sh" "$wine_prefix" "$work/app/zort.exe" >/dev/null 2>&1 &
+    }
     window_texts() { "$here/../windows/wine.sh" "$wine_prefix" "$peek" "$1" 2>/dev/null; }
     # Wine routes keys to a window once it has made it its active one.
     takes_keys() { window_texts "$1" | grep -qx "active	yes"; }
@@ -255,9 +260,9 @@ texts_in_polish() {
 system_menu_offers_the_commands() {
     open_menu xdotool key alt+space
     xdotool key Up Return
-    wait_for_dialog "$log_title" || fail "the system menu's last entry opened no open dialog"
+    wait_for_dialog "$award_title" || fail "the system menu's last entry opened no award dialog"
     xdotool key Escape
-    expect_no_box "$log_title" 0
+    expect_no_box "$award_title" 0
     wait_for_focus "$title" "$patience"
     open_menu xdotool key alt+space
     xdotool key Up Up Return

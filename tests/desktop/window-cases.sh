@@ -136,6 +136,25 @@ missing_library_ends_the_program() {
 
 find_title="Znajdź miejscowość"
 log_title="Dziennik łączności (ADIF)"
+award_title="Strona dyplomu z dziennika"
+
+clipboard_is() { [ "$(clipboard)" = "$1" ]; }
+
+# Ctrl+O's dialog, each log added through the open dialog by "Dodaj
+# dziennik…", which has the focus; the dialog stays open.
+award_dialog_with() { # log...
+    xdotool key ctrl+o
+    wait_for_dialog "$award_title" || { fail "no award dialog"; return 1; }
+    local log
+    for log in "$@"; do
+        xdotool key space
+        wait_for_dialog "$log_title" || { fail "no open dialog"; return 1; }
+        xdotool type --delay 40 "$(dialog_path "$log")"
+        xdotool key Return
+        expect_no_box "$log_title" 0
+        wait_for_dialog "$award_title" || { fail "the award dialog lost the focus"; return 1; }
+    done
+}
 
 # Ctrl+F, a town that names one region, Enter: the window shows the region
 # as the first code of its range would, that code selected in the field.
@@ -188,33 +207,70 @@ commands_wait_for_a_whole_code() {
     expect_no_box "$find_title" 0
     xdotool key ctrl+o
     close_box "$title" 2
-    expect_no_box "$log_title" 0
+    expect_no_box "$award_title" 0
     expect_selected "_"
 }
 
-# Ctrl+O, a log named in the open dialog: the browser is asked to open its
+# Ctrl+O, a log added in the dialog: the browser is asked to open its
 # page, which exists and holds the region the log worked.
 award_from_a_log_opens_its_page() {
     printf '<EOH>\n<CALL:6>SQ9KLM <DXCC:3>269 <QTH:8>Zakopane <EOR>\n' >"$work/dziennik.adi"
-    xdotool key ctrl+o
-    wait_for_dialog "$log_title" || { fail "no open dialog"; return; }
-    xdotool type --delay 40 "$(dialog_path "$work/dziennik.adi")"
-    xdotool key Return
+    award_dialog_with "$work/dziennik.adi" || return
+    xdotool key alt+z
     local page
     page="$(opened_page)" || { fail "the browser was not asked to open a page"; return; }
     [ -f "$page" ] || { fail "the page $page does not exist"; return; }
     grep -qF "tatrzański (małopolskie) · ZORT KZ, POLSKA M · zrobiony: SQ9KLM" "$page" ||
         fail "the page does not hold the worked region"
-    expect_no_box "Dyplom z dziennika" 0
+    expect_no_box "$award_title" 0
+}
+
+# Two logs, LoTW ticked, the applicant's call, a folder of the user's: the
+# page counts the LoTW confirmation, names no option, and lies in that
+# folder; the choices are there when the dialog opens again.
+award_of_two_logs_with_lotw() {
+    printf '<EOH>\n<CALL:6>SQ9KLM <DXCC:3>269 <QTH:8>Zakopane <LOTW_QSL_RCVD:1>Y <EOR>\n' \
+        >"$work/pierwszy.adi"
+    printf '<EOH>\n<CALL:6>SP6ABC <DXCC:3>269 <QTH:7>Wrocław <EOR>\n' >"$work/drugi.adi"
+    mkdir -p "$work/strony"
+    award_dialog_with "$work/pierwszy.adi" "$work/drugi.adi" || return
+    xdotool key alt+l
+    xdotool key alt+k
+    xdotool type --delay 40 "SP9ZZZ"
+    xdotool key alt+f ctrl+a
+    xdotool type --delay 20 "$(dialog_path "$work/strony")"
+    xdotool key alt+z
+    local page
+    page="$(opened_page)" || { fail "the browser was not asked to open a page"; return; }
+    case "$page" in
+    */strony/dyplom-pierwszy.html | *\\strony\\dyplom-pierwszy.html) ;;
+    *) fail "the page is $page, not in the chosen folder" ;;
+    esac
+    [ -f "$work/strony/dyplom-pierwszy.html" ] || { fail "no page in the chosen folder"; return; }
+    grep -qF "tatrzański (małopolskie) · ZORT KZ, POLSKA M · potwierdzony: SQ9KLM" \
+        "$work/strony/dyplom-pierwszy.html" || fail "the LoTW confirmation did not count"
+    grep -qF -- "--lotw" "$work/strony/dyplom-pierwszy.html" && fail "the page names an option"
+    grep -qF "Dzienniki: <b>2 dzienniki</b>" "$work/strony/dyplom-pierwszy.html" ||
+        fail "the page is not of both logs"
+    ls "$work/strony"/zgloszenie-*.html >/dev/null 2>&1 || fail "no application list beside it"
+    grep -qF "SP9ZZZ" "$work/strony"/zgloszenie-*.html || fail "the application names no applicant"
+    expect_no_box "$award_title" 0
+    # Remembered: the dialog opens again with the call, LoTW and the folder.
+    wait_for_focus "$title" "$patience"
+    xdotool key ctrl+o
+    wait_for_dialog "$award_title" || { fail "no award dialog the second time"; return; }
+    printf "nothing" | timeout 5 xclip -selection clipboard -i >/dev/null 2>&1
+    xdotool key alt+k ctrl+a ctrl+c
+    eventually "$patience" clipboard_is "SP9ZZZ" || fail "the call was not remembered: '$(clipboard)'"
+    xdotool key Escape
+    expect_no_box "$award_title" 0
 }
 
 # A damaged log says why in a box, and no page is opened.
 award_of_a_damaged_log_says_why() {
     printf '<EOH><CALL:60>SP5ABC<EOR>' >"$work/zly.adi"
-    xdotool key ctrl+o
-    wait_for_dialog "$log_title" || { fail "no open dialog"; return; }
-    xdotool type --delay 40 "$(dialog_path "$work/zly.adi")"
-    xdotool key Return
+    award_dialog_with "$work/zly.adi" || return
+    xdotool key alt+z
     close_box "Dyplom z dziennika"
     [ -e "$work/opened.txt" ] && fail "a page was opened"
     expect_selected "__-___"
@@ -249,6 +305,7 @@ window_cases=(
     "find closed by Escape: the window unchanged:find_closed_by_escape_leaves_the_window"
     "a partly typed code: no command opens:commands_wait_for_a_whole_code"
     "the diploma from a log: its page opened:award_from_a_log_opens_its_page"
+    "the diploma from two logs with LoTW, remembered:award_of_two_logs_with_lotw"
     "the diploma from a damaged log: the box:award_of_a_damaged_log_says_why"
     "a right click offers the commands:right_click_offers_the_commands"
 )

@@ -5,6 +5,7 @@
 #include "support/Paths.h"
 #include "ui/Appearance.h"
 #include "ui/Texts.h"
+#include "ui/qt/AwardDialog.h"
 #include "ui/qt/FindTownDialog.h"
 #include "ui/qt/Platform.h"
 #include "ui/qt/PostalCodeEdit.h"
@@ -381,24 +382,21 @@ std::optional<std::string> TForm1::findTown(const TownSearcher& search) {
     return dialog.chosenCode();
 }
 
-std::vector<std::filesystem::path> TForm1::chooseLogs() {
-    QString patterns;
-    for (std::string_view pattern : kLogFilePatterns)
-        patterns += (patterns.isEmpty() ? "" : " ") + FromUtf8(pattern);
-    const QString filters =
-        FromUtf8(kLogFilesName) + " (" + patterns + ");;" + FromUtf8(kAllFilesName) + " (*)";
-    std::vector<std::filesystem::path> logs;
-    for (const QString& chosen :
-         QFileDialog::getOpenFileNames(this, FromUtf8(kLogDialogTitle), QString(), filters))
-        logs.push_back(PathOf(chosen.toStdString()));
-    return logs;
+std::optional<AwardChoices> TForm1::awardDialog(const AwardChoices& initial, std::string_view note,
+                                                std::string_view callbook) {
+    AwardDialog dialog(initial, note, callbook, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.choices();
 }
 
-std::filesystem::path TForm1::pageFolder() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return PathOf(folder.toStdString());
+std::filesystem::path TForm1::documentsFolder() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return folder.isEmpty() ? std::filesystem::path() : PathOf(folder.toStdString());
+}
+
+SettingsStore& TForm1::settings() {
+    return settings_;
 }
 
 void TForm1::beginWork() {

@@ -97,8 +97,10 @@ class TForm1 : public QWidget, private WindowControls {
     bool mayLeaveField() override;
     void setFieldText(std::string_view code) override;
     std::optional<std::string> findTown(const TownSearcher& search) override;
-    std::vector<std::filesystem::path> chooseLogs() override;
-    std::filesystem::path pageFolder() override;
+    std::optional<AwardChoices> awardDialog(const AwardChoices& initial, std::string_view note,
+                                            std::string_view callbook) override;
+    std::filesystem::path documentsFolder() override;
+    SettingsStore& settings() override;
     void beginWork() override;
     void workProgress(std::optional<double> shownPart) override;
     void endWork() override;
@@ -114,6 +116,7 @@ class TForm1 : public QWidget, private WindowControls {
     QElapsedTimer settled_;     // since the frame last changed
     QList<QAction*> commands_;
     QPointer<QProgressDialog> progress_;
+    SettingsFile settings_{SettingsFile::DefaultPath()};
     // The frame is kept on the screen until the window manager has framed
     // the window and the frame has stayed as it is this long; a busy machine
     // frames later, so no fixed time ends it before then, only the cap (a

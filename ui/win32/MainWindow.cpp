@@ -5,6 +5,7 @@
 #include "support/WindowsHandle.h"
 #include "ui/Appearance.h"
 #include "ui/Texts.h"
+#include "ui/win32/AwardDialog.h"
 #include "ui/win32/Boxes.h"
 #include "ui/win32/FindTownDialog.h"
 #include "ui/win32/Wide.h"
@@ -17,6 +18,7 @@
 #include <commdlg.h>
 #include <oleacc.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 namespace zort::win {
 namespace {
@@ -582,53 +584,25 @@ std::optional<std::string> MainWindow::findTown(const TownSearcher& search) {
     return dialog.run();
 }
 
-std::vector<std::filesystem::path> MainWindow::chooseLogs() {
-    std::wstring patterns;
-    for (std::string_view pattern : kLogFilePatterns)
-        patterns += (patterns.empty() ? L"" : L";") + Wide(pattern);
-    std::wstring shown = patterns;
-    for (wchar_t& c : shown) {
-        if (c == L';')
-            c = L',';
-    }
-    // Pairs of a name and its patterns, each ending in a NUL, and one more.
-    std::wstring filter = Wide(kLogFilesName) + L" (" + shown + L")" + L'\0' + patterns + L'\0' +
-                          Wide(kAllFilesName) + L" (*.*)" + L'\0' + L"*.*" + L'\0';
-    const std::wstring title = Wide(kLogDialogTitle);
-    std::wstring file(32768, L'\0');
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = window_;
-    dialog.lpstrFilter = filter.c_str();
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = file.data();
-    dialog.nMaxFile = static_cast<DWORD>(file.size());
-    dialog.lpstrTitle = title.c_str();
-    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR |
-                   OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT;
-    if (!::GetOpenFileNameW(&dialog))
-        return {};
-    // One file: its whole path. Several: the folder, then each name, each
-    // ending in a NUL, and one more NUL after the last.
-    std::vector<std::wstring> parts;
-    for (std::size_t at = 0; at < file.size() && file[at] != L'\0';) {
-        const std::size_t end = file.find(L'\0', at);
-        parts.push_back(file.substr(at, end - at));
-        at = end + 1;
-    }
-    std::vector<std::filesystem::path> logs;
-    if (parts.size() == 1)
-        logs.emplace_back(parts.front());
-    for (std::size_t i = 1; i < parts.size(); ++i)
-        logs.push_back(std::filesystem::path(parts.front()) / parts[i]);
-    return logs;
+std::optional<AwardChoices> MainWindow::awardDialog(const AwardChoices& initial,
+                                                    std::string_view note,
+                                                    std::string_view callbook) {
+    AwardDialog dialog(instance_, window_, initial, note, callbook);
+    return dialog.run();
 }
 
-// The system's temporary folder, as zort-cli's temporary files use it;
-// none (and so no page) when the system has none.
-std::filesystem::path MainWindow::pageFolder() {
-    const auto temporary = TemporaryFolder();
-    return temporary ? *temporary / L"zort" : std::filesystem::path();
+// The user's documents folder, as the system names it.
+std::filesystem::path MainWindow::documentsFolder() {
+    PWSTR folder = nullptr;
+    std::filesystem::path documents;
+    if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_Documents, KF_FLAG_DEFAULT, nullptr, &folder)))
+        documents = folder;
+    ::CoTaskMemFree(folder);
+    return documents;
+}
+
+SettingsStore& MainWindow::settings() {
+    return settings_;
 }
 
 void MainWindow::beginWork() {

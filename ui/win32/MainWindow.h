@@ -3,6 +3,7 @@
 #include "ui/Design.h"
 #include "ui/WindowBehaviour.h"
 #include "ui/win32/CodeFieldEdit.h"
+#include "ui/win32/SettingsRegistry.h"
 
 #include <array>
 #include <filesystem>
@@ -72,8 +73,10 @@ class MainWindow : private WindowControls, private FieldHost {
     bool mayLeaveField() override;
     void setFieldText(std::string_view code) override;
     std::optional<std::string> findTown(const TownSearcher& search) override;
-    std::vector<std::filesystem::path> chooseLogs() override;
-    std::filesystem::path pageFolder() override;
+    std::optional<AwardChoices> awardDialog(const AwardChoices& initial, std::string_view note,
+                                            std::string_view callbook) override;
+    std::filesystem::path documentsFolder() override;
+    SettingsStore& settings() override;
     void beginWork() override;
     void workProgress(std::optional<double> shownPart) override;
     void endWork() override;
@@ -86,6 +89,7 @@ class MainWindow : private WindowControls, private FieldHost {
     WindowBehaviour behaviour_;
     HINSTANCE instance_;
     HWND window_ = nullptr;
+    SettingsRegistry settings_;
     HWND progress_ = nullptr; // shown once a long job takes long
     HWND progressBar_ = nullptr;
     std::array<HWND, design::kControls.size()> controls_{};
