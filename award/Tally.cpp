@@ -704,7 +704,9 @@ void Tally::sortStations() {
 std::vector<std::string> Tally::unplacedStations() {
     sortStations();
     std::vector<std::string> stations;
-    for (const auto& [station, dates] : waitingDates_) {
+    for (const auto& waiting : waitingDates_) {
+        const std::string& station = waiting.first;
+        const std::vector<std::uint32_t>& dates = waiting.second;
         if (stations.size() >= kMaxUnplacedStations)
             break;
         if (std::any_of(dates.begin(), dates.end(), [&](std::uint32_t date) {

@@ -183,6 +183,19 @@ void AwardDialog::create() {
     place(cancel, margin + width - AtDpi(90, dpi), bottom, AtDpi(90, dpi), button);
     place(write, margin + width - AtDpi(90, dpi) - gap - buttonWidth, bottom, buttonWidth, button);
 
+    letters_ = {{kAwardLogsLabel, logs_},
+                {kAwardAddLogs, add_},
+                {kAwardRemoveLog, remove_},
+                {kAwardQsl, qsl_},
+                {kAwardLotw, lotw_},
+                {kAwardEqsl, eqsl_},
+                {kAwardCallbook, useCallbook_},
+                {kAwardCallLabel, call_},
+                {kAwardNameLabel, name_},
+                {kAwardAddressLabel, address_},
+                {kAwardFolderLabel, folder_},
+                {kAwardChooseFolder, choose_},
+                {kAwardWrite, write}};
     for (const std::filesystem::path& log : initial_.logs) {
         paths_.push_back(log);
         ::SendMessageW(logs_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(log.filename().c_str()));
@@ -221,6 +234,37 @@ void AwardDialog::chooseFolder() {
     ::CoTaskMemFree(chosen);
 }
 
+// Alt and the letter a caption marks with "&": the field after a label
+// takes the focus with its text selected, a button or a box is pressed.
+bool AwardDialog::reachByLetter(wchar_t letter) {
+    const auto lower = [](wchar_t c) {
+        wchar_t one[2] = {c, L'\0'};
+        ::CharLowerBuffW(one, 1);
+        return one[0];
+    };
+    const wchar_t wanted = lower(letter);
+    for (const auto& [caption, target] : letters_) {
+        const std::wstring text = Wide(caption);
+        const auto mark = text.find(L'&');
+        if (mark == std::wstring::npos || mark + 1 >= text.size() ||
+            lower(text[mark + 1]) != wanted)
+            continue;
+        if (!::IsWindowEnabled(target))
+            return true;
+        wchar_t kind[16] = {};
+        ::GetClassNameW(target, kind, 16);
+        if (std::wstring_view(kind) == L"Button") {
+            ::SetFocus(target);
+            ::SendMessageW(target, BM_CLICK, 0, 0);
+        } else {
+            ::SetFocus(target);
+            ::SendMessageW(target, EM_SETSEL, 0, -1);
+        }
+        return true;
+    }
+    return false;
+}
+
 AwardChoices AwardDialog::chosen() const {
     AwardChoices choices;
     choices.logs = paths_;
@@ -255,7 +299,9 @@ std::optional<AwardChoices> AwardDialog::run() {
             ::PostQuitMessage(static_cast<int>(message.wParam));
             break;
         }
-        // Tab, Alt and a letter, Enter and Escape as in any dialog.
+        if (message.message == WM_SYSCHAR && reachByLetter(static_cast<wchar_t>(message.wParam)))
+            continue;
+        // Tab, Enter and Escape as in any dialog.
         if (::IsDialogMessageW(window_, &message))
             continue;
         ::TranslateMessage(&message);

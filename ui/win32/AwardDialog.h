@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <windows.h>
@@ -37,6 +38,7 @@ class AwardDialog {
     void removeLog();
     void chooseFolder();
     AwardChoices chosen() const;
+    bool reachByLetter(wchar_t letter);
 
     HINSTANCE instance_;
     HWND owner_;
@@ -49,6 +51,8 @@ class AwardDialog {
     HWND choose_ = nullptr;
     HFONT font_ = nullptr;
     std::vector<std::filesystem::path> paths_; // by the list's rows
+    // Each caption with its "&" letter, and the control the letter reaches.
+    std::vector<std::pair<std::string_view, HWND>> letters_;
     std::optional<AwardChoices> result_;
     bool open_ = false;
 };
