@@ -693,6 +693,13 @@ std::optional<Tally::StationPlace> Tally::stationNear(const std::string& station
     return nearest ? std::optional<StationPlace>(*nearest) : std::nullopt;
 }
 
+std::optional<std::string> Tally::homeOf(const std::string& station) const {
+    const auto found = stations_.find(station);
+    if (found == stations_.end() || found->second.empty())
+        return std::nullopt;
+    return found->second.back().regionKey; // the latest, sorted by date
+}
+
 void Tally::sortStations() {
     if (stationsSorted_)
         return;

@@ -168,6 +168,10 @@ class Tally {
     const LogSpan& span() const { return span_; }
 
     const Places& places() const { return places_; }
+    Places& places() { return places_; }
+    // Where the station (a base call) last was by its own clues, not
+    // portable, after finish(); nothing when the logs never placed it.
+    std::optional<std::string> homeOf(const std::string& station) const;
     const Options& options() const { return options_; }
     // By region key, for the regions reached.
     const std::map<std::string, Progress>& regions() const { return regions_; }

@@ -19,6 +19,20 @@ bool CountsRegions(const award::DiplomaStanding& standing) {
 
 } // namespace
 
+std::string_view NeedName(award::Need need) {
+    switch (need) {
+    case award::Need::NewRegion:
+        return "nowy region";
+    case award::Need::NewBandOrMode:
+        return "nowe pasmo lub emisja";
+    case award::Need::Unconfirmed:
+        return "niepotwierdzony";
+    case award::Need::Unknown:
+        break;
+    }
+    return "region nieznany";
+}
+
 std::string_view StateName(award::State state) {
     switch (state) {
     case award::State::Needed:

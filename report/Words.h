@@ -1,5 +1,6 @@
 #pragma once
 
+#include "award/Chase.h"
 #include "award/Summary.h"
 
 #include <cstdint>
@@ -43,6 +44,9 @@ std::string TodayDate();
 
 // "potrzebny", "zrobiony", "potwierdzony": a region's state for people.
 std::string_view StateName(award::State state);
+// What a station heard on the air still gives: "nowy region", "nowe pasmo
+// lub emisja", "niepotwierdzony", "region nieznany".
+std::string_view NeedName(award::Need need);
 // A category as people read it: a band's as ADIF writes the band ("40m"),
 // the others by their names ("MIXED", "CW").
 std::string CategoryName(const award::DiplomaRules::Category& category);
