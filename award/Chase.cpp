@@ -15,17 +15,17 @@ std::optional<Need> Chase::need(const std::optional<std::string>& regionKey,
         return Need::NewRegion;
     if (!band.empty()) {
         const auto onBand = tally_.bands().find(band);
-        const bool workedOnBand = workedOnBand_.contains({key, band}) ||
-                                  (onBand != tally_.bands().end() &&
-                                   onBand->second.workedRegions.contains(key));
+        const bool workedOnBand =
+            workedOnBand_.contains({key, band}) ||
+            (onBand != tally_.bands().end() && onBand->second.workedRegions.contains(key));
         if (!workedOnBand)
             return Need::NewBandOrMode;
     }
     if (group) {
         const auto inGroup = tally_.modes().find(*group);
-        const bool workedInGroup = workedInGroup_.contains({key, static_cast<int>(*group)}) ||
-                                   (inGroup != tally_.modes().end() &&
-                                    inGroup->second.workedRegions.contains(key));
+        const bool workedInGroup =
+            workedInGroup_.contains({key, static_cast<int>(*group)}) ||
+            (inGroup != tally_.modes().end() && inGroup->second.workedRegions.contains(key));
         if (!workedInGroup)
             return Need::NewBandOrMode;
     }

@@ -30,8 +30,8 @@ Result<UdpSocket> UdpSocket::Bind(const std::string& address, std::uint16_t port
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&bound), sizeof bound) != 0) {
         const int error = errno;
         ::close(fd);
-        return Error{ErrorKind::CannotRead, address + ":" + std::to_string(port) + ": " +
-                                                SystemReason(error)};
+        return Error{ErrorKind::CannotRead,
+                     address + ":" + std::to_string(port) + ": " + SystemReason(error)};
     }
     if (group) {
         ip_mreq membership{};
