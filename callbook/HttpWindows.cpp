@@ -1,5 +1,7 @@
 #include "callbook/Http.h"
 
+#include "callbook/WindowsText.h"
+
 #include <windows.h>
 #include <winhttp.h>
 
@@ -8,17 +10,6 @@
 namespace zort::callbook {
 
 namespace {
-
-std::wstring Wide(std::string_view utf8) {
-    if (utf8.empty())
-        return {};
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                        length);
-    return wide;
-}
 
 struct Handle {
     HINTERNET h = nullptr;

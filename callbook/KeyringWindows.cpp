@@ -1,5 +1,7 @@
 #include "callbook/Credentials.h"
 
+#include "callbook/WindowsText.h"
+
 // windows.h first: the other system headers build on it.
 #include <windows.h>
 
@@ -20,27 +22,6 @@ std::wstring Target(Service service) {
     return target;
 }
 
-std::wstring Wide(const std::string& utf8) {
-    if (utf8.empty())
-        return {};
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                        length);
-    return wide;
-}
-
-std::string Utf8(const wchar_t* wide) {
-    if (!wide || !*wide)
-        return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), size, nullptr, nullptr);
-    utf8.resize(static_cast<std::size_t>(size > 0 ? size - 1 : 0));
-    return utf8;
-}
-
 KeyringFailure FailureOf(DWORD error) {
     return {"Menedżer poświadczeń Windows odmówił (błąd " + std::to_string(error) + ")"};
 }
@@ -56,7 +37,7 @@ KeyringAnswer LoadCredentials(Service service) {
         return FailureOf(error);
     }
     Credentials kept;
-    kept.user = Utf8(credential->UserName);
+    kept.user = credential->UserName ? Utf8(credential->UserName) : std::string();
     kept.password.assign(reinterpret_cast<const char*>(credential->CredentialBlob),
                          credential->CredentialBlobSize);
     SecureZeroMemory(credential->CredentialBlob, credential->CredentialBlobSize);

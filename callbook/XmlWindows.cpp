@@ -1,5 +1,7 @@
 #include "callbook/Xml.h"
 
+#include "callbook/WindowsText.h"
+
 // windows.h first: the other system headers build on it.
 #include <windows.h>
 
@@ -9,17 +11,6 @@
 namespace zort::callbook {
 
 namespace {
-
-std::string Utf8(const wchar_t* text, UINT length) {
-    if (length == 0)
-        return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), utf8.data(), size, nullptr,
-                        nullptr);
-    return utf8;
-}
 
 template <typename T> struct Com {
     T* p = nullptr;
@@ -74,7 +65,7 @@ std::optional<XmlElement> ParseXml(std::string_view bytes) {
             if (++elements > kMaxXmlElements || open.size() >= kMaxXmlDepth)
                 return std::nullopt;
             reader.p->GetLocalName(&text, &length);
-            XmlElement element{Utf8(text, length), {}, {}};
+            XmlElement element{Utf8({text, length}), {}, {}};
             XmlElement* added = nullptr;
             if (open.empty()) {
                 if (root)
@@ -97,7 +88,7 @@ std::optional<XmlElement> ParseXml(std::string_view bytes) {
         case XmlNodeType_CDATA:
         case XmlNodeType_Whitespace:
             if (!open.empty() && SUCCEEDED(reader.p->GetValue(&text, &length)))
-                open.back()->text += Utf8(text, length);
+                open.back()->text += Utf8({text, length});
             break;
         case XmlNodeType_DocumentType:
             return std::nullopt;

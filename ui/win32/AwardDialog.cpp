@@ -2,6 +2,7 @@
 
 #include "support/Paths.h"
 #include "ui/Texts.h"
+#include "ui/win32/ModalLoop.h"
 #include "ui/win32/Wide.h"
 
 #include <commdlg.h>
@@ -289,27 +290,13 @@ AwardChoices AwardDialog::chosen() const {
 
 std::optional<AwardChoices> AwardDialog::run() {
     create();
-    ::EnableWindow(owner_, FALSE);
-    ::ShowWindow(window_, SW_SHOW);
-    ::SetFocus(add_);
     open_ = true;
-    MSG message{};
-    while (open_) {
-        if (::GetMessageW(&message, nullptr, 0, 0) <= 0) {
-            ::PostQuitMessage(static_cast<int>(message.wParam));
-            break;
-        }
+    RunModal(owner_, window_, add_, open_, [this](MSG& message) {
         if (message.message == WM_SYSCHAR && reachByLetter(static_cast<wchar_t>(message.wParam)))
-            continue;
+            return true;
         // Tab, Enter and Escape as in any dialog.
-        if (::IsDialogMessageW(window_, &message))
-            continue;
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
-    ::EnableWindow(owner_, TRUE);
-    ::SetActiveWindow(owner_);
-    ::DestroyWindow(window_);
+        return ::IsDialogMessageW(window_, &message) != FALSE;
+    });
     window_ = nullptr;
     return result_;
 }

@@ -1,6 +1,7 @@
 #include "ui/win32/FindTownDialog.h"
 
 #include "ui/Texts.h"
+#include "ui/win32/ModalLoop.h"
 #include "ui/win32/Wide.h"
 
 #include <commctrl.h>
@@ -208,26 +209,8 @@ bool FindTownDialog::preTranslate(MSG& message) {
 
 std::optional<std::string> FindTownDialog::run() {
     create();
-    ::EnableWindow(owner_, FALSE);
-    ::ShowWindow(window_, SW_SHOW);
-    ::SetFocus(text_);
     open_ = true;
-    MSG message{};
-    while (open_) {
-        if (::GetMessageW(&message, nullptr, 0, 0) <= 0) {
-            // The program is ending: the window's own loop ends too.
-            ::PostQuitMessage(static_cast<int>(message.wParam));
-            break;
-        }
-        if (preTranslate(message))
-            continue;
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
-    // The owner takes the activation back before this window goes.
-    ::EnableWindow(owner_, TRUE);
-    ::SetActiveWindow(owner_);
-    ::DestroyWindow(window_);
+    RunModal(owner_, window_, text_, open_, [this](MSG& message) { return preTranslate(message); });
     window_ = nullptr;
     return chosen_;
 }
