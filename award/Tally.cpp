@@ -732,14 +732,14 @@ Tally::Outcome Tally::finish(const Homes* homes) {
     auto read = waiting_.forEach([&](const Contact& waiting, const Unplaced& unplaced) {
         const std::uint64_t index = number++;
         std::optional<Placement> settled = settledByStation(waiting, unplaced.placement);
-        if (const auto home =
-                homes && !settled ? homes->find(waiting.station) : Homes::const_iterator();
-            homes && !settled && home != homes->end()) {
-            Placement byHome = unplaced.placement;
-            if (places_.settleByHome(byHome, waiting.call, home->second))
-                settled = std::move(byHome);
-            else if (!byHome.dead.empty())
-                callbookSaid_.emplace(index, byHome.dead.back());
+        if (!settled && homes) {
+            if (const auto home = homes->find(waiting.station); home != homes->end()) {
+                Placement byHome = unplaced.placement;
+                if (places_.settleByHome(byHome, waiting.call, home->second))
+                    settled = std::move(byHome);
+                else if (!byHome.dead.empty())
+                    callbookSaid_.emplace(index, byHome.dead.back());
+            }
         }
         const Placement& placement = settled ? *settled : unplaced.placement;
         if (settled) {

@@ -12,4 +12,14 @@ std::optional<Credentials> CredentialsFromEnvironment() {
     return Credentials{user, password};
 }
 
+std::optional<Service> KeptService() {
+    for (const Service service : {Service::HamQth, Service::Qrz}) {
+        const KeyringAnswer kept = LoadCredentials(service);
+        if (const auto* credentials = std::get_if<std::optional<Credentials>>(&kept);
+            credentials && credentials->has_value())
+            return service;
+    }
+    return std::nullopt;
+}
+
 } // namespace zort::callbook

@@ -27,6 +27,9 @@ struct KeyringFailure {
 using KeyringAnswer = std::variant<std::optional<Credentials>, KeyringFailure>;
 
 KeyringAnswer LoadCredentials(Service service);
+// The service whose account the keyring keeps, HamQTH first; nothing when
+// it keeps none or cannot be asked.
+std::optional<Service> KeptService();
 // Keeps them in the place of any kept before; the failure's reason when not.
 std::optional<KeyringFailure> StoreCredentials(Service service, const Credentials& credentials);
 // Removes them; true when there were any.

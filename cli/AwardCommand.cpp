@@ -44,9 +44,6 @@ constinit const OptionDescription kAllContactsOption{
     {},
     "wyniki, mapa i tabele ze wszystkich łączności, nie tylko liczonych\n"
     "według zasad dyplomów (data, satelita, przemiennik…)"};
-constinit const OptionDescription kLotwOption{
-    {"lotw"}, {}, "potwierdzenia LoTW też się liczą (regulamin mówi o kartach QSL)"};
-constinit const OptionDescription kEqslOption{{"eqsl"}, {}, "potwierdzenia eQSL też się liczą"};
 constinit const OptionDescription kRulesOption{
     {"rules"},
     "PLIK",
@@ -759,15 +756,11 @@ int Award(const Arguments& arguments, Context& context) {
     if (!OpenOutputs(request, context, outputs))
         return kExitOutput;
 
-    const Result<std::filesystem::path> programLibrary =
-        context.defaultLibrary.empty()
-            ? Result<std::filesystem::path>(Error{ErrorKind::CannotRead, context.noDefaultLibrary})
-            : Result<std::filesystem::path>(context.defaultLibrary);
     // Without the gazetteer a town is looked for among the library's own
     // localities, and a code serves the one region the library gives it.
     award::AwardRun run(
         library->library, library->header.lastRegionId, request.options,
-        award::ProgramCountyMap(programLibrary),
+        award::ProgramCountyMap(ProgramLibrary(context)),
         GazetteerOf(
             *library, context,
             "miejscowości szukam tylko wśród tych z biblioteki, a kod wskazuje jeden region"));

@@ -104,11 +104,7 @@ int Call(const Arguments& arguments, Context& context) {
         asked.push_back(ham::BaseCall(call));
     const callbook::BatchResult result = run->lookUp(asked);
 
-    const Result<std::filesystem::path> programLibrary =
-        context.defaultLibrary.empty()
-            ? Result<std::filesystem::path>(Error{ErrorKind::CannotRead, context.noDefaultLibrary})
-            : Result<std::filesystem::path>(context.defaultLibrary);
-    Result<award::CountyMap> map = award::ProgramCountyMap(programLibrary);
+    Result<award::CountyMap> map = award::ProgramCountyMap(ProgramLibrary(context));
     const std::optional<Gazetteer> gazetteer =
         GazetteerOf(*library, context, "miejscowości szukam tylko wśród tych z biblioteki");
     award::Places places(library->library, library->header.lastRegionId, map ? &*map : nullptr,
@@ -138,13 +134,7 @@ int Call(const Arguments& arguments, Context& context) {
             answer.answer = found->second.answer;
             answer.fromCache = found->second.cached;
             if (answer.answer->found && callbook::InPoland(*answer.answer)) {
-                award::Home home{report::CodeOfAnswer(*answer.answer),
-                                 answer.answer->town,
-                                 answer.answer->locator,
-                                 {},
-                                 {},
-                                 {}};
-                answer.placement = places.placeHome(calls[i], home);
+                answer.placement = places.placeHome(calls[i], report::HomeOf(*answer.answer));
             }
         }
         everyFound = everyFound && answer.answer && answer.answer->found;

@@ -35,12 +35,8 @@ std::string Duration(std::chrono::seconds time) {
 std::optional<callbook::Service> ChosenService(const Arguments& arguments) {
     if (const auto named = arguments.value(kCallbookOption))
         return callbook::ServiceOfKey(*named);
-    for (const callbook::Service service : {callbook::Service::HamQth, callbook::Service::Qrz}) {
-        const auto kept = callbook::LoadCredentials(service);
-        if (const auto* credentials = std::get_if<std::optional<callbook::Credentials>>(&kept);
-            credentials && credentials->has_value())
-            return service;
-    }
+    if (const auto kept = callbook::KeptService())
+        return kept;
     return callbook::ServiceOfKey(EnvironmentValue("ZORT_CALLBOOK"));
 }
 

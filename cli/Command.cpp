@@ -14,6 +14,9 @@ constinit const OptionDescription kJsonOption{
     {"json"}, {}, "wynik jako JSON Lines: jeden obiekt JSON w wierszu"};
 constinit const OptionDescription kEncodingOption{
     {"encoding"}, "KODOWANIE", "kodowanie wejścia: utf-8 albo cp1250 (domyślnie rozpoznane)"};
+constinit const OptionDescription kLotwOption{
+    {"lotw"}, {}, "potwierdzenia LoTW też się liczą (regulamin mówi o kartach QSL)"};
+constinit const OptionDescription kEqslOption{{"eqsl"}, {}, "potwierdzenia eQSL też się liczą"};
 
 namespace {
 

@@ -83,6 +83,9 @@ extern const OptionDescription kHelpOption;
 extern const OptionDescription kLibraryOption;
 extern const OptionDescription kJsonOption;
 extern const OptionDescription kEncodingOption;
+// What confirms besides QSL cards, for the commands that read logs.
+extern const OptionDescription kLotwOption;
+extern const OptionDescription kEqslOption;
 
 // Parses `args` by `description`: the arguments, or the message of a
 // malformed command line (without "zort-cli: ").

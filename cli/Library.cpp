@@ -142,4 +142,10 @@ std::optional<DataLibrary> ReadLibraryArgument(const std::string& file, std::ist
     return std::move(*library);
 }
 
+Result<std::filesystem::path> ProgramLibrary(const Context& context) {
+    if (context.defaultLibrary.empty())
+        return Error{ErrorKind::CannotRead, context.noDefaultLibrary};
+    return context.defaultLibrary;
+}
+
 } // namespace zort::cli

@@ -36,6 +36,10 @@ std::optional<Gazetteer> GazetteerOf(const CheckedLibrary& library, Context& con
 std::optional<SharedCodes> SharedCodesOf(const CheckedLibrary& library, Context& context,
                                          std::string_view without);
 
+// The library the program finds for itself (beside zort-cli), where the
+// county map lies; why there is none, when there is none.
+Result<std::filesystem::path> ProgramLibrary(const Context& context);
+
 // A whole file, or standard input for "-", no larger than a library can be.
 std::optional<std::vector<std::uint8_t>> ReadBounded(const std::string& path, std::istream& in,
                                                      std::ostream& err);

@@ -31,11 +31,6 @@ namespace {
 
 constinit const OptionDescription kWsjtxOption{
     {"wsjtx"}, "[ADRES:]PORT", "gdzie słuchać WSJT-X i JTDX (domyślnie 127.0.0.1:2237)"};
-constinit const OptionDescription kListenLotwOption{
-    {"lotw"}, {}, "potwierdzenia LoTW też się liczą"};
-constinit const OptionDescription kListenEqslOption{
-    {"eqsl"}, {}, "potwierdzenia eQSL też się liczą"};
-
 const CommandDescription kDescription{
     "listen",
     "listen [OPCJE] DZIENNIK.adi...",
@@ -46,7 +41,7 @@ const CommandDescription kDescription{
     "niebieski: region nieznany) i wypisywane. Region stacji: z dzienników, potem\n"
     "z zapamiętanych odpowiedzi baz znaków (zort-cli call), potem z lokatora\n"
     "dekodu. Łączność zapisana w WSJT-X od razu się liczy. Ctrl+C kończy.",
-    {kLibraryOption, kWsjtxOption, kListenLotwOption, kListenEqslOption, kHelpOption}};
+    {kLibraryOption, kWsjtxOption, kLotwOption, kEqslOption, kHelpOption}};
 
 // Each need's colours: background, then text.
 struct Colours {
@@ -127,14 +122,14 @@ class Listener {
                 return home;
             if (const callbook::Answer* answer = cache_.find(base, std::nullopt, today_);
                 answer && answer->found && callbook::InPoland(*answer)) {
-                award::Home home{
-                    report::CodeOfAnswer(*answer), answer->town, answer->locator, {}, {}, {}};
-                if (auto placed = tally_.places().placeHome(base, home).regionKey)
+                if (auto placed =
+                        tally_.places().placeHome(base, report::HomeOf(*answer)).regionKey)
                     return placed;
             }
         }
         if (grid) {
-            award::Home square{{}, {}, *grid, {}, {}, {}};
+            award::Home square;
+            square.locator = *grid;
             return tally_.places().placeHome(base, square).regionKey;
         }
         return std::nullopt;
@@ -149,8 +144,7 @@ class Listener {
                 continue;
             const auto grid = call == &calls->from ? calls->grid : std::nullopt;
             const auto region = regionOf(*call, grid);
-            const auto group = instance.group ? instance.group : ham::ModeGroupOf(instance.mode);
-            const auto need = chase_.need(region, instance.band, group);
+            const auto need = chase_.need(region, instance.band, instance.group);
             if (!need) {
                 unhighlight(id, instance, *call);
                 continue;
@@ -243,8 +237,8 @@ class Listener {
 // What counts, as award counts it: QSL cards, and LoTW and eQSL when asked.
 award::Options OptionsOf(const Arguments& arguments) {
     award::Options options;
-    options.confirmations = adif::kQsl | (arguments.isSet(kListenLotwOption) ? adif::kLotw : 0u) |
-                            (arguments.isSet(kListenEqslOption) ? adif::kEqsl : 0u);
+    options.confirmations = adif::kQsl | (arguments.isSet(kLotwOption) ? adif::kLotw : 0u) |
+                            (arguments.isSet(kEqslOption) ? adif::kEqsl : 0u);
     return options;
 }
 
@@ -275,12 +269,8 @@ int Listen(const Arguments& arguments, Context& context) {
     const auto library = CheckLibraryOption(arguments, context);
     if (!library)
         return kExitLibrary;
-    const Result<std::filesystem::path> programLibrary =
-        context.defaultLibrary.empty()
-            ? Result<std::filesystem::path>(Error{ErrorKind::CannotRead, context.noDefaultLibrary})
-            : Result<std::filesystem::path>(context.defaultLibrary);
     award::AwardRun run(library->library, library->header.lastRegionId, OptionsOf(arguments),
-                        award::ProgramCountyMap(programLibrary),
+                        award::ProgramCountyMap(ProgramLibrary(context)),
                         GazetteerOf(*library, context, "miejscowości szukam tylko w bibliotece"));
     std::vector<award::LogOpener> logs;
     for (const std::string& path : arguments.positional)

@@ -66,7 +66,7 @@ class Writer {
         u32(static_cast<std::uint32_t>(text.size()));
         bytes.insert(bytes.end(), text.begin(), text.end());
     }
-    // QColor: spec 1 (RGB) with 16-bit channels, or spec 0 (invalid).
+    // QColor: its colour model 1 (RGB) with 16-bit channels, or 0 (invalid).
     void colour(const std::optional<Colour>& colour) {
         u8(colour ? 1 : 0);
         u16(colour ? 0xffff : 0);
@@ -146,8 +146,8 @@ std::optional<Message> ReadMessage(std::span<const std::uint8_t> datagram) {
     }
     case MessageType::QsoLogged: {
         QsoLogged logged;
-        // Date & Time Off: the Julian day, milliseconds, the time spec,
-        // and an offset only for spec 2.
+        // Date & Time Off: the Julian day, milliseconds, the kind of time,
+        // and an offset only for kind 2 (an offset from UTC).
         in.u64();
         in.u32();
         if (in.unsignedOf(1) == 2)

@@ -14,7 +14,7 @@
 // number and a schema, the type and the instance's id, then the fields in
 // Qt's data-stream encoding (big-endian; utf8 as a quint32 length and the
 // bytes, 0xffffffff for a null text; bool as one byte; double as IEEE 754;
-// QTime as milliseconds since midnight; QColor as its spec, then alpha,
+// QTime as milliseconds since midnight; QColor as its colour model, then alpha,
 // red, green, blue and padding, 16 bits each).
 namespace zort::live {
 

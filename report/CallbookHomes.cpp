@@ -13,6 +13,16 @@ std::string CodeOfAnswer(const callbook::Answer& answer) {
     return digits.size() == 5 ? digits.substr(0, 2) + "-" + digits.substr(2) : answer.code;
 }
 
+award::Home HomeOf(const callbook::Answer& answer) {
+    award::Home home;
+    home.code = CodeOfAnswer(answer);
+    home.town = answer.town;
+    home.locator = answer.locator;
+    home.service = callbook::ServiceName(answer.service);
+    home.date = answer.date;
+    return home;
+}
+
 award::Homes HomesOf(const callbook::BatchResult& result) {
     award::Homes homes;
     homes.reserve(result.byCall.size());
@@ -28,9 +38,7 @@ award::Homes HomesOf(const callbook::BatchResult& result) {
             } else if (a.code.empty() && a.town.empty() && a.locator.empty()) {
                 home.unusable = home.service + ": bez adresu";
             } else {
-                home.code = CodeOfAnswer(a);
-                home.town = a.town;
-                home.locator = a.locator;
+                home = HomeOf(a);
             }
             break;
         case callbook::Lookup::Kind::NotFound:

@@ -13,6 +13,9 @@ namespace zort::report {
 // "31-000" and "31000" alike), else as it stands.
 std::string CodeOfAnswer(const callbook::Answer& answer);
 
+// The home a found answer in Poland gives: its code, town and locator.
+award::Home HomeOf(const callbook::Answer& answer);
+
 // Where each answer puts its station: the address of one found in Poland,
 // or why there is none.
 award::Homes HomesOf(const callbook::BatchResult& result);

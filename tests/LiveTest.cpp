@@ -116,7 +116,7 @@ TEST(WsjtxMessages, HighlightCallsignAsTheProtocolReadsIt) {
     EXPECT_EQ(HighlightCallsign("WSJT-X", "SP9XYZ", Colour{255, 128, 0}, Colour{0, 0, 0}),
               expected);
 
-    // Cleared: both colours invalid (spec 0).
+    // Cleared: both colours invalid (colour model 0).
     const auto cleared = HighlightCallsign("WSJT-X", "SP9XYZ", std::nullopt, std::nullopt);
     ASSERT_EQ(cleared.size(), expected.size());
     EXPECT_EQ(cleared[32], 0);

@@ -51,24 +51,13 @@ report::Audience WindowAudience() {
     return audience;
 }
 
-// The service whose account the keyring keeps, HamQTH first.
-std::optional<callbook::Service> KeptCallbook() {
-    for (const callbook::Service service : {callbook::Service::HamQth, callbook::Service::Qrz}) {
-        const auto kept = callbook::LoadCredentials(service);
-        if (const auto* credentials = std::get_if<std::optional<callbook::Credentials>>(&kept);
-            credentials && credentials->has_value())
-            return service;
-    }
-    return std::nullopt;
-}
-
 // Where the callbook the user keeps says the stations live, as zort-cli
 // award --callbook asks it: the cache first, then the service, the
 // answers kept in the cache. Without the account or the cache's folder,
 // nothing is asked.
 Result<award::Homes> CallbookHomes(const std::vector<std::string>& stations,
                                    const std::function<void(double)>& progress) {
-    const auto service = KeptCallbook();
+    const auto service = callbook::KeptService();
     const auto path = callbook::CachePath();
     if (!service || !path)
         return award::Homes();
@@ -124,7 +113,7 @@ Result<PageFiles> PageOf(const PageRequest& request, const std::string& logName)
         });
     }
     // The window's library is the one it finds for itself: the map lies beside it.
-    if (request.choices.callbook && !KeptCallbook())
+    if (request.choices.callbook && !callbook::KeptService())
         return Error{ErrorKind::CannotRead, std::string(kNoCallbookAccount)};
     award::Options options;
     options.confirmations = request.choices.confirmations;
