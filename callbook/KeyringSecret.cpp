@@ -1,5 +1,7 @@
 #include "callbook/Credentials.h"
 
+#include "support/SharedLibrary.h"
+
 #include <libsecret/secret.h>
 
 #include <string>
@@ -28,12 +30,53 @@ const SecretSchema* Schema() {
     return &schema;
 }
 
-KeyringFailure FailureOf(GError* error) {
+// libsecret's functions (and GLib's, which it brings), from the library
+// opened when the keyring is first asked.
+struct Secret {
+    decltype(&secret_password_lookup_sync) lookup;
+    decltype(&secret_password_store_sync) store;
+    decltype(&secret_password_clear_sync) clear;
+    decltype(&secret_password_free) free;
+    decltype(&g_error_free) errorFree;
+};
+
+const Secret* LoadSecret(std::string& why) {
+    static std::string failure;
+    static const std::optional<Secret> secret = []() -> std::optional<Secret> {
+        const auto library = SharedLibrary::Open("libsecret-1.so.0", failure);
+        if (!library)
+            return std::nullopt;
+        Secret loaded{
+            library->function<gchar*(const SecretSchema*, GCancellable*, GError**, ...)>(
+                "secret_password_lookup_sync"),
+            library->function<gboolean(const SecretSchema*, const gchar*, const gchar*,
+                                       const gchar*, GCancellable*, GError**, ...)>(
+                "secret_password_store_sync"),
+            library->function<gboolean(const SecretSchema*, GCancellable*, GError**, ...)>(
+                "secret_password_clear_sync"),
+            library->function<void(gchar*)>("secret_password_free"),
+            library->function<void(GError*)>("g_error_free"),
+        };
+        if (!loaded.lookup || !loaded.store || !loaded.clear || !loaded.free || !loaded.errorFree) {
+            failure = "libsecret-1.so.0: brak funkcji secret_password_*";
+            return std::nullopt;
+        }
+        return loaded;
+    }();
+    why = failure;
+    return secret ? &*secret : nullptr;
+}
+
+KeyringFailure Missing(const std::string& why) {
+    return {"brak biblioteki libsecret (pakiet libsecret-1-0): " + why};
+}
+
+KeyringFailure FailureOf(const Secret& api, GError* error) {
     std::string why = "schowek haseł systemu (Secret Service) nie odpowiada";
     if (error) {
         why += ": ";
         why += error->message;
-        g_error_free(error);
+        api.errorFree(error);
     }
     return {why};
 }
@@ -41,16 +84,19 @@ KeyringFailure FailureOf(GError* error) {
 } // namespace
 
 KeyringAnswer LoadCredentials(Service service) {
+    std::string why;
+    const Secret* api = LoadSecret(why);
+    if (!api)
+        return Missing(why);
     GError* error = nullptr;
     const std::string key(ServiceKey(service));
-    gchar* secret =
-        secret_password_lookup_sync(Schema(), nullptr, &error, "service", key.c_str(), nullptr);
+    gchar* secret = api->lookup(Schema(), nullptr, &error, "service", key.c_str(), nullptr);
     if (error)
-        return FailureOf(error);
+        return FailureOf(*api, error);
     if (!secret)
         return std::optional<Credentials>();
     const std::string kept(secret);
-    secret_password_free(secret);
+    api->free(secret);
     const auto split = kept.find('\n');
     if (split == std::string::npos)
         return std::optional<Credentials>();
@@ -60,26 +106,32 @@ KeyringAnswer LoadCredentials(Service service) {
 std::optional<KeyringFailure> StoreCredentials(Service service, const Credentials& credentials) {
     if (auto removed = RemoveCredentials(service); std::holds_alternative<KeyringFailure>(removed))
         return std::get<KeyringFailure>(removed);
+    std::string why;
+    const Secret* api = LoadSecret(why);
+    if (!api)
+        return Missing(why);
     GError* error = nullptr;
     const std::string key(ServiceKey(service));
     const std::string label =
         "ZORT: " + std::string(ServiceName(service)) + " (" + credentials.user + ")";
     const std::string secret = credentials.user + "\n" + credentials.password;
-    secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(),
-                               nullptr, &error, "service", key.c_str(), "user",
-                               credentials.user.c_str(), nullptr);
+    api->store(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(), nullptr, &error,
+               "service", key.c_str(), "user", credentials.user.c_str(), nullptr);
     if (error)
-        return FailureOf(error);
+        return FailureOf(*api, error);
     return std::nullopt;
 }
 
 std::variant<bool, KeyringFailure> RemoveCredentials(Service service) {
+    std::string why;
+    const Secret* api = LoadSecret(why);
+    if (!api)
+        return Missing(why);
     GError* error = nullptr;
     const std::string key(ServiceKey(service));
-    const gboolean removed =
-        secret_password_clear_sync(Schema(), nullptr, &error, "service", key.c_str(), nullptr);
+    const gboolean removed = api->clear(Schema(), nullptr, &error, "service", key.c_str(), nullptr);
     if (error)
-        return FailureOf(error);
+        return FailureOf(*api, error);
     return removed != FALSE;
 }
 
