@@ -37,6 +37,8 @@ class CallbookRun {
     std::optional<callbook::Service> service() const { return service_; }
     bool offline() const { return !client_; }
     callbook::Cache& cache() { return cache_; }
+    // The service's client; nothing when offline.
+    callbook::Client* client() { return client_.get(); }
 
   private:
     CallbookRun(Context& context) : context_(context) {}

@@ -1,10 +1,12 @@
-// zort-cli listen: the Polish stations heard in WSJT-X or JTDX whose
-// region the logs still need, marked in their band activity and printed.
+// zort-cli listen: the Polish stations heard in WSJT-X or JTDX, or spotted
+// on a DX cluster, whose region the logs still need: marked in WSJT-X's
+// band activity, printed, and served to loggers as a cluster of their own.
 #include "adif/Fields.h"
 #include "adif/Reader.h"
 #include "award/AwardRun.h"
 #include "award/Chase.h"
 #include "callbook/Cache.h"
+#include "cli/Callbook.h"
 #include "cli/Cli.h"
 #include "cli/Commands.h"
 #include "cli/Inputs.h"
@@ -13,35 +15,58 @@
 #include "ham/Bands.h"
 #include "ham/Calls.h"
 #include "ham/Modes.h"
+#include "live/ClusterClient.h"
+#include "live/ClusterServer.h"
+#include "live/ClusterSpot.h"
 #include "live/DecodeText.h"
 #include "live/WsjtxMessage.h"
 #include "report/CallbookHomes.h"
+#include "report/Json.h"
 #include "report/Words.h"
 #include "support/Ascii.h"
+#include "support/TcpSocket.h"
 #include "support/Terminal.h"
 #include "support/UdpSocket.h"
 
+#include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <ostream>
+#include <set>
 #include <sstream>
+#include <thread>
 
 namespace zort::cli {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
 constinit const OptionDescription kWsjtxOption{
     {"wsjtx"}, "[ADRES:]PORT", "gdzie słuchać WSJT-X i JTDX (domyślnie 127.0.0.1:2237)"};
+constinit const OptionDescription kClusterOption{
+    {"cluster"}, "HOST:PORT", "klaster DX, z którego czytać spoty (z --call)"};
+constinit const OptionDescription kCallOption{
+    {"call"}, "ZNAK", "twój znak, którym logować się do klastra"};
+constinit const OptionDescription kServeOption{
+    {"serve"}, "[ADRES:]PORT", "podawaj potrzebne spoty jako klaster DX (domyślnie na 127.0.0.1)"};
 const CommandDescription kDescription{
     "listen",
     "listen [OPCJE] DZIENNIK.adi...",
     "Czyta dzienniki jak award, a potem słucha WSJT-X albo JTDX (ich komunikaty\n"
-    "UDP): polskie stacje z dekodów, których region jest jeszcze potrzebny na tym\n"
-    "paśmie i w tej emisji, są wyróżniane w oknie aktywności kolorem (czerwony:\n"
-    "nowy region; pomarańczowy: nowe pasmo lub emisja; żółty: niepotwierdzony;\n"
-    "niebieski: region nieznany) i wypisywane. Region stacji: z dzienników, potem\n"
-    "z zapamiętanych odpowiedzi baz znaków (zort-cli call), potem z lokatora\n"
-    "dekodu. Łączność zapisana w WSJT-X od razu się liczy. Ctrl+C kończy.",
-    {kLibraryOption, kWsjtxOption, kLotwOption, kEqslOption, kHelpOption}};
+    "UDP) i klastra DX: polskie stacje, których region jest jeszcze potrzebny na\n"
+    "tym paśmie i w tej emisji, są wyróżniane w oknie aktywności WSJT-X kolorem\n"
+    "(czerwony: nowy region; pomarańczowy: nowe pasmo lub emisja; żółty:\n"
+    "niepotwierdzony; niebieski: region nieznany), wypisywane i z --serve\n"
+    "podawane programom jako klaster. Region stacji: ze spotu („ZORT KK”,\n"
+    "„pow. KK”), z dzienników, z bazy znaków (zapamiętane odpowiedzi, a z\n"
+    "--callbook też pytania), z lokatora dekodu. Łączność zapisana w WSJT-X od\n"
+    "razu się liczy. Bez --cluster słucha WSJT-X na 127.0.0.1:2237; z --cluster\n"
+    "tylko z --wsjtx. Ctrl+C kończy.",
+    {kLibraryOption, kWsjtxOption, kClusterOption, kCallOption, kServeOption, kCallbookOption,
+     kLotwOption, kEqslOption, kJsonOption, kHelpOption}};
 
 // Each need's colours: background, then text.
 struct Colours {
@@ -63,39 +88,216 @@ Colours ColoursOf(award::Need need) {
 
 // WSJT-X keeps at most this many highlights.
 constexpr std::size_t kMostHighlights = 100;
+// At most this many datagrams are read a turn, so that a flood of them
+// does not keep the cluster waiting.
+constexpr std::size_t kMostDatagramsPerTurn = 2000;
+// How long the loop waits for a socket at most: Ctrl+C and the cluster's
+// timers are looked at this often.
+constexpr auto kTurn = 200ms;
+// A station served on a band is served again only after this long.
+constexpr auto kServedAgain = 5min;
+// At most this many calls wait for the callbook.
+constexpr std::size_t kMostWaitingCalls = 500;
+
+// Whether the cluster and the served lines carry it: a station whose
+// region is unknown may well be worked already.
+bool IsNeeded(award::Need need) {
+    return need != award::Need::Unknown;
+}
+
+std::string_view NeedKey(award::Need need) {
+    switch (need) {
+    case award::Need::NewRegion:
+        return "new_region";
+    case award::Need::NewBandOrMode:
+        return "new_band_or_mode";
+    case award::Need::Unconfirmed:
+        return "unconfirmed";
+    case award::Need::Unknown:
+        break;
+    }
+    return "unknown";
+}
+
+// A station heard, with where and why it is needed.
+struct Heard {
+    std::string call, band, mode;
+    const Region* region = nullptr;
+    award::Need need = award::Need::Unknown;
+    const live::Spot* spot = nullptr; // when the cluster spotted it
+};
+
+// What the user sees: a line of words, or JSON Lines.
+class Teller {
+  public:
+    Teller(std::ostream& out, bool json) : out_(out), json_(json) {}
+
+    void heard(const Heard& heard) {
+        if (json_) {
+            report::Json line = {{"event", heard.spot ? "spot" : "decode"},
+                                 {"call", heard.call},
+                                 {"band", heard.band},
+                                 {"mode", heard.mode},
+                                 {"need", NeedKey(heard.need)}};
+            where(line, heard.region);
+            if (heard.spot) {
+                line["khz"] = heard.spot->kHz;
+                line["spotter"] = heard.spot->spotter;
+                line["comment"] = heard.spot->comment;
+            }
+            out_ << report::JsonLine(line) << "\n";
+        } else {
+            out_ << heard.call << " " << heard.band << " " << heard.mode;
+            if (heard.spot) {
+                char kHz[32];
+                std::snprintf(kHz, sizeof kHz, "%.1f", heard.spot->kHz);
+                out_ << " " << kHz << " kHz, DX de " << heard.spot->spotter;
+            }
+            out_ << ": " << words(heard.region) << report::NeedName(heard.need) << "\n";
+        }
+        out_.flush();
+    }
+
+    void logged(const std::string& call, const std::string& band, const std::string& mode,
+                const Region* region) {
+        if (json_) {
+            report::Json line = {
+                {"event", "logged"}, {"call", call}, {"band", band}, {"mode", mode}};
+            where(line, region);
+            out_ << report::JsonLine(line) << "\n";
+        } else {
+            out_ << call << " " << band << " " << mode << ": zapisana, " << words(region)
+                 << "liczy się\n";
+        }
+        out_.flush();
+    }
+
+  private:
+    static void where(report::Json& line, const Region* region) {
+        if (region) {
+            line["region"] = region->zortDesignator;
+            line["county"] = region->countyName;
+            line["province"] = region->provinceName;
+        }
+    }
+    static std::string words(const Region* region) {
+        return region ? region->countyName + " (" + region->zortDesignator + "), " : "";
+    }
+    std::ostream& out_;
+    bool json_;
+};
+
+// The callbook asked in a thread of its own, one call at a time at the
+// service's pace, so that no answer keeps WSJT-X or the cluster waiting;
+// its answers go into the cache as they come, to be used from the next
+// time the station is heard.
+class CallbookAsker {
+  public:
+    CallbookAsker(callbook::Client& client) : client_(client), thread_([this] { run(); }) {}
+    ~CallbookAsker() {
+        {
+            const std::lock_guard lock(mutex_);
+            ending_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+
+    // A base call to ask about, once.
+    void ask(const std::string& call) {
+        {
+            const std::lock_guard lock(mutex_);
+            if (asked_.size() >= kMostWaitingCalls + answered_ || !asked_.insert(call).second)
+                return;
+            waiting_.push_back(call);
+        }
+        wake_.notify_all();
+    }
+
+    // The answers come since the last call, and why the service stopped,
+    // when it did.
+    std::vector<callbook::Lookup> answers() {
+        const std::lock_guard lock(mutex_);
+        std::vector<callbook::Lookup> done(std::make_move_iterator(done_.begin()),
+                                           std::make_move_iterator(done_.end()));
+        done_.clear();
+        return done;
+    }
+
+  private:
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return ending_ || (!waiting_.empty() && !stopped_); });
+            if (ending_)
+                return;
+            const std::string call = waiting_.front();
+            waiting_.pop_front();
+            lock.unlock();
+            callbook::Lookup lookup = client_.lookup(call);
+            lock.lock();
+            ++answered_;
+            stopped_ = lookup.kind == callbook::Lookup::Kind::Stopped;
+            done_.push_back(std::move(lookup));
+        }
+    }
+
+    callbook::Client& client_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::string> waiting_;
+    std::set<std::string> asked_;
+    std::size_t answered_ = 0;
+    std::vector<callbook::Lookup> done_;
+    bool ending_ = false, stopped_ = false;
+    std::thread thread_;
+};
 
 struct Instance {
     UdpPeer peer;
+    std::uint32_t schema = live::kWsjtxSchema;
     std::string band;
     std::optional<ham::ModeGroup> group;
     std::string mode;
+    std::string deCall;
+    std::uint64_t dialHz = 0;
     std::map<std::string, award::Need> highlighted; // by call
     std::deque<std::string> order;                  // oldest first
 };
 
 class Listener {
   public:
-    Listener(award::Tally& tally, UdpSocket& socket, Context& context)
-        : tally_(tally), chase_(tally), socket_(socket), context_(context) {
-        if (const auto path = callbook::CachePath()) {
+    Listener(award::Tally& tally, Teller& teller, Context& context, CallbookRun* callbook)
+        : tally_(tally), chase_(tally), teller_(teller), context_(context), callbook_(callbook) {
+        if (callbook_) {
+            if (auto* client = callbook_->client())
+                asker_.emplace(*client);
+        } else if (const auto path = callbook::CachePath()) {
             std::string warning;
             cache_ = callbook::Cache::Load(*path, warning);
         }
         today_ = callbook::Today();
     }
 
+    void useSocket(UdpSocket* socket) { socket_ = socket; }
+    void serveTo(live::ClusterServer* server) { server_ = server; }
+
     void take(const live::Message& message, const UdpPeer& from) {
         Instance& instance = instances_[message.id];
         instance.peer = from;
+        // A newer client is answered in the newest schema spoken here.
+        instance.schema = std::min(message.schema, live::kWsjtxSchema);
         if (const auto* status = std::get_if<live::Status>(&message.body)) {
             instance.band = ham::BandOf("", std::to_string(status->dialHz / 1e6));
             instance.mode = status->mode;
             instance.group = ham::ModeGroupOf(status->mode);
+            instance.deCall = status->deCall;
+            instance.dialHz = status->dialHz;
         } else if (const auto* decode = std::get_if<live::Decode>(&message.body)) {
-            heard(message.id, instance, *decode);
+            decoded(message.id, instance, *decode);
         } else if (const auto* logged = std::get_if<live::QsoLogged>(&message.body)) {
             loggedCall(message.id, instance, logged->dxCall, logged->dxGrid,
-                       ham::BandOf("", std::to_string(logged->txHz / 1e6)));
+                       ham::BandOf("", std::to_string(logged->txHz / 1e6)), logged->mode);
         } else if (const auto* adif = std::get_if<live::LoggedAdif>(&message.body)) {
             loggedAdif(message.id, instance, adif->adif);
         } else if (message.type == static_cast<std::uint32_t>(live::MessageType::Clear)) {
@@ -106,25 +308,85 @@ class Listener {
         }
     }
 
-    // Every highlight sent is taken back, as the program ends.
+    void spotted(const live::Spot& spot) {
+        if (!ham::IsPolishPrefix(ham::LocationOfCall(spot.call)))
+            return;
+        char mhz[32];
+        std::snprintf(mhz, sizeof mhz, "%.6f", spot.kHz / 1000);
+        const std::string band = ham::BandOf("", mhz);
+        const auto mode = live::ModeOfSpot(spot);
+        const auto region =
+            regionOf(spot.call, std::nullopt, live::CountyReferenceIn(spot.comment));
+        const auto need =
+            chase_.need(region, band, mode ? std::optional(mode->group) : std::nullopt);
+        if (!need)
+            return;
+        Heard heard{spot.call, band, mode ? mode->name : "", regionNamed(region), *need, &spot};
+        teller_.heard(heard);
+        serve(spot, heard);
+    }
+
+    // The callbook's answers come since the last turn, into the cache.
+    void takeAnswers() {
+        if (!asker_)
+            return;
+        for (callbook::Lookup& lookup : asker_->answers()) {
+            if (lookup.kind == callbook::Lookup::Kind::Found ||
+                lookup.kind == callbook::Lookup::Kind::NotFound) {
+                callbook_->cache().put(std::move(lookup.answer));
+                answered_ = true;
+            } else if (lookup.kind == callbook::Lookup::Kind::Stopped) {
+                context_.err << "zort-cli: " << lookup.why << "\n";
+            }
+        }
+    }
+
+    // Every highlight sent is taken back, and the callbook's answers kept,
+    // as the program ends.
     void finish() {
         for (auto& [id, instance] : instances_)
             clearAll(id, instance, true);
+        asker_.reset();
+        takeAnswers();
+        if (answered_)
+            callbook_->save();
     }
 
   private:
+    callbook::Cache& cache() { return callbook_ ? callbook_->cache() : cache_; }
+
+    const Region* regionNamed(const std::optional<std::string>& key) const {
+        if (!key)
+            return nullptr;
+        const auto found = tally_.places().regions().find(*key);
+        return found == tally_.places().regions().end() ? nullptr : &found->second;
+    }
+
+    // Where a station is: where a spot's comment says; else, at home, its
+    // latest contact placed by its own clues, then the callbook; else its
+    // square. Nothing when none tells; a portable station only by the
+    // comment and the square.
     std::optional<std::string> regionOf(const std::string& call,
-                                        const std::optional<std::string>& grid) {
+                                        const std::optional<std::string>& grid,
+                                        const std::optional<std::string>& reference) {
         const std::string base = ham::BaseCall(call);
-        const bool portable = ham::IsPortableCall(call);
-        if (!portable) {
+        if (reference) {
+            if (auto placed = tally_.places()
+                                  .place({{"CALL", call}, {"CNTY", *reference}}, std::nullopt)
+                                  .regionKey)
+                return placed;
+        }
+        if (!ham::IsPortableCall(call)) {
             if (auto home = tally_.homeOf(base))
                 return home;
-            if (const callbook::Answer* answer = cache_.find(base, std::nullopt, today_);
-                answer && answer->found && callbook::InPoland(*answer)) {
-                if (auto placed =
-                        tally_.places().placeHome(base, report::HomeOf(*answer)).regionKey)
-                    return placed;
+            if (const callbook::Answer* answer = cache().find(base, std::nullopt, today_)) {
+                if (answer->found && callbook::InPoland(*answer)) {
+                    if (auto placed =
+                            tally_.places().placeHome(base, report::HomeOf(*answer)).regionKey)
+                        return placed;
+                }
+            } else if (asker_) {
+                asker_->ask(base);
             }
         }
         if (grid) {
@@ -135,7 +397,7 @@ class Listener {
         return std::nullopt;
     }
 
-    void heard(const std::string& id, Instance& instance, const live::Decode& decode) {
+    void decoded(const std::string& id, Instance& instance, const live::Decode& decode) {
         const auto calls = live::CallsOf(decode.text);
         if (!calls)
             return;
@@ -143,28 +405,55 @@ class Listener {
             if (call->empty() || !ham::IsPolishPrefix(ham::LocationOfCall(*call)))
                 continue;
             const auto grid = call == &calls->from ? calls->grid : std::nullopt;
-            const auto region = regionOf(*call, grid);
+            const auto region = regionOf(*call, grid, std::nullopt);
             const auto need = chase_.need(region, instance.band, instance.group);
             if (!need) {
                 unhighlight(id, instance, *call);
                 continue;
             }
             highlight(id, instance, *call, *need);
-            say(*call, region, instance, *need);
+            const Heard heard{*call, instance.band, instance.mode, regionNamed(region), *need};
+            teller_.heard(heard);
+            // Only the station transmitting is on the frequency heard.
+            if (call == &calls->from)
+                serve(SpotOf(instance, decode, *call), heard);
         }
     }
 
-    void say(const std::string& call, const std::optional<std::string>& region,
-             const Instance& instance, award::Need need) {
-        std::string where;
-        if (region) {
-            const auto found = tally_.places().regions().find(*region);
-            if (found != tally_.places().regions().end())
-                where = found->second.countyName + " (" + *region + "), ";
-        }
-        context_.out << call << " " << instance.band << " " << instance.mode << ": " << where
-                     << report::NeedName(need) << "\n";
-        context_.out.flush();
+    // A decode as a spot: the dial and the audio offset, the operator's
+    // own call as the spotter, mode and report as the comment.
+    static live::Spot SpotOf(const Instance& instance, const live::Decode& decode,
+                             const std::string& call) {
+        live::Spot spot;
+        spot.spotter = instance.deCall.empty() ? std::string("ZORT") : instance.deCall;
+        spot.kHz = static_cast<double>(instance.dialHz + decode.deltaHz) / 1000.0;
+        spot.call = call;
+        spot.comment = instance.mode + " " + std::to_string(decode.snr) + " dB";
+        const std::uint32_t minutes = decode.millisecondsOfDay / 60000;
+        char time[8];
+        std::snprintf(time, sizeof time, "%02u%02uZ", (minutes / 60) % 24, minutes % 60);
+        spot.time = time;
+        return spot;
+    }
+
+    // A needed spot to the loggers that read our cluster: the region and
+    // the need before the spot's own comment, each station once a band in
+    // a while.
+    void serve(const live::Spot& spot, const Heard& heard) {
+        if (!server_ || !IsNeeded(heard.need))
+            return;
+        const auto now = Clock::now();
+        const std::string key = heard.call + " " + heard.band;
+        if (const auto last = served_.find(key);
+            last != served_.end() && now - last->second < kServedAgain)
+            return;
+        std::erase_if(served_,
+                      [&](const auto& entry) { return now - entry.second >= kServedAgain; });
+        served_[key] = now;
+        live::Spot served = spot;
+        served.comment = (heard.region ? heard.region->zortDesignator + " " : std::string()) +
+                         std::string(report::NeedName(heard.need)) + " " + spot.comment;
+        server_->send(live::SpotLine(served));
     }
 
     void highlight(const std::string& id, Instance& instance, const std::string& call,
@@ -181,38 +470,47 @@ class Listener {
         }
         instance.highlighted[call] = need;
         const Colours colours = ColoursOf(need);
-        socket_.send(live::HighlightCallsign(id, call, colours.background, colours.foreground),
-                     instance.peer);
+        send(instance, live::HighlightCallsign(id, call, colours.background, colours.foreground,
+                                               instance.schema));
     }
 
     void unhighlight(const std::string& id, Instance& instance, const std::string& call,
-                     bool send = true) {
+                     bool sent = true) {
         if (instance.highlighted.erase(call) == 0)
             return;
         std::erase(instance.order, call);
-        if (send)
-            socket_.send(live::HighlightCallsign(id, call, std::nullopt, std::nullopt),
-                         instance.peer);
+        if (sent)
+            send(instance,
+                 live::HighlightCallsign(id, call, std::nullopt, std::nullopt, instance.schema));
     }
 
-    void clearAll(const std::string& id, Instance& instance, bool send) {
+    void send(const Instance& instance, const std::vector<std::uint8_t>& datagram) {
+        if (socket_)
+            socket_->send(datagram, instance.peer);
+    }
+
+    void clearAll(const std::string& id, Instance& instance, bool sent) {
         const std::deque<std::string> calls = instance.order;
         for (const std::string& call : calls)
-            unhighlight(id, instance, call, send);
+            unhighlight(id, instance, call, sent);
     }
 
     void loggedCall(const std::string& id, Instance& instance, const std::string& call,
-                    const std::string& grid, std::string band) {
+                    const std::string& grid, std::string band, std::string mode) {
         if (band.empty())
             band = instance.band;
-        const auto region =
-            regionOf(call, grid.size() >= 4 ? std::optional(grid.substr(0, 4)) : std::nullopt);
-        if (region)
-            chase_.logged(*region, band, instance.group);
+        if (mode.empty())
+            mode = instance.mode;
+        const auto region = regionOf(
+            call, grid.size() >= 4 ? std::optional(grid.substr(0, 4)) : std::nullopt, std::nullopt);
+        if (region && ham::IsPolishPrefix(ham::LocationOfCall(call))) {
+            chase_.logged(*region, band, ham::ModeGroupOf(mode));
+            teller_.logged(call, band, mode, regionNamed(region));
+        }
         unhighlight(id, instance, call);
     }
 
-    // The ADIF of the one contact logged: its CALL, GRIDSQUARE and BAND.
+    // The ADIF of the one contact logged: its CALL, GRIDSQUARE, BAND and MODE.
     void loggedAdif(const std::string& id, Instance& instance, const std::string& adif) {
         std::stringbuf text(adif);
         adif::Reader reader(text, false);
@@ -222,16 +520,23 @@ class Listener {
         const std::string call = ascii::Upper(ascii::Trimmed(record.value("CALL")));
         if (!call.empty())
             loggedCall(id, instance, call, ascii::Upper(ascii::Trimmed(record.value("GRIDSQUARE"))),
-                       ascii::Lower(ascii::Trimmed(record.value("BAND"))));
+                       ascii::Lower(ascii::Trimmed(record.value("BAND"))),
+                       ascii::Upper(ascii::Trimmed(record.value("MODE"))));
     }
 
     award::Tally& tally_;
     award::Chase chase_;
-    UdpSocket& socket_;
+    Teller& teller_;
     Context& context_;
+    CallbookRun* callbook_;
+    std::optional<CallbookAsker> asker_;
+    bool answered_ = false;
+    UdpSocket* socket_ = nullptr;
+    live::ClusterServer* server_ = nullptr;
     callbook::Cache cache_;
     std::string today_;
     std::map<std::string, Instance> instances_;
+    std::map<std::string, Clock::time_point> served_; // by call and band
 };
 
 // What counts, as award counts it: QSL cards, and LoTW and eQSL when asked.
@@ -242,12 +547,16 @@ award::Options OptionsOf(const Arguments& arguments) {
     return options;
 }
 
-// "2237", "127.0.0.1:2237", "224.0.0.73:2237".
+// "2237", "127.0.0.1:2237", "224.0.0.73:2237", "dxc.example.org:7300",
+// "[::1]:7300"; the address is left as it was when the text names none.
 bool ReadEndpoint(const std::string& text, std::string& address, std::uint16_t& port) {
     const auto colon = text.rfind(':');
     const std::string number = colon == std::string::npos ? text : text.substr(colon + 1);
-    if (colon != std::string::npos)
+    if (colon != std::string::npos) {
         address = text.substr(0, colon);
+        if (address.size() > 2 && address.front() == '[' && address.back() == ']')
+            address = address.substr(1, address.size() - 2);
+    }
     if (number.empty() || number.size() > 5 ||
         number.find_first_not_of("0123456789") != std::string::npos)
         return false;
@@ -255,20 +564,84 @@ bool ReadEndpoint(const std::string& text, std::string& address, std::uint16_t& 
     if (value > 65535)
         return false;
     port = static_cast<std::uint16_t>(value);
-    return true;
+    return !address.empty();
+}
+
+// Where to listen, whom to ask and where to serve, as the options say.
+struct Endpoints {
+    std::optional<std::pair<std::string, std::uint16_t>> wsjtx, cluster, serve;
+    std::string call;
+};
+
+std::optional<Endpoints> EndpointsOf(const Arguments& arguments, Context& context, int& exit) {
+    Endpoints endpoints;
+    auto read = [&](const OptionDescription& option, std::string address, std::uint16_t port,
+                    bool portNeeded) -> std::optional<std::pair<std::string, std::uint16_t>> {
+        const auto given = arguments.value(option);
+        if (!given)
+            return std::pair(address, port);
+        const bool named = given->find(':') != std::string::npos;
+        if (!ReadEndpoint(*given, address, port) || (portNeeded && (!named || port == 0))) {
+            exit = UsageError(context, "--" + std::string(option.key()) + ": „" + *given +
+                                           "” to nie " + std::string(option.valueName));
+            return std::nullopt;
+        }
+        return std::pair(address, port);
+    };
+    if (arguments.isSet(kWsjtxOption) || !arguments.isSet(kClusterOption)) {
+        endpoints.wsjtx = read(kWsjtxOption, "127.0.0.1", 2237, false);
+        if (!endpoints.wsjtx)
+            return std::nullopt;
+    }
+    if (arguments.isSet(kClusterOption)) {
+        endpoints.cluster = read(kClusterOption, "", 0, true);
+        if (!endpoints.cluster)
+            return std::nullopt;
+        const auto call = arguments.value(kCallOption);
+        if (!call) {
+            exit = UsageError(context, "--cluster potrzebuje --call ZNAK: klaster pyta o znak");
+            return std::nullopt;
+        }
+        endpoints.call = ascii::Upper(*call);
+        if (!live::LooksLikeCall(endpoints.call)) {
+            exit = UsageError(context, "--call: „" + *call + "” to nie znak");
+            return std::nullopt;
+        }
+    }
+    if (arguments.isSet(kServeOption)) {
+        endpoints.serve = read(kServeOption, "127.0.0.1", 0, false);
+        if (!endpoints.serve)
+            return std::nullopt;
+    }
+    return endpoints;
+}
+
+// What was dropped while listening, said once at the end.
+void SayDropped(Context& context, std::size_t datagrams, std::size_t lines) {
+    if (datagrams > 0)
+        context.err << "zort-cli: pominięte datagramy spoza protokołu WSJT-X: " << datagrams
+                    << "\n";
+    if (lines > 0)
+        context.err << "zort-cli: pominięte wiersze klastra (za długie albo nie do odczytania): "
+                    << lines << "\n";
 }
 
 int Listen(const Arguments& arguments, Context& context) {
     if (arguments.positional.empty())
         return UsageError(context, "listen potrzebuje dziennika łączności (.adi)");
-    std::string address = "127.0.0.1";
-    std::uint16_t port = 2237;
-    if (const auto given = arguments.value(kWsjtxOption);
-        given && !ReadEndpoint(*given, address, port))
-        return UsageError(context, "--wsjtx: „" + *given + "” to nie [ADRES:]PORT");
+    int exit = kExitOk;
+    const auto endpoints = EndpointsOf(arguments, context, exit);
+    if (!endpoints)
+        return exit;
     const auto library = CheckLibraryOption(arguments, context);
     if (!library)
         return kExitLibrary;
+    std::unique_ptr<CallbookRun> callbook;
+    if (arguments.isSet(kCallbookOption)) {
+        callbook = CallbookRun::Open(arguments, context, exit);
+        if (!callbook)
+            return exit;
+    }
     award::AwardRun run(library->library, library->header.lastRegionId, OptionsOf(arguments),
                         award::ProgramCountyMap(ProgramLibrary(context)),
                         GazetteerOf(*library, context, "miejscowości szukam tylko w bibliotece"));
@@ -280,25 +653,81 @@ int Listen(const Arguments& arguments, Context& context) {
         context.err << "zort-cli: " << read.error().message << "\n";
         return read.error().kind == ErrorKind::CannotWrite ? kExitOutput : kExitDamagedLog;
     }
-    auto socket = UdpSocket::Bind(address, port);
-    if (!socket) {
-        context.err << "zort-cli: --wsjtx: " << socket.error().message << "\n";
-        return kExitUsage;
+
+    std::optional<UdpSocket> udp;
+    if (endpoints->wsjtx) {
+        auto bound = UdpSocket::Bind(endpoints->wsjtx->first, endpoints->wsjtx->second);
+        if (!bound) {
+            context.err << "zort-cli: --wsjtx: " << bound.error().message << "\n";
+            return kExitUsage;
+        }
+        udp.emplace(std::move(*bound));
+        context.err << "zort-cli: słucham WSJT-X na " << endpoints->wsjtx->first << ":"
+                    << udp->port() << "\n";
     }
-    context.err << "zort-cli: słucham WSJT-X na " << address << ":" << socket->port()
-                << " (Ctrl+C kończy)\n";
+    std::optional<live::ClusterServer> server;
+    if (endpoints->serve) {
+        auto listening =
+            live::ClusterServer::Listen(endpoints->serve->first, endpoints->serve->second);
+        if (!listening) {
+            context.err << "zort-cli: --serve: " << listening.error().message << "\n";
+            return kExitUsage;
+        }
+        server.emplace(std::move(*listening));
+        context.err << "zort-cli: podaję potrzebne spoty na " << endpoints->serve->first << ":"
+                    << server->port() << "\n";
+    }
+    std::optional<live::ClusterClient> cluster;
+    if (endpoints->cluster)
+        cluster.emplace(endpoints->cluster->first, endpoints->cluster->second, endpoints->call);
+    context.err << "zort-cli: Ctrl+C kończy\n";
+    context.err.flush();
+
     const InterruptCatcher interrupt;
-    Listener listener(run.tally(), *socket, context);
+    Teller teller(context.out, arguments.isSet(kJsonOption));
+    Listener listener(run.tally(), teller, context, callbook.get());
+    listener.useSocket(udp ? &*udp : nullptr);
+    listener.serveTo(server ? &*server : nullptr);
     std::vector<std::uint8_t> buffer(live::kMaxDatagram);
+    std::size_t droppedDatagrams = 0;
+    std::vector<SocketWait> waits;
     while (!interrupt.caught()) {
-        UdpPeer from;
-        const auto size = socket->receive(buffer, from, std::chrono::milliseconds(200));
-        if (!size)
-            continue;
-        if (const auto message = live::ReadMessage({buffer.data(), *size}))
-            listener.take(*message, from);
+        waits.clear();
+        if (udp)
+            waits.push_back({udp->handle(), false});
+        const std::size_t clusterAt = waits.size();
+        const auto clusterWait = cluster ? cluster->wait() : std::nullopt;
+        if (clusterWait)
+            waits.push_back(*clusterWait);
+        if (server)
+            server->addWaits(waits);
+        WaitForSockets(waits, kTurn);
+        if (udp && waits.front().ready) {
+            UdpPeer from;
+            for (std::size_t i = 0; i < kMostDatagramsPerTurn; ++i) {
+                const auto size = udp->receive(buffer, from, 0ms);
+                if (!size)
+                    break;
+                if (const auto message = live::ReadMessage({buffer.data(), *size}))
+                    listener.take(*message, from);
+                else
+                    ++droppedDatagrams;
+            }
+        }
+        if (cluster) {
+            auto turn = cluster->step(Clock::now(), clusterWait && waits[clusterAt].ready);
+            for (const std::string& said : turn.said)
+                context.err << "zort-cli: " << said << "\n";
+            context.err.flush();
+            for (const live::Spot& spot : turn.spots)
+                listener.spotted(spot);
+        }
+        if (server)
+            server->step();
+        listener.takeAnswers();
     }
     listener.finish();
+    SayDropped(context, droppedDatagrams, cluster ? cluster->dropped() : 0);
     return Written(context.out, context.err) ? kExitOk : kExitOutput;
 }
 

@@ -137,6 +137,34 @@ std::optional<ModeGroup> ModeGroupOf(std::string_view mode) {
 }
 
 namespace {
+// The IARU Region 1 HF band plan's segments by their narrowest use (kHz),
+// with the FT8 and FT4 frequencies that lie among the phone segments
+// listed before them: 14,150 kHz is phone, 14,030 CW, 7,074 digital.
+struct Segment {
+    double from, to;
+    ModeGroup group;
+};
+constexpr Segment kSegments[] = {
+    {1800, 1838, kCw},      {1838, 1843, kDigi},    {1843, 2000, kPhone},   {3500, 3570, kCw},
+    {3570, 3600, kDigi},    {3600, 4000, kPhone},   {5351.5, 5366, kDigi},  {5060, 5450, kPhone},
+    {7000, 7040, kCw},      {7040, 7060, kDigi},    {7074, 7077, kDigi},    {7060, 7300, kPhone},
+    {10100, 10130, kCw},    {10130, 10150, kDigi},  {14000, 14070, kCw},    {14070, 14112, kDigi},
+    {14112, 14350, kPhone}, {18068, 18095, kCw},    {18095, 18111, kDigi},  {18111, 18168, kPhone},
+    {21000, 21070, kCw},    {21070, 21151, kDigi},  {21151, 21450, kPhone}, {24890, 24915, kCw},
+    {24915, 24931, kDigi},  {24931, 24990, kPhone}, {28000, 28070, kCw},    {28070, 28190, kDigi},
+    {28190, 29700, kPhone}, {50000, 50100, kCw},    {50313, 50320, kDigi},  {50100, 54000, kPhone},
+};
+} // namespace
+
+std::optional<ModeGroup> BandPlanGroup(double kHz) {
+    for (const Segment& segment : kSegments) {
+        if (kHz >= segment.from && kHz < segment.to)
+            return segment.group;
+    }
+    return std::nullopt;
+}
+
+namespace {
 // Each group's names: for --mode and programs, and as hams say them.
 struct GroupNames {
     ModeGroup group;

@@ -24,6 +24,12 @@ struct ModeChoice {
 };
 std::optional<ModeChoice> ParseModeChoice(std::string_view name);
 
+// The group a frequency's segment of the IARU Region 1 band plan serves,
+// on the HF bands and 6 m, the usual FT8 and FT4 frequencies digital:
+// what a spot that names no mode was most likely heard in. Nothing off
+// those bands.
+std::optional<ModeGroup> BandPlanGroup(double kHz);
+
 // "CW", "PHONE" or "DIGI": as programs and options name the groups.
 std::string_view ModeGroupName(ModeGroup group);
 // "CW", "fonia", "emisje cyfrowe": as hams say them.

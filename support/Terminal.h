@@ -25,9 +25,9 @@ class HiddenTyping {
     unsigned long saved_ = 0;
 };
 
-// While it lives, Ctrl+C (SIGINT; the console's Ctrl+C and Ctrl+Break on
-// Windows) sets caught() instead of ending the program; a second one ends
-// it as before. One at a time.
+// While it lives, Ctrl+C and SIGTERM (the console's Ctrl+C and Ctrl+Break
+// on Windows) set caught() instead of ending the program; a second one
+// ends it as before. One at a time.
 class InterruptCatcher {
   public:
     InterruptCatcher();

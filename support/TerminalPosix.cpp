@@ -1,6 +1,7 @@
 #include "support/Terminal.h"
 
 #include <csignal>
+#include <iterator>
 #include <termios.h>
 #include <unistd.h>
 
@@ -8,13 +9,20 @@ namespace zort {
 
 namespace {
 std::atomic<bool> g_caught{false};
-struct sigaction g_previous {};
+// Ctrl+C, and the polite end a service manager or `kill` asks for.
+constexpr int kCaughtSignals[] = {SIGINT, SIGTERM};
+struct sigaction g_previous[std::size(kCaughtSignals)]{};
 
-void Caught(int) {
+void Restore() {
+    for (std::size_t i = 0; i < std::size(kCaughtSignals); ++i)
+        ::sigaction(kCaughtSignals[i], &g_previous[i], nullptr);
+}
+
+void Caught(int signal) {
     if (!g_caught.exchange(true))
         return;
-    ::sigaction(SIGINT, &g_previous, nullptr);
-    ::raise(SIGINT);
+    Restore();
+    ::raise(signal);
 }
 } // namespace
 
@@ -45,11 +53,12 @@ InterruptCatcher::InterruptCatcher() {
     struct sigaction action {};
     action.sa_handler = Caught;
     sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, &g_previous);
+    for (std::size_t i = 0; i < std::size(kCaughtSignals); ++i)
+        ::sigaction(kCaughtSignals[i], &action, &g_previous[i]);
 }
 
 InterruptCatcher::~InterruptCatcher() {
-    ::sigaction(SIGINT, &g_previous, nullptr);
+    Restore();
 }
 
 const std::atomic<bool>& InterruptCatcher::caught() const {

@@ -37,6 +37,8 @@ class UdpSocket {
                                        std::chrono::milliseconds wait);
     bool send(std::span<const std::uint8_t> bytes, const UdpPeer& to);
     std::uint16_t port() const { return port_; }
+    // For WaitForSockets (support/TcpSocket.h).
+    std::intptr_t handle() const { return handle_; }
 
   private:
     UdpSocket(std::intptr_t handle, std::uint16_t port) : handle_(handle), port_(port) {}

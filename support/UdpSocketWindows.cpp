@@ -1,25 +1,14 @@
 #include "support/UdpSocket.h"
 
+#include "support/Winsock.h"
+
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
 namespace zort {
 
-namespace {
-std::string Reason(int error) {
-    return "błąd gniazda " + std::to_string(error);
-}
-bool Started() {
-    static const bool started = [] {
-        WSADATA data{};
-        return ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
-    }();
-    return started;
-}
-} // namespace
-
 Result<UdpSocket> UdpSocket::Bind(const std::string& address, std::uint16_t port) {
-    if (!Started())
+    if (!WinsockStarted())
         return Error{ErrorKind::CannotRead, "Windows Sockets nie działa"};
     in_addr wanted{};
     if (::inet_pton(AF_INET, address.c_str(), &wanted) != 1)
@@ -27,7 +16,7 @@ Result<UdpSocket> UdpSocket::Bind(const std::string& address, std::uint16_t port
     const bool group = (ntohl(wanted.s_addr) >> 28) == 0xe;
     const SOCKET handle = ::socket(AF_INET, SOCK_DGRAM, 0);
     if (handle == INVALID_SOCKET)
-        return Error{ErrorKind::CannotRead, Reason(::WSAGetLastError())};
+        return Error{ErrorKind::CannotRead, WinsockReason(::WSAGetLastError())};
     const char yes = 1;
     if (group)
         ::setsockopt(handle, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
@@ -39,7 +28,7 @@ Result<UdpSocket> UdpSocket::Bind(const std::string& address, std::uint16_t port
         const int error = ::WSAGetLastError();
         ::closesocket(handle);
         return Error{ErrorKind::CannotRead,
-                     address + ":" + std::to_string(port) + ": " + Reason(error)};
+                     address + ":" + std::to_string(port) + ": " + WinsockReason(error)};
     }
     if (group) {
         ip_mreq membership{};

@@ -3,7 +3,7 @@
 # The reader, the search, the list order, the CSV and ADIF readers and
 # zort-cli run in the process: the same on every system.
 set(zort_core_tests
-    AdifTest.cpp AwardTest.cpp CallbookTest.cpp CliTest.cpp LiveTest.cpp CodeFieldTest.cpp ContactStoreTest.cpp
+    AdifTest.cpp AwardTest.cpp CallbookTest.cpp CliTest.cpp ClusterTest.cpp LiveTest.cpp CodeFieldTest.cpp ContactStoreTest.cpp
     CountyMapTest.cpp CsvTest.cpp WordsTest.cpp
     DataLibraryTest.cpp DiplomaTest.cpp GazetteerTest.cpp HamTest.cpp
     LibraryCheckTest.cpp ListOrderTest.cpp PostalIndexTest.cpp PostalSearchTest.cpp

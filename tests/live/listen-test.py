@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """zort-cli listen against a stand-in of WSJT-X: its UDP messages built as
 Network/NetworkMessage.hpp defines them, sent from a socket on 127.0.0.1,
-and the Highlight Callsign messages read back.
+and the Highlight Callsign messages read back; against a stand-in DX
+cluster on 127.0.0.1 that talks as DXSpider and CC Cluster do; and its own
+served cluster read as a logger's cluster window reads it.
     listen-test.py ZORT_CLI LIBRARY
 """
 import json
@@ -14,6 +16,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -82,24 +85,39 @@ def read_highlight(data):
     return call, colours[0], colours[1]
 
 
+def start_listen(case, *options):
+    """zort-cli listen on the test's log with `options`, and the ports it
+    says it took, by what: {"wsjtx": port, "serve": port}."""
+    case.home = pathlib.Path(tempfile.mkdtemp())
+    (case.home / "log.adi").write_text(LOG)
+    cache = case.home / "cache" / "zort"
+    cache.mkdir(parents=True)
+    # What zort-cli call learnt before: SP8NEW lives in Rzeszów.
+    (cache / "callbook.json").write_text(json.dumps({"version": 1, "answers": [
+        ["hamqth", "SP8NEW", time.strftime("%Y-%m-%d", time.gmtime()), True, "Jan", "",
+         "Rzeszów", "35-001", "Poland", ""]]}))
+    env = dict(os.environ, XDG_CACHE_HOME=str(case.home / "cache"), LC_ALL="C.UTF-8")
+    case.process = subprocess.Popen(
+        [CLI, "listen", "--library", LIBRARY, *options, str(case.home / "log.adi")],
+        env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    case.addCleanup(case.stop)
+    ports, said = {}, []
+    while True:  # waits for the sockets to be bound
+        line = case.process.stderr.readline()
+        said.append(line)
+        case.assertTrue(line, "".join(said))
+        if "Ctrl+C kończy" in line:
+            return ports, said
+        for what, words in (("wsjtx", "słucham WSJT-X na 127.0.0.1:"),
+                            ("serve", "podaję potrzebne spoty na 127.0.0.1:")):
+            if words in line:
+                ports[what] = int(line.split(words)[1].split()[0])
+
+
 class ListenTest(unittest.TestCase):
     def setUp(self):
-        self.home = pathlib.Path(tempfile.mkdtemp())
-        (self.home / "log.adi").write_text(LOG)
-        cache = self.home / "cache" / "zort"
-        cache.mkdir(parents=True)
-        # What zort-cli call learnt before: SP8NEW lives in Rzeszów.
-        (cache / "callbook.json").write_text(json.dumps({"version": 1, "answers": [
-            ["hamqth", "SP8NEW", time.strftime("%Y-%m-%d", time.gmtime()), True, "Jan", "",
-             "Rzeszów", "35-001", "Poland", ""]]}))
-        env = dict(os.environ, XDG_CACHE_HOME=str(self.home / "cache"), LC_ALL="C.UTF-8")
-        self.process = subprocess.Popen(
-            [CLI, "listen", "--library", LIBRARY, "--wsjtx", "127.0.0.1:0", str(self.home / "log.adi")],
-            env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        self.addCleanup(self.stop)
-        line = self.process.stderr.readline()  # waits for the listener to be bound
-        self.assertIn("słucham WSJT-X na 127.0.0.1:", line)
-        self.port = int(line.split("127.0.0.1:")[1].split()[0])
+        ports, _ = start_listen(self, "--wsjtx", "127.0.0.1:0")
+        self.port = ports["wsjtx"]
         self.wsjtx = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         self.wsjtx.bind(("127.0.0.1", 0))
         self.addCleanup(self.wsjtx.close)
@@ -165,6 +183,198 @@ class ListenTest(unittest.TestCase):
         self.nothing_more()
         self.assertIsNone(self.process.poll())
 
+
+
+class StandInCluster:
+    """A DX cluster on 127.0.0.1: each connection is handed to `talk(conn,
+    number)` in a thread of its own; what each was sent is kept."""
+
+    def __init__(self, talk):
+        self.talk = talk
+        self.listener = socket.socket()
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(4)
+        self.port = self.listener.getsockname()[1]
+        self.connections = 0
+        self.lock = threading.Lock()
+        self.connected = threading.Condition(self.lock)
+        threading.Thread(target=self.serve, daemon=True).start()
+
+    def serve(self):
+        while True:
+            try:
+                conn, _ = self.listener.accept()
+            except OSError:
+                return
+            with self.lock:
+                self.connections += 1
+                number = self.connections
+                self.connected.notify_all()
+            threading.Thread(target=self.talk, args=(conn, number), daemon=True).start()
+
+    def wait_for(self, count, wait=60):
+        with self.lock:
+            return self.connected.wait_for(lambda: self.connections >= count, wait)
+
+    def close(self):
+        self.listener.close()
+
+
+def read_until(conn, ending, wait=30):
+    """What `conn` sends up to and with `ending`."""
+    conn.settimeout(wait)
+    got = b""
+    while not got.endswith(ending):
+        part = conn.recv(1)
+        if not part:
+            break
+        got += part
+    return got
+
+
+# What the stand-in cluster sends once logged in: DXSpider's lines with bells,
+# a skimmer's, CC Cluster's CC11 line, a prompt, and a line of no known form.
+SPOTS = (
+    b"SP9ZZZ de SR9DXC  3-Jan-2027 1233Z dxspider >\r\n"
+    # Tatra county worked on 40 m CW only: a new band.
+    b"DX de SP9ABC:    14025.0  SQ9KLM       CW 599                         1234Z\a\a\r\n"
+    # Wrocław, confirmed on 20 m digital: not needed.
+    b"DX de DL1ABC:    14074.0  SP6ABC       FT8 -12 dB                     1235Z\r\n"
+    # Not Polish.
+    b"DX de OH6BG-#:   7025.9  DL2XYZ       CW    12 dB  22 WPM  CQ      1236Z\r\n"
+    # Unknown to the logs, placed by the comment: a new region.
+    b"CC11^3550.0^SP7QQQ^ 3-Jan-2027^1237Z^CW ZORT RZ^SP9ABC^291^269^^^^\r\n"
+    b"DX de junk\r\n"
+)
+
+
+class ClusterTest(unittest.TestCase):
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.communicate()
+
+    def cluster(self, talk):
+        cluster = StandInCluster(talk)
+        self.addCleanup(cluster.close)
+        return cluster
+
+    def test_needed_spots_printed_and_served(self):
+        go, logins = threading.Event(), []
+
+        def talk(conn, _):
+            with conn:
+                conn.sendall(b"\xff\xfb\x01Welcome to SR9DXC\r\nlogin: ")
+                logins.append(read_until(conn, b"\r\n"))
+                go.wait(60)
+                conn.sendall(SPOTS)
+                read_until(conn, b"never", wait=60)
+
+        cluster = self.cluster(talk)
+        ports, _ = start_listen(self, "--cluster", f"127.0.0.1:{cluster.port}", "--call",
+                                "sp9zzz", "--serve", "0", "--wsjtx", "127.0.0.1:0")
+        # A logger's cluster window logs in to the served cluster first.
+        logger = socket.create_connection(("127.0.0.1", ports["serve"]))
+        self.addCleanup(logger.close)
+        self.assertEqual(read_until(logger, b"login: "), b"login: ")
+        logger.sendall(b"SP9CLI\r\n")
+        self.assertEqual(read_until(logger, b">\r\n"),
+                         b"Witaj SP9CLI, tu zort-cli listen: tylko potrzebne polskie stacje.\r\n"
+                         b"SP9CLI de ZORT >\r\n")
+        self.assertTrue(cluster.wait_for(1))
+        go.set()
+        served = [read_until(logger, b"\r\n"), read_until(logger, b"\r\n")]
+        self.assertEqual(served, [
+            b"DX de SP9ABC:    14025.0  SQ9KLM       KZ nowe pasmo lub emisja CW 59 1234Z\r\n",
+            b"DX de SP9ABC:     3550.0  SP7QQQ       RZ nowy region CW ZORT RZ      1237Z\r\n",
+        ])
+        # A needed decode in WSJT-X is served too, from the dial and offset.
+        wsjtx = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        self.addCleanup(wsjtx.close)
+        wsjtx.sendto(status(14_074_000, "FT8"), ("127.0.0.1", ports["wsjtx"]))
+        wsjtx.sendto(decode("CQ SP8NEW KO00"), ("127.0.0.1", ports["wsjtx"]))
+        self.assertEqual(
+            read_until(logger, b"\r\n"),
+            b"DX de SP9ZZZ:    14075.5  SP8NEW       RZ nowy region FT8 -10 dB      1200Z\r\n")
+        self.assertEqual(logins, [b"SP9ZZZ\r\n"])
+        self.process.send_signal(signal.SIGTERM)
+        out, err = self.process.communicate(timeout=30)
+        self.assertEqual(self.process.returncode, 0, err)
+        self.assertIn("SQ9KLM 20m CW 14025.0 kHz, DX de SP9ABC: tatrzański (KZ), "
+                      "nowe pasmo lub emisja\n", out)
+        self.assertIn("SP7QQQ 80m CW 3550.0 kHz, DX de SP9ABC: Rzeszów (RZ), nowy region\n", out)
+        self.assertNotIn("SP6ABC", out)
+        self.assertNotIn("DL2XYZ", out)
+        self.assertIn("klaster 127.0.0.1:%d: połączony" % cluster.port, err)
+        self.assertIn("pominięte wiersze klastra (za długie albo nie do odczytania): 1", err)
+
+    def test_json_lines_for_programs(self):
+        def talk(conn, _):
+            with conn:
+                conn.sendall(b"Please enter your call: ")
+                read_until(conn, b"\r\n")
+                conn.sendall(SPOTS)
+                read_until(conn, b"never", wait=60)
+
+        cluster = self.cluster(talk)
+        start_listen(self, "--cluster", f"127.0.0.1:{cluster.port}", "--call", "SP9ZZZ", "--json")
+        line = json.loads(self.process.stdout.readline())
+        self.assertEqual(line, {
+            "event": "spot", "call": "SQ9KLM", "band": "20m", "mode": "CW",
+            "need": "new_band_or_mode", "region": "KZ", "county": "tatrzański",
+            "province": "małopolskie", "khz": 14025.0, "spotter": "SP9ABC",
+            "comment": "CW 599"})
+
+    def test_a_refused_login_is_told_once_and_never_tried_again(self):
+        def talk(conn, _):
+            with conn:
+                conn.sendall(b"login: ")
+                read_until(conn, b"\r\n")
+                conn.sendall(b"Sorry SP9ZZZ is an invalid callsign\r\n")
+
+        cluster = self.cluster(talk)
+        start_listen(self, "--cluster", f"127.0.0.1:{cluster.port}", "--call", "SP9ZZZ")
+        refused = ""
+        while "nie przyjął" not in refused:
+            refused = self.process.stderr.readline()
+            self.assertTrue(refused)
+        self.assertEqual(refused, f"zort-cli: klaster 127.0.0.1:{cluster.port}: serwer nie "
+                                  "przyjął logowania jako SP9ZZZ: „Sorry SP9ZZZ is an invalid "
+                                  "callsign”; nie łączę się ponownie\n")
+        # A drop would be tried again after 2 s: none in three times that.
+        self.assertFalse(cluster.wait_for(2, wait=6))
+        self.assertIsNone(self.process.poll())
+
+    def test_a_dropped_connection_is_made_again(self):
+        def talk(conn, number):
+            with conn:
+                conn.sendall(b"login: ")
+                read_until(conn, b"\r\n")
+                if number == 1:
+                    return  # dropped
+                conn.sendall(SPOTS)
+                read_until(conn, b"never", wait=60)
+
+        cluster = self.cluster(talk)
+        start_listen(self, "--cluster", f"127.0.0.1:{cluster.port}", "--call", "SP9ZZZ")
+        self.assertTrue(cluster.wait_for(2, wait=30))
+        # The spots of the second connection come through.
+        self.assertIn("SQ9KLM 20m CW", self.process.stdout.readline())
+        self.process.send_signal(signal.SIGINT)
+        _, err = self.process.communicate(timeout=30)
+        self.assertIn("rozłączony; ponowię za 2 s", err)
+
+    def test_bad_options(self):
+        for options, said in (
+                (["--cluster", "127.0.0.1:7300"], "--cluster potrzebuje --call ZNAK"),
+                (["--cluster", "7300", "--call", "SP9ZZZ"], "--cluster: „7300” to nie HOST:PORT"),
+                (["--cluster", "h:7300", "--call", "12"], "--call: „12” to nie znak"),
+                (["--serve", "127.0.0.1:99999"], "--serve: „127.0.0.1:99999” to nie [ADRES:]PORT")):
+            with self.subTest(options=options):
+                run = subprocess.run([CLI, "listen", "--library", LIBRARY, *options, "log.adi"],
+                                     capture_output=True, text=True)
+                self.assertEqual(run.returncode, 2)
+                self.assertIn(said, run.stderr)
 
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0], "-v"])
