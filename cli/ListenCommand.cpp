@@ -283,12 +283,22 @@ class Listener {
     void serveTo(live::ClusterServer* server) { server_ = server; }
 
     void take(const live::Message& message, const UdpPeer& from) {
+        const bool known = instances_.contains(message.id);
         Instance& instance = instances_[message.id];
         instance.peer = from;
         // A newer client is answered in the newest schema spoken here.
         instance.schema = std::min(message.schema, live::kWsjtxSchema);
+        const auto* heartbeat = std::get_if<live::Heartbeat>(&message.body);
+        if (!known)
+            context_.err << "zort-cli: słyszę „" << message.id << "”"
+                         << (heartbeat ? " " + heartbeat->version : std::string()) << "\n";
         if (const auto* status = std::get_if<live::Status>(&message.body)) {
-            instance.band = ham::BandOf("", std::to_string(status->dialHz / 1e6));
+            const std::string band = ham::BandOf("", std::to_string(status->dialHz / 1e6));
+            if (band != instance.band || status->mode != instance.mode)
+                context_.err << "zort-cli: „" << message.id
+                             << "”: " << (band.empty() ? std::string("pasmo nieznane") : band)
+                             << " " << status->mode << "\n";
+            instance.band = band;
             instance.mode = status->mode;
             instance.group = ham::ModeGroupOf(status->mode);
             instance.deCall = status->deCall;

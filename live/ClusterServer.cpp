@@ -71,16 +71,33 @@ void ClusterServer::read(User& user) {
             return;
         if (user.greeted)
             continue;
-        const auto end = bytes.find_first_of("\r\n");
-        user.typed += bytes.substr(0, std::min(end, kLongestTyped - user.typed.size()));
-        if (end != std::string::npos || user.typed.size() >= kLongestTyped) {
-            const std::string call = CallTyped(user.typed);
-            user.unsent += "Witaj " + call +
-                           ", tu zort-cli listen: tylko potrzebne polskie stacje.\r\n" + call +
-                           " de " + std::string(kNode) + " >\r\n";
-            user.greeted = true;
+        for (const char c : bytes) {
+            // A client's telnet option talk (IAC and the two bytes after it)
+            // and blank lines come before the call.
+            if (user.skip > 0) {
+                --user.skip;
+                continue;
+            }
+            if (static_cast<unsigned char>(c) == 0xff) {
+                user.skip = 2;
+                continue;
+            }
+            const bool end = c == '\r' || c == '\n';
+            if (!end && user.typed.size() < kLongestTyped)
+                user.typed.push_back(c);
+            if (end && !ascii::Trimmed(user.typed).empty()) {
+                greet(user);
+                break;
+            }
         }
     }
+}
+
+void ClusterServer::greet(User& user) {
+    const std::string call = CallTyped(user.typed);
+    user.unsent += "Witaj " + call + ", tu zort-cli listen: tylko potrzebne polskie stacje.\r\n" +
+                   call + " de " + std::string(kNode) + " >\r\n";
+    user.greeted = true;
 }
 
 void ClusterServer::send(const std::string& line) {

@@ -35,10 +35,12 @@ class ClusterServer {
         TcpSocket socket;
         std::string typed;  // the first line, up to the longest kept
         std::string unsent; // what the system has not taken yet
+        unsigned skip = 0;  // bytes of a telnet command left to skip
         bool greeted = false;
         bool gone = false;
     };
     void read(User& user);
+    void greet(User& user);
 
     TcpSocket listening_;
     std::vector<User> users_;

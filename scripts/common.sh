@@ -14,7 +14,7 @@ ZORT_TEST_PACKAGES=(
     xvfb xauth openbox xdotool xclip x11-utils imagemagick qt6ct
     python3-pyatspi at-spi2-core dbus weston
     man-db dpkg-dev file lintian debootstrap libicu-dev chromium poppler-utils
-    gnome-keyring libsecret-tools
+    gnome-keyring libsecret-tools wsjtx
 )
 ZORT_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # The Windows window: the cross compiler, the installer maker, Wine to test

@@ -277,7 +277,8 @@ class ClusterTest(unittest.TestCase):
         logger = socket.create_connection(("127.0.0.1", ports["serve"]))
         self.addCleanup(logger.close)
         self.assertEqual(read_until(logger, b"login: "), b"login: ")
-        logger.sendall(b"SP9CLI\r\n")
+        # Telnet option talk and a blank line come before the call.
+        logger.sendall(b"\xff\xfb\x18\r\nSP9CLI\r\n")
         self.assertEqual(read_until(logger, b">\r\n"),
                          b"Witaj SP9CLI, tu zort-cli listen: tylko potrzebne polskie stacje.\r\n"
                          b"SP9CLI de ZORT >\r\n")
