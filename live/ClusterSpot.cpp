@@ -169,20 +169,20 @@ std::string SpotLine(const Spot& spot) {
     // at 26, the comment at 39 and the time at 70.
     char frequency[32];
     std::snprintf(frequency, sizeof frequency, "%8.1f", spot.kHz);
-    std::string line = std::string(kSpotStart);
+    std::string line(kSpotStart);
     auto padTo = [&line](std::size_t column) {
         if (line.size() < column)
             line.append(column - line.size(), ' ');
     };
-    line += spot.spotter + ":";
+    line.append(spot.spotter).append(":");
     padTo(16);
-    line += frequency;
-    line += "  " + spot.call;
+    line.append(frequency).append("  ").append(spot.call);
     padTo(38);
-    line += " " + spot.comment.substr(0, 30);
+    line.append(" ").append(spot.comment, 0, 30);
     padTo(69);
-    line += " " + (spot.time.empty() ? std::string("0000Z") : spot.time);
-    return line + "\r\n";
+    line.append(" ").append(spot.time.empty() ? std::string_view("0000Z") : spot.time);
+    line.append("\r\n");
+    return line;
 }
 
 std::optional<SpotMode> ModeOfSpot(const Spot& spot) {
