@@ -15,47 +15,22 @@ import os
 import pathlib
 import socket
 import statistics
-import struct
 import subprocess
 import sys
 import tempfile
 import time
 
-MAGIC, SCHEMA = 0xADBCCBDA, 3
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" / "live"))
+from standins import decode, read_highlight, status  # noqa: E402
+
 LOG = "<EOH>\n<CALL:6>SP6ABC <QTH:7>Wrocław <BAND:3>20m <MODE:3>FT8 <QSO_DATE:8>20240501 " \
       "<TIME_ON:4>1200 <QSL_RCVD:1>Y <EOR>\n"
 
 
-def utf8(text):
-    data = text.encode()
-    return struct.pack(">I", len(data)) + data
-
-
-def header(kind):
-    return struct.pack(">III", MAGIC, SCHEMA, kind) + utf8("WSJT-X")
-
-
-def status(dial_hz, mode):
-    return (header(1) + struct.pack(">Q", dial_hz) + utf8(mode) + utf8("") + utf8("-10") +
-            utf8(mode) + struct.pack(">???II", False, False, False, 1500, 1500) +
-            utf8("SP9ZZZ") + utf8("KO00") + utf8("") + struct.pack(">?", False) + utf8("") +
-            struct.pack(">?BII", False, 0, 0xFFFFFFFF, 15) + utf8(""))
-
-
-def decode(text):
-    return (header(2) + struct.pack(">?Iid", True, 43200000, -10, 0.1) +
-            struct.pack(">I", 1500) + utf8("~") + utf8(text) + struct.pack(">??", False, False))
-
-
 def highlight_call(data):
     """The call of a Highlight Callsign that sets colours; None for a clear."""
-    at = 12
-    length, = struct.unpack_from(">I", data, at)
-    at += 4 + length
-    length, = struct.unpack_from(">I", data, at)
-    call = data[at + 4:at + 4 + length].decode()
-    spec = data[at + 4 + length]
-    return call if spec != 0 else None
+    call, background, _ = read_highlight(data)
+    return call if background else None
 
 
 def calls():

@@ -626,14 +626,95 @@ std::optional<Endpoints> EndpointsOf(const Arguments& arguments, Context& contex
     return endpoints;
 }
 
-// What was dropped while listening, said once at the end.
-void SayDropped(Context& context, std::size_t datagrams, std::size_t lines) {
-    if (datagrams > 0)
-        context.err << "zort-cli: pominięte datagramy spoza protokołu WSJT-X: " << datagrams
-                    << "\n";
-    if (lines > 0)
-        context.err << "zort-cli: pominięte wiersze klastra (za długie albo nie do odczytania): "
-                    << lines << "\n";
+// What listen listens on and serves, opened as the options ask, each said
+// where it is.
+struct Sockets {
+    std::optional<UdpSocket> udp;
+    std::optional<live::ClusterServer> server;
+    std::optional<live::ClusterClient> cluster;
+
+    // False after one line saying why one could not be opened.
+    bool open(const Endpoints& endpoints, Context& context) {
+        if (endpoints.wsjtx &&
+            !Opened(UdpSocket::Bind(endpoints.wsjtx->first, endpoints.wsjtx->second), udp,
+                    kWsjtxOption, "słucham WSJT-X na", endpoints.wsjtx->first, context))
+            return false;
+        if (endpoints.serve &&
+            !Opened(live::ClusterServer::Listen(endpoints.serve->first, endpoints.serve->second),
+                    server, kServeOption, "podaję potrzebne spoty na", endpoints.serve->first,
+                    context))
+            return false;
+        if (endpoints.cluster)
+            cluster.emplace(endpoints.cluster->first, endpoints.cluster->second, endpoints.call);
+        context.err << "zort-cli: Ctrl+C kończy\n";
+        context.err.flush();
+        return true;
+    }
+
+  private:
+    template <typename Socket>
+    static bool Opened(Result<Socket> opened, std::optional<Socket>& into,
+                       const OptionDescription& option, std::string_view doing,
+                       const std::string& address, Context& context) {
+        if (!opened) {
+            context.err << "zort-cli: --" << option.key() << ": " << opened.error().message << "\n";
+            return false;
+        }
+        into.emplace(std::move(*opened));
+        context.err << "zort-cli: " << doing << " " << address << ":" << into->port() << "\n";
+        return true;
+    }
+};
+
+// What was dropped while listening.
+struct Dropped {
+    std::size_t datagrams = 0, lines = 0;
+};
+
+// The loop: WSJT-X's datagrams, the cluster's lines and the served
+// cluster's users, each taken as it comes, until Ctrl+C or SIGTERM.
+Dropped ListenUntilInterrupted(Sockets& sockets, Listener& listener,
+                               const InterruptCatcher& interrupt, Context& context) {
+    std::vector<std::uint8_t> buffer(live::kMaxDatagram);
+    Dropped dropped;
+    std::vector<SocketWait> waits;
+    while (!interrupt.caught()) {
+        waits.clear();
+        if (sockets.udp)
+            waits.push_back({sockets.udp->handle(), false});
+        const std::size_t clusterAt = waits.size();
+        const auto clusterWait = sockets.cluster ? sockets.cluster->wait() : std::nullopt;
+        if (clusterWait)
+            waits.push_back(*clusterWait);
+        if (sockets.server)
+            sockets.server->addWaits(waits);
+        WaitForSockets(waits, kTurn);
+        if (sockets.udp && waits.front().ready) {
+            UdpPeer from;
+            for (std::size_t i = 0; i < kMostDatagramsPerTurn; ++i) {
+                const auto size = sockets.udp->receive(buffer, from, 0ms);
+                if (!size)
+                    break;
+                if (const auto message = live::ReadMessage({buffer.data(), *size}))
+                    listener.take(*message, from);
+                else
+                    ++dropped.datagrams;
+            }
+        }
+        if (sockets.cluster) {
+            auto turn = sockets.cluster->step(Clock::now(), clusterWait && waits[clusterAt].ready);
+            for (const std::string& said : turn.said)
+                context.err << "zort-cli: " << said << "\n";
+            context.err.flush();
+            for (const live::Spot& spot : turn.spots)
+                listener.spotted(spot);
+            dropped.lines = sockets.cluster->dropped();
+        }
+        if (sockets.server)
+            sockets.server->step();
+        listener.takeAnswers();
+    }
+    return dropped;
 }
 
 int Listen(const Arguments& arguments, Context& context) {
@@ -664,80 +745,22 @@ int Listen(const Arguments& arguments, Context& context) {
         return read.error().kind == ErrorKind::CannotWrite ? kExitOutput : kExitDamagedLog;
     }
 
-    std::optional<UdpSocket> udp;
-    if (endpoints->wsjtx) {
-        auto bound = UdpSocket::Bind(endpoints->wsjtx->first, endpoints->wsjtx->second);
-        if (!bound) {
-            context.err << "zort-cli: --wsjtx: " << bound.error().message << "\n";
-            return kExitUsage;
-        }
-        udp.emplace(std::move(*bound));
-        context.err << "zort-cli: słucham WSJT-X na " << endpoints->wsjtx->first << ":"
-                    << udp->port() << "\n";
-    }
-    std::optional<live::ClusterServer> server;
-    if (endpoints->serve) {
-        auto listening =
-            live::ClusterServer::Listen(endpoints->serve->first, endpoints->serve->second);
-        if (!listening) {
-            context.err << "zort-cli: --serve: " << listening.error().message << "\n";
-            return kExitUsage;
-        }
-        server.emplace(std::move(*listening));
-        context.err << "zort-cli: podaję potrzebne spoty na " << endpoints->serve->first << ":"
-                    << server->port() << "\n";
-    }
-    std::optional<live::ClusterClient> cluster;
-    if (endpoints->cluster)
-        cluster.emplace(endpoints->cluster->first, endpoints->cluster->second, endpoints->call);
-    context.err << "zort-cli: Ctrl+C kończy\n";
-    context.err.flush();
-
+    Sockets sockets;
+    if (!sockets.open(*endpoints, context))
+        return kExitUsage;
     const InterruptCatcher interrupt;
     Teller teller(context.out, arguments.isSet(kJsonOption));
     Listener listener(run.tally(), teller, context, callbook.get());
-    listener.useSocket(udp ? &*udp : nullptr);
-    listener.serveTo(server ? &*server : nullptr);
-    std::vector<std::uint8_t> buffer(live::kMaxDatagram);
-    std::size_t droppedDatagrams = 0;
-    std::vector<SocketWait> waits;
-    while (!interrupt.caught()) {
-        waits.clear();
-        if (udp)
-            waits.push_back({udp->handle(), false});
-        const std::size_t clusterAt = waits.size();
-        const auto clusterWait = cluster ? cluster->wait() : std::nullopt;
-        if (clusterWait)
-            waits.push_back(*clusterWait);
-        if (server)
-            server->addWaits(waits);
-        WaitForSockets(waits, kTurn);
-        if (udp && waits.front().ready) {
-            UdpPeer from;
-            for (std::size_t i = 0; i < kMostDatagramsPerTurn; ++i) {
-                const auto size = udp->receive(buffer, from, 0ms);
-                if (!size)
-                    break;
-                if (const auto message = live::ReadMessage({buffer.data(), *size}))
-                    listener.take(*message, from);
-                else
-                    ++droppedDatagrams;
-            }
-        }
-        if (cluster) {
-            auto turn = cluster->step(Clock::now(), clusterWait && waits[clusterAt].ready);
-            for (const std::string& said : turn.said)
-                context.err << "zort-cli: " << said << "\n";
-            context.err.flush();
-            for (const live::Spot& spot : turn.spots)
-                listener.spotted(spot);
-        }
-        if (server)
-            server->step();
-        listener.takeAnswers();
-    }
+    listener.useSocket(sockets.udp ? &*sockets.udp : nullptr);
+    listener.serveTo(sockets.server ? &*sockets.server : nullptr);
+    const Dropped dropped = ListenUntilInterrupted(sockets, listener, interrupt, context);
     listener.finish();
-    SayDropped(context, droppedDatagrams, cluster ? cluster->dropped() : 0);
+    if (dropped.datagrams > 0)
+        context.err << "zort-cli: pominięte datagramy spoza protokołu WSJT-X: " << dropped.datagrams
+                    << "\n";
+    if (dropped.lines > 0)
+        context.err << "zort-cli: pominięte wiersze klastra (za długie albo nie do odczytania): "
+                    << dropped.lines << "\n";
     return Written(context.out, context.err) ? kExitOk : kExitOutput;
 }
 

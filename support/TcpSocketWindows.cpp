@@ -96,24 +96,6 @@ Result<TcpSocket> TcpSocket::Listen(const std::string& address, std::uint16_t po
     return TcpSocket(static_cast<std::intptr_t>(handle), LocalPort(handle));
 }
 
-TcpSocket::TcpSocket(TcpSocket&& other) noexcept : handle_(other.handle_), port_(other.port_) {
-    other.handle_ = -1;
-}
-
-TcpSocket& TcpSocket::operator=(TcpSocket&& other) noexcept {
-    if (this != &other) {
-        close();
-        handle_ = other.handle_;
-        port_ = other.port_;
-        other.handle_ = -1;
-    }
-    return *this;
-}
-
-TcpSocket::~TcpSocket() {
-    close();
-}
-
 void TcpSocket::close() {
     if (handle_ != -1)
         ::closesocket(static_cast<SOCKET>(handle_));

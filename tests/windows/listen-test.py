@@ -15,33 +15,14 @@ import tempfile
 import threading
 import unittest
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "live"))
+from standins import MAGIC, decode, read_until  # noqa: E402
+
 CLI, LIBRARY, WINE, PREFIX = sys.argv[1:5]
-MAGIC = 0xADBCCBDA
 # Tatra county worked on 40 m CW only.
 LOG = ("<EOH>\n<CALL:6>SQ9KLM <QTH:8>Zakopane <DXCC:3>269 <BAND:3>40m <MODE:2>CW "
        "<QSO_DATE:8>20240502 <TIME_ON:4>1200 <EOR>\n")
 SPOT = b"DX de SP9ABC:    14025.0  SQ9KLM       CW 599                         1234Z\a\r\n"
-
-
-def utf8(text):
-    data = text.encode()
-    return struct.pack(">I", len(data)) + data
-
-
-def decode(text):
-    return (struct.pack(">III", MAGIC, 3, 2) + utf8("WSJT-X") +
-            struct.pack(">?Iid", True, 43200000, -10, 0.1) + struct.pack(">I", 1500) +
-            utf8("~") + utf8(text) + struct.pack(">??", False, False))
-
-
-def line_of(conn, ending=b"\r\n"):
-    got = b""
-    while not got.endswith(ending):
-        part = conn.recv(1)
-        if not part:
-            break
-        got += part
-    return got
 
 
 class WindowsListenTest(unittest.TestCase):
@@ -61,11 +42,10 @@ class WindowsListenTest(unittest.TestCase):
             conn, _ = cluster.accept()
             with conn:
                 conn.sendall(b"login: ")
-                logins.append(line_of(conn))
+                logins.append(read_until(conn, b"\r\n"))
                 go.wait(120)
                 conn.sendall(SPOT)
-                conn.settimeout(120)
-                line_of(conn, b"never")
+                read_until(conn, b"never", wait=120)
 
         threading.Thread(target=talk, daemon=True).start()
         listen = subprocess.Popen(
@@ -83,12 +63,12 @@ class WindowsListenTest(unittest.TestCase):
                     ports[what] = int(line.split(words)[1].split()[0])
         logger = socket.create_connection(("127.0.0.1", ports["serve"]), timeout=120)
         self.addCleanup(logger.close)
-        self.assertEqual(line_of(logger, b"login: "), b"login: ")
+        self.assertEqual(read_until(logger, b"login: "), b"login: ")
         logger.sendall(b"SP9CLI\r\n")
-        line_of(logger, b">\r\n")
+        read_until(logger, b">\r\n")
         go.set()
         self.assertEqual(
-            line_of(logger),
+            read_until(logger, b"\r\n"),
             b"DX de SP9ABC:    14025.0  SQ9KLM       KZ nowe pasmo lub emisja CW 59 1234Z\r\n")
         self.assertIn("SQ9KLM 20m CW 14025.0 kHz, DX de SP9ABC: tatrzański (KZ)",
                       listen.stdout.readline())
