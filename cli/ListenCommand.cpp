@@ -343,6 +343,7 @@ class Listener {
         for (callbook::Lookup& lookup : asker_->answers()) {
             if (lookup.kind == callbook::Lookup::Kind::Found ||
                 lookup.kind == callbook::Lookup::Kind::NotFound) {
+                lookup.answer.date = today_;
                 callbook_->cache().put(std::move(lookup.answer));
                 answered_ = true;
             } else if (lookup.kind == callbook::Lookup::Kind::Stopped) {

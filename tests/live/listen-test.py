@@ -20,6 +20,9 @@ import threading
 import time
 import unittest
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "callbook"))
+import stub  # noqa: E402
+
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from standins import (MAGIC, SCHEMA, StandInCluster, clear, decode, qso_logged,  # noqa: E402
                       read_highlight, read_until, status)
@@ -34,9 +37,10 @@ LOG = """<EOH>
 """
 
 
-def start_listen(case, *options):
-    """zort-cli listen on the test's log with `options`, and the ports it
-    says it took, by what: {"wsjtx": port, "serve": port}."""
+def start_listen(case, *options, **environment):
+    """zort-cli listen on the test's log with `options` (and `environment`
+    besides the usual), and the ports it says it took, by what:
+    {"wsjtx": port, "serve": port}."""
     case.home = pathlib.Path(tempfile.mkdtemp())
     (case.home / "log.adi").write_text(LOG)
     cache = case.home / "cache" / "zort"
@@ -45,7 +49,8 @@ def start_listen(case, *options):
     (cache / "callbook.json").write_text(json.dumps({"version": 1, "answers": [
         ["hamqth", "SP8NEW", time.strftime("%Y-%m-%d", time.gmtime()), True, "Jan", "",
          "Rzeszów", "35-001", "Poland", ""]]}))
-    env = dict(os.environ, XDG_CACHE_HOME=str(case.home / "cache"), LC_ALL="C.UTF-8")
+    env = dict(os.environ, XDG_CACHE_HOME=str(case.home / "cache"), LC_ALL="C.UTF-8",
+               **environment)
     case.process = subprocess.Popen(
         [CLI, "listen", "--library", LIBRARY, *options, str(case.home / "log.adi")],
         env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
@@ -68,6 +73,7 @@ class ListenTest(unittest.TestCase):
         ports, _ = start_listen(self, "--wsjtx", "127.0.0.1:0")
         self.port = ports["wsjtx"]
         self.wsjtx = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        self.wsjtx.settimeout(30)
         self.wsjtx.bind(("127.0.0.1", 0))
         self.addCleanup(self.wsjtx.close)
 
@@ -123,6 +129,13 @@ class ListenTest(unittest.TestCase):
         self.assertIn("SP8NEW 20m FT8: Rzeszów (RZ), nowy region", out)
         self.assertNotIn("SP6ABC", out)
 
+    def test_a_newer_client_is_answered_in_the_newest_schema_spoken(self):
+        newer = struct.pack(">III", MAGIC, 4, 2) + decode("CQ SP7ABC KO00")[12:]
+        self.send(newer)
+        answer = self.wsjtx.recv(65536)
+        self.assertEqual(struct.unpack_from(">III", answer, 0), (MAGIC, 3, 13))
+        self.assertEqual(read_highlight(answer)[0], "SP7ABC")
+
     def test_garbage_and_foreign_calls_are_ignored(self):
         self.send(b"\x00" * 40)
         self.send(struct.pack(">III", MAGIC, SCHEMA, 2) + b"\xff\xff\xff")  # cut short
@@ -132,6 +145,58 @@ class ListenTest(unittest.TestCase):
         self.nothing_more()
         self.assertIsNone(self.process.poll())
 
+
+
+class CallbookWhileListeningTest(unittest.TestCase):
+    """--callbook asks the service about a station the logs and the cache
+    do not place, once, in the background; the next decode has its region."""
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.communicate()
+
+    def test_asked_once_and_placed_from_then_on(self):
+        service = stub.Stub("hamqth")
+        self.addCleanup(service.close)
+        ports, _ = start_listen(self, "--wsjtx", "127.0.0.1:0", "--callbook", "hamqth",
+                                ZORT_HAMQTH_URL=service.url, ZORT_CALLBOOK_USER=stub.USER,
+                                ZORT_CALLBOOK_PASSWORD=stub.PASSWORD)
+        wsjtx = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        wsjtx.bind(("127.0.0.1", 0))
+        wsjtx.settimeout(30)
+        self.addCleanup(wsjtx.close)
+        send = lambda data: wsjtx.sendto(data, ("127.0.0.1", ports["wsjtx"]))
+        send(status(14_074_000, "FT8"))
+        # SP9XYZ (Nowy Targ, nowotarski) is in no log and not in the cache.
+        send(decode("DL1ABC SP9XYZ -10"))
+        self.assertEqual(read_highlight(wsjtx.recv(65536)),
+                         ("SP9XYZ", (170, 210, 240), (0, 0, 0)))
+        red = ("SP9XYZ", (220, 40, 40), (255, 255, 255))
+        deadline = time.monotonic() + 30
+        while not any(q.get("callsign") == "SP9XYZ" for _, q, _ in service.requests):
+            self.assertLess(time.monotonic(), deadline, service.requests)
+            time.sleep(0.05)
+        got = None
+        for turn in range(600):  # until the answer has come in: a new marker a turn
+            time.sleep(0.05)
+            marker = "SP5M" + chr(65 + turn // 26) + chr(65 + turn % 26)
+            send(decode("DL1ABC SP9XYZ -11"))
+            send(decode("DL1ABC " + marker + " -10"))  # a new call, answered last
+            while (got := read_highlight(wsjtx.recv(65536)))[0] != marker:
+                if got == red:
+                    break
+            if got == red:
+                break
+        self.assertEqual(got, red)
+        asked = [q for _, q, _ in service.requests if q.get("callsign") == "SP9XYZ"]
+        self.assertEqual(len(asked), 1)
+        self.process.send_signal(signal.SIGINT)
+        out, _ = self.process.communicate(timeout=30)
+        self.assertEqual(self.process.returncode, 0)
+        self.assertIn("SP9XYZ 20m FT8: nowotarski (KW), nowy region\n", out)
+        # The answer is kept for the next run.
+        self.assertIn("SP9XYZ", (self.home / "cache" / "zort" / "callbook.json").read_text())
 
 
 # What the stand-in cluster sends once logged in: DXSpider's lines with bells,
