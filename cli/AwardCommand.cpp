@@ -469,6 +469,11 @@ bool FilesApart(const Arguments& arguments, const AwardRequest& request, Context
         roles.reads("--submitted", *request.submittedFile);
     if (const auto file = arguments.value(kApplicantFileOption))
         roles.reads("--applicant-file", *file);
+    // The callbook's answers are written back at the end of a run.
+    if (arguments.isSet(kCallbookOption) || arguments.isSet(kCallbookOfflineOption)) {
+        if (const auto cache = callbook::CachePath())
+            roles.writes("pamięć bazy znaków", TextOf(*cache));
+    }
     if (request.annotate)
         roles.writes("--annotate", *request.annotate);
     if (request.html)

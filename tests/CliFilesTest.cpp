@@ -118,6 +118,15 @@ TEST(CliFiles, NoFileIsDestroyedAndNoInputHangs) {
          "osobno",
          "",
          "x.html"},
+        {"the page onto the callbook's cache",
+         {{"log.adi", log}},
+         "mkdir -p c/zort && cp log.adi c/zort/callbook.json && XDG_CACHE_HOME=$PWD/c $CLI award "
+         "--callbook-offline --html c/zort/callbook.json log.adi",
+         2,
+         "zort-cli: c/zort/callbook.json: pamięć bazy znaków i --html to ten sam plik; każdy "
+         "wynik trzeba zapisać osobno",
+         "",
+         ""},
         {"standard input named twice",
          {{"log.adi", log}},
          "$CLI award --application a.csv --diploma POLSKA --category MIXED --submitted - - < "
