@@ -23,16 +23,18 @@ The programs are in $(pwd)/build: build/zort (the window) and build/zort-cli
   build/zort-cli lookup 00-950          look a postal code up
   build/zort-cli find zakopane          find a town's county and codes
   build/zort-cli award LOG.adi          the diplomas from a radio log (ADIF)
+  build/zort-cli listen LOG.adi         needed stations heard in WSJT-X
   ./scripts/run.sh award LOG.adi        the same, building first
 Installed from the Debian package they are zort and zort-cli on PATH.
 EOF
 }
 
-# A zort-cli command goes to zort-cli; codes alone are looked up.
+# Codes alone are looked up; anything else is a zort-cli command (which
+# zort-cli itself checks), so that a new command needs no word here.
 if [ $# -gt 0 ]; then
     case "$1" in
-        lookup|find|check|dump|build|award|--help|-h|--version|-V) exec build/zort-cli "$@" ;;
-        *) exec build/zort-cli lookup "$@" ;;
+        [0-9]*|-) exec build/zort-cli lookup "$@" ;;
+        *) exec build/zort-cli "$@" ;;
     esac
 fi
 # Whether the display we were given can be reached; says why not in one line.
