@@ -96,6 +96,8 @@ constexpr std::size_t kMostDatagramsPerTurn = 2000;
 constexpr auto kTurn = 200ms;
 // A station served on a band is served again only after this long.
 constexpr auto kServedAgain = 5min;
+// A square's candidate counties are named up to this many, else counted.
+constexpr std::size_t kMostCandidatesNamed = 3;
 // At most this many calls wait for the callbook.
 constexpr std::size_t kMostWaitingCalls = 500;
 
@@ -123,6 +125,7 @@ std::string_view NeedKey(award::Need need) {
 struct Heard {
     std::string call, band, mode;
     const Region* region = nullptr;
+    std::vector<std::string> candidates; // a square's counties, when no region
     award::Need need = award::Need::Unknown;
     const live::Spot* spot = nullptr; // when the cluster spotted it
 };
@@ -130,7 +133,8 @@ struct Heard {
 // What the user sees: a line of words, or JSON Lines.
 class Teller {
   public:
-    Teller(std::ostream& out, bool json) : out_(out), json_(json) {}
+    Teller(std::ostream& out, bool json, const award::Places& places)
+        : out_(out), json_(json), places_(places) {}
 
     void heard(const Heard& heard) {
         if (json_) {
@@ -140,6 +144,8 @@ class Teller {
                                  {"mode", heard.mode},
                                  {"need", NeedKey(heard.need)}};
             where(line, heard.region);
+            if (!heard.candidates.empty())
+                line["candidates"] = heard.candidates;
             if (heard.spot) {
                 line["khz"] = heard.spot->kHz;
                 line["spotter"] = heard.spot->spotter;
@@ -153,7 +159,15 @@ class Teller {
                 std::snprintf(kHz, sizeof kHz, "%.1f", heard.spot->kHz);
                 out_ << " " << kHz << " kHz, DX de " << heard.spot->spotter;
             }
-            out_ << ": " << words(heard.region) << report::NeedName(heard.need) << "\n";
+            out_ << ": " << words(heard.region) << report::NeedName(heard.need);
+            // A square names its few counties; most of them lie in many.
+            if (!heard.candidates.empty() && heard.candidates.size() <= kMostCandidatesNamed)
+                out_ << ", z kwadratu: " << report::RegionsText(heard.candidates, places_);
+            else if (!heard.candidates.empty())
+                out_ << ", kwadrat w "
+                     << report::Numbered(heard.candidates.size(), "regionie", "regionach",
+                                         "regionach");
+            out_ << "\n";
         }
         out_.flush();
     }
@@ -185,6 +199,7 @@ class Teller {
     }
     std::ostream& out_;
     bool json_;
+    const award::Places& places_;
 };
 
 // The callbook asked in a thread of its own, one call at a time at the
@@ -325,13 +340,13 @@ class Listener {
         std::snprintf(mhz, sizeof mhz, "%.6f", spot.kHz / 1000);
         const std::string band = ham::BandOf("", mhz);
         const auto mode = live::ModeOfSpot(spot);
-        const auto region =
-            regionOf(spot.call, std::nullopt, live::CountyReferenceIn(spot.comment));
+        const Where where = whereIs(spot.call, std::nullopt, live::CountyReferenceIn(spot.comment));
         const auto need =
-            chase_.need(region, band, mode ? std::optional(mode->group) : std::nullopt);
+            chase_.need(where.region, band, mode ? std::optional(mode->group) : std::nullopt);
         if (!need)
             return;
-        Heard heard{spot.call, band, mode ? mode->name : "", regionNamed(region), *need, &spot};
+        const Heard heard{spot.call, band, mode ? mode->name : "", regionNamed(where.region), {},
+                          *need,     &spot};
         teller_.heard(heard);
         serve(spot, heard);
     }
@@ -375,26 +390,30 @@ class Listener {
 
     // Where a station is: where a spot's comment says; else, at home, its
     // latest contact placed by its own clues, then the callbook; else its
-    // square. Nothing when none tells; a portable station only by the
-    // comment and the square.
-    std::optional<std::string> regionOf(const std::string& call,
-                                        const std::optional<std::string>& grid,
-                                        const std::optional<std::string>& reference) {
+    // square, which names its counties as candidates when it places none.
+    // Nothing when none tells; a portable station only by the comment and
+    // the square.
+    struct Where {
+        std::optional<std::string> region;
+        std::vector<std::string> candidates;
+    };
+    Where whereIs(const std::string& call, const std::optional<std::string>& grid,
+                  const std::optional<std::string>& reference) {
         const std::string base = ham::BaseCall(call);
         if (reference) {
             if (auto placed = tally_.places()
                                   .place({{"CALL", call}, {"CNTY", *reference}}, std::nullopt)
                                   .regionKey)
-                return placed;
+                return {placed, {}};
         }
         if (!ham::IsPortableCall(call)) {
             if (auto home = tally_.homeOf(base))
-                return home;
+                return {home, {}};
             if (const callbook::Answer* answer = cache().find(base, std::nullopt, today_)) {
                 if (answer->found && callbook::InPoland(*answer)) {
                     if (auto placed =
                             tally_.places().placeHome(base, report::HomeOf(*answer)).regionKey)
-                        return placed;
+                        return {placed, {}};
                 }
             } else if (asker_) {
                 asker_->ask(base);
@@ -403,9 +422,10 @@ class Listener {
         if (grid) {
             award::Home square;
             square.locator = *grid;
-            return tally_.places().placeHome(base, square).regionKey;
+            award::Placement placed = tally_.places().placeHome(base, square);
+            return {placed.regionKey, std::move(placed.candidates)};
         }
-        return std::nullopt;
+        return {};
     }
 
     void decoded(const std::string& id, Instance& instance, const live::Decode& decode) {
@@ -416,14 +436,16 @@ class Listener {
             if (call->empty() || !ham::IsPolishPrefix(ham::LocationOfCall(*call)))
                 continue;
             const auto grid = call == &calls->from ? calls->grid : std::nullopt;
-            const auto region = regionOf(*call, grid, std::nullopt);
-            const auto need = chase_.need(region, instance.band, instance.group);
+            const Where where = whereIs(*call, grid, std::nullopt);
+            const auto need = chase_.need(where.region, instance.band, instance.group);
             if (!need) {
                 unhighlight(id, instance, *call);
                 continue;
             }
             highlight(id, instance, *call, *need);
-            const Heard heard{*call, instance.band, instance.mode, regionNamed(region), *need};
+            const Heard heard{
+                *call, instance.band, instance.mode, regionNamed(where.region), where.candidates,
+                *need};
             teller_.heard(heard);
             // Only the station transmitting is on the frequency heard.
             if (call == &calls->from)
@@ -512,8 +534,10 @@ class Listener {
             band = instance.band;
         if (mode.empty())
             mode = instance.mode;
-        const auto region = regionOf(
-            call, grid.size() >= 4 ? std::optional(grid.substr(0, 4)) : std::nullopt, std::nullopt);
+        const auto region =
+            whereIs(call, grid.size() >= 4 ? std::optional(grid.substr(0, 4)) : std::nullopt,
+                    std::nullopt)
+                .region;
         if (region && ham::IsPolishPrefix(ham::LocationOfCall(call))) {
             chase_.logged(*region, band, ham::ModeGroupOf(mode));
             teller_.logged(call, band, mode, regionNamed(region));
@@ -750,7 +774,7 @@ int Listen(const Arguments& arguments, Context& context) {
     if (!sockets.open(*endpoints, context))
         return kExitUsage;
     const InterruptCatcher interrupt;
-    Teller teller(context.out, arguments.isSet(kJsonOption));
+    Teller teller(context.out, arguments.isSet(kJsonOption), run.tally().places());
     Listener listener(run.tally(), teller, context, callbook.get());
     listener.useSocket(sockets.udp ? &*sockets.udp : nullptr);
     listener.serveTo(sockets.server ? &*sockets.server : nullptr);

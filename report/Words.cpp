@@ -351,22 +351,6 @@ std::string ClueText(const award::ClueRead& clue, bool with = false) {
     return clue.value;
 }
 
-// "Kraków (KR), krakowski (KK)"; a long list ends in how many more there
-// are (JSON lists them all).
-std::string RegionsText(const std::vector<std::string>& keys, const award::Places& places) {
-    constexpr std::size_t kMostNamed = 8;
-    std::string text;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (i == kMostNamed && keys.size() > kMostNamed + 1)
-            return text + " i " + std::to_string(keys.size() - i) + " innych";
-        const std::string& key = keys[i];
-        const auto region = places.regions().find(key);
-        const std::string name = region == places.regions().end() ? key : region->second.countyName;
-        text += (text.empty() ? "" : ", ") + name + " (" + key + ")";
-    }
-    return text;
-}
-
 std::string DeadText(const award::DeadClue& dead, const award::Places& places) {
     const award::ClueRead& clue = dead.clue;
     switch (dead.why) {
@@ -441,6 +425,20 @@ std::string LeftText(const award::Placement& placement, const award::Places& pla
 }
 
 } // namespace
+
+std::string RegionsText(const std::vector<std::string>& keys, const award::Places& places) {
+    constexpr std::size_t kMostNamed = 8;
+    std::string text;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (i == kMostNamed && keys.size() > kMostNamed + 1)
+            return text + " i " + std::to_string(keys.size() - i) + " innych";
+        const std::string& key = keys[i];
+        const auto region = places.regions().find(key);
+        const std::string name = region == places.regions().end() ? key : region->second.countyName;
+        text += (text.empty() ? "" : ", ") + name + " (" + key + ")";
+    }
+    return text;
+}
 
 std::string UnplacedText(const award::Contact& contact, const award::Unplaced& unplaced,
                          const award::Places& places) {

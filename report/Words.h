@@ -47,6 +47,9 @@ std::string_view StateName(award::State state);
 // What a station heard on the air still gives: "nowy region", "nowe pasmo
 // lub emisja", "niepotwierdzony", "region nieznany".
 std::string_view NeedName(award::Need need);
+// "Kraków (KR), krakowski (KK)": regions by their keys; a long list ends in
+// how many more there are (JSON lists them all).
+std::string RegionsText(const std::vector<std::string>& keys, const award::Places& places);
 // A category as people read it: a band's as ADIF writes the band ("40m"),
 // the others by their names ("MIXED", "CW").
 std::string CategoryName(const award::DiplomaRules::Category& category);

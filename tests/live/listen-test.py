@@ -129,6 +129,15 @@ class ListenTest(unittest.TestCase):
         self.assertIn("SP8NEW 20m FT8: Rzeszów (RZ), nowy region", out)
         self.assertNotIn("SP6ABC", out)
 
+    def test_a_square_alone_names_no_region(self):
+        self.send(status(14_074_000, "FT8"))
+        # KN09 reaches into 21 regions: unknown, never guessed.
+        self.send(decode("CQ SP9QQQ KN09"))
+        self.assertEqual(self.highlights(1), [("SP9QQQ", (170, 210, 240), (0, 0, 0))])
+        self.process.send_signal(signal.SIGINT)
+        out, _ = self.process.communicate(timeout=30)
+        self.assertEqual(out, "SP9QQQ 20m FT8: region nieznany, kwadrat w 21 regionach\n")
+
     def test_a_newer_client_is_answered_in_the_newest_schema_spoken(self):
         newer = struct.pack(">III", MAGIC, 4, 2) + decode("CQ SP7ABC KO00")[12:]
         self.send(newer)
