@@ -55,8 +55,8 @@ def read_highlight(data):
     at += 4 + length
     colours = []
     for _ in range(2):
-        spec, alpha, red, green, blue, _pad = struct.unpack_from(">bHHHHH", data, at)
-        colours.append(None if spec == 0 else (red >> 8, green >> 8, blue >> 8))
+        kind, alpha, red, green, blue, _pad = struct.unpack_from(">bHHHHH", data, at)
+        colours.append(None if kind == 0 else (red >> 8, green >> 8, blue >> 8))
         at += 11
     assert ident == "WSJT-X"
     return call, colours[0], colours[1]
