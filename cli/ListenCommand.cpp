@@ -28,6 +28,7 @@
 #include "support/Terminal.h"
 #include "support/UdpSocket.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -86,6 +87,9 @@ Colours ColoursOf(award::Need need) {
     return {{170, 210, 240}, {0, 0, 0}};
 }
 
+// At most this many WSJT-X or JTDX instances are kept at once; a new one
+// past them takes the place of the one heard longest ago.
+constexpr std::size_t kMostInstances = 16;
 // WSJT-X keeps at most this many highlights.
 constexpr std::size_t kMostHighlights = 100;
 // At most this many datagrams are read a turn, so that a flood of them
@@ -100,6 +104,11 @@ constexpr auto kServedAgain = 5min;
 constexpr std::size_t kMostCandidatesNamed = 3;
 // At most this many calls wait for the callbook.
 constexpr std::size_t kMostWaitingCalls = 500;
+
+// The band a frequency in MHz lies in; empty off the bands.
+std::string BandAt(double megahertz) {
+    return ham::BandOf("", std::to_string(megahertz));
+}
 
 // Whether the cluster and the served lines carry it: a station whose
 // region is unknown may well be worked already.
@@ -278,6 +287,7 @@ struct Instance {
     std::uint64_t dialHz = 0;
     std::map<std::string, award::Need> highlighted; // by call
     std::deque<std::string> order;                  // oldest first
+    std::uint64_t lastHeard = 0;                    // the message's number
 };
 
 class Listener {
@@ -299,7 +309,15 @@ class Listener {
 
     void take(const live::Message& message, const UdpPeer& from) {
         const bool known = instances_.contains(message.id);
+        if (!known && instances_.size() >= kMostInstances) {
+            const auto oldest = std::min_element(instances_.begin(), instances_.end(),
+                                                 [](const auto& a, const auto& b) {
+                                                     return a.second.lastHeard < b.second.lastHeard;
+                                                 });
+            instances_.erase(oldest);
+        }
         Instance& instance = instances_[message.id];
+        instance.lastHeard = ++heard_;
         instance.peer = from;
         // A newer client is answered in the newest schema spoken here.
         instance.schema = std::min(message.schema, live::kWsjtxSchema);
@@ -308,7 +326,7 @@ class Listener {
             context_.err << "zort-cli: słyszę „" << message.id << "”"
                          << (heartbeat ? " " + heartbeat->version : std::string()) << "\n";
         if (const auto* status = std::get_if<live::Status>(&message.body)) {
-            const std::string band = ham::BandOf("", std::to_string(status->dialHz / 1e6));
+            const std::string band = BandAt(static_cast<double>(status->dialHz) / 1e6);
             if (band != instance.band || status->mode != instance.mode)
                 context_.err << "zort-cli: „" << message.id
                              << "”: " << (band.empty() ? std::string("pasmo nieznane") : band)
@@ -322,7 +340,7 @@ class Listener {
             decoded(message.id, instance, *decode);
         } else if (const auto* logged = std::get_if<live::QsoLogged>(&message.body)) {
             loggedCall(message.id, instance, logged->dxCall, logged->dxGrid,
-                       ham::BandOf("", std::to_string(logged->txHz / 1e6)), logged->mode);
+                       BandAt(static_cast<double>(logged->txHz) / 1e6), logged->mode);
         } else if (const auto* adif = std::get_if<live::LoggedAdif>(&message.body)) {
             loggedAdif(message.id, instance, adif->adif);
         } else if (message.type == static_cast<std::uint32_t>(live::MessageType::Clear)) {
@@ -336,9 +354,7 @@ class Listener {
     void spotted(const live::Spot& spot) {
         if (!ham::IsPolishPrefix(ham::LocationOfCall(spot.call)))
             return;
-        char mhz[32];
-        std::snprintf(mhz, sizeof mhz, "%.6f", spot.kHz / 1000);
-        const std::string band = ham::BandOf("", mhz);
+        const std::string band = BandAt(spot.kHz / 1000);
         const auto mode = live::ModeOfSpot(spot);
         const Where where = whereIs(spot.call, std::nullopt, live::CountyReferenceIn(spot.comment));
         const auto need =
@@ -476,13 +492,16 @@ class Listener {
         if (!server_ || !IsNeeded(heard.need))
             return;
         const auto now = Clock::now();
+        // Forgotten oldest first, once their time is up, rather than by a
+        // sweep of every station at every spot.
+        while (!servedOrder_.empty() && now - servedOrder_.front().first >= kServedAgain) {
+            served_.erase(servedOrder_.front().second);
+            servedOrder_.pop_front();
+        }
         const std::string key = heard.call + " " + heard.band;
-        if (const auto last = served_.find(key);
-            last != served_.end() && now - last->second < kServedAgain)
+        if (!served_.insert(key).second)
             return;
-        std::erase_if(served_,
-                      [&](const auto& entry) { return now - entry.second >= kServedAgain; });
-        served_[key] = now;
+        servedOrder_.emplace_back(now, key);
         live::Spot served = spot;
         served.comment = (heard.region ? heard.region->zortDesignator + " " : std::string()) +
                          std::string(report::NeedName(heard.need)) + " " + spot.comment;
@@ -571,7 +590,11 @@ class Listener {
     callbook::Cache cache_;
     std::string today_;
     std::map<std::string, Instance> instances_;
-    std::map<std::string, Clock::time_point> served_; // by call and band
+    std::uint64_t heard_ = 0; // messages taken
+    // The stations served in the last kServedAgain, by call and band, and
+    // when, oldest first.
+    std::set<std::string> served_;
+    std::deque<std::pair<Clock::time_point, std::string>> servedOrder_;
 };
 
 // What counts, as award counts it: QSL cards, and LoTW and eQSL when asked.

@@ -1,5 +1,7 @@
 #include "live/ClusterSpot.h"
 
+#include "live/DecodeText.h"
+
 #include "support/Ascii.h"
 #include "text/Cp1250.h"
 #include "text/TextCodec.h"
@@ -13,8 +15,6 @@ namespace {
 
 constexpr std::string_view kSpotStart = "DX de ";
 constexpr std::string_view kCc11Start = "CC11^";
-// A call longer than this is no call of a spot.
-constexpr std::size_t kLongestCall = 16;
 
 std::vector<std::string_view> Words(std::string_view text) {
     std::vector<std::string_view> words;
@@ -60,22 +60,10 @@ bool IsTime(std::string_view word) {
     return word.size() == 5 && ascii::IsDigits(word.substr(0, 4)) && word[4] == 'Z';
 }
 
-bool IsCall(std::string_view word) {
-    if (word.empty() || word.size() > kLongestCall)
-        return false;
-    bool digit = false, letter = false;
-    for (const char c : word) {
-        digit |= ascii::IsDigit(c);
-        letter |= ascii::IsUpper(c) || ascii::IsLower(c);
-        if (!ascii::IsLetterOrDigit(c) && c != '/')
-            return false;
-    }
-    return digit && letter;
-}
-
 std::optional<Spot> Made(std::string_view spotter, double kHz, std::string_view call,
                          std::string_view comment, std::string_view time) {
-    if (!IsCall(call))
+    // Clusters pass calls on as their users type them, small letters too.
+    if (!LooksLikeCall(ascii::Upper(call)))
         return std::nullopt;
     Spot spot;
     spot.spotter = std::string(spotter);

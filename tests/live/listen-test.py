@@ -24,8 +24,8 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "callboo
 import stub  # noqa: E402
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from standins import (MAGIC, SCHEMA, StandInCluster, clear, decode, qso_logged,  # noqa: E402
-                      read_highlight, read_until, status)
+from standins import (MAGIC, SCHEMA, StandInCluster, clear, decode, header,  # noqa: E402
+                      qso_logged, read_highlight, read_until, status)
 
 CLI, LIBRARY = sys.argv[1], sys.argv[2]
 
@@ -137,6 +137,18 @@ class ListenTest(unittest.TestCase):
         self.process.send_signal(signal.SIGINT)
         out, _ = self.process.communicate(timeout=30)
         self.assertEqual(out, "SP9QQQ 20m FT8: region nieznany, kwadrat w 21 regionach\n")
+
+    def test_instances_past_sixteen_take_the_place_of_the_oldest(self):
+        self.send(status(14_074_000, "FT8"))
+        self.send(decode("DL1ABC SP8NEW -12"))
+        self.assertEqual(self.highlights(1), [("SP8NEW", (220, 40, 40), (255, 255, 255))])
+        other = status(7_074_000, "FT8")[len(header(1)):]
+        for n in range(16):  # sixteen more instances: WSJT-X is the one heard longest ago
+            self.send(header(1, f"JTDX-{n}") + other)
+        # WSJT-X comes back as new, with no highlight of its own to clear.
+        self.send(clear())
+        self.send(decode("DL1ABC SP5MRK -10"))
+        self.assertEqual(self.highlights(1), [("SP5MRK", (170, 210, 240), (0, 0, 0))])
 
     def test_a_newer_client_is_answered_in_the_newest_schema_spoken(self):
         newer = struct.pack(">III", MAGIC, 4, 2) + decode("CQ SP7ABC KO00")[12:]
